@@ -1,0 +1,30 @@
+// Fixed limits of the tool and the constants shared by several subsystems.
+#pragma once
+
+#include <cstdint>
+
+namespace pg {
+
+constexpr int kSpeciesSlots = 3;         // per-species tables have room for three species
+constexpr int kMaxGenes = 30000;         // proteins per species
+constexpr int kMaxVer = 200000;          // alignment-graph vertices
+constexpr int kMinComplex = 4;           // smallest complex that is ever recorded
+constexpr int kMaxComplex = 15;          // largest complex
+constexpr int kSolSlots = 16;            // members 0..14, count in slot 15
+constexpr int kCountSlot = 15;
+constexpr int kMaxSols = 1000000;        // solution records per pass
+constexpr int kMaxSgenes = 10000;        // complexes listed per vertex
+constexpr int kDbgSolLimit = 200;        // debug mode stops past this many records
+constexpr int kInteractionGrow = 4096;   // interaction list growth step
+constexpr int kGGrow = 100;              // alignment adjacency list growth step
+constexpr int kSimColumns = 400000;      // columns of the sample table (two passes)
+constexpr int kSimRows = 15;             // rows of the sample table (sizes 1..15)
+constexpr std::uint32_t kRandomSeed = 0xe3d92ab5u;
+constexpr const char* kVersion = "v1.15";
+
+// Exit statuses of fatal stops.
+constexpr int kExitInput = 255;
+constexpr int kExitFile = 253;
+constexpr int kExitStop = 246;
+
+}  // namespace pg

@@ -1,0 +1,45 @@
+#include "input/line_reader.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace pg {
+
+LineReader::~LineReader() { std::free(buffer_); }
+
+bool LineReader::next() {
+  ssize_t length = ::getline(&buffer_, &capacity_, file_);
+  if (length < 0) return false;
+  std::size_t end = std::strlen(buffer_);
+  if (end > 0 && buffer_[end - 1] == '\n') buffer_[end - 1] = '\0';
+  return true;
+}
+
+namespace {
+
+// Finds the two leading words with scanf's own white-space rules, and converts
+// the number that follows with the given conversion.
+template <typename Number>
+bool parse_fields(const char* line, ParsedLine& out, Number& number, const char* format) {
+  int s1 = -1, e1 = -1, s2 = -1, e2 = -1;
+  if (std::sscanf(line, format, &s1, &e1, &s2, &e2, &number) != 1) return false;
+  out.name1.assign(line + s1, static_cast<std::size_t>(e1 - s1));
+  out.name2.assign(line + s2, static_cast<std::size_t>(e2 - s2));
+  return true;
+}
+
+}  // namespace
+
+bool parse_record(const char* line, ParsedLine& out, float& number) {
+  return parse_fields(line, out, number, " %n%*s%n %n%*s%n %f");
+}
+
+bool parse_record(const char* line, ParsedLine& out, double& number) {
+  return parse_fields(line, out, number, " %n%*s%n %n%*s%n %lf");
+}
+
+void warn_skipped(const char* what, const char* line) {
+  std::printf("WARNING: SKIPPING illegal %s line: %s\n", what, line);
+}
+
+}  // namespace pg

@@ -1,0 +1,41 @@
+// Line-by-line reading of the text input files, lines of any length.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+namespace pg {
+
+class LineReader {
+ public:
+  explicit LineReader(std::FILE* file) : file_(file) {}
+  ~LineReader();
+  LineReader(const LineReader&) = delete;
+  LineReader& operator=(const LineReader&) = delete;
+
+  // Reads the next line; false at the end of the file. The line is seen as a C
+  // string: it ends at its line end or at the first NUL byte.
+  bool next();
+  // The line without its line end.
+  const char* text() const { return buffer_; }
+  bool is_comment() const { return buffer_[0] == '#'; }
+
+ private:
+  std::FILE* file_;
+  char* buffer_ = nullptr;
+  std::size_t capacity_ = 0;
+};
+
+// The two names and the number of one record line, read as " %s %s <number>"
+// would read them (the number with "%f" or "%lf"), names of any length.
+struct ParsedLine {
+  std::string name1;
+  std::string name2;
+};
+bool parse_record(const char* line, ParsedLine& out, float& number);
+bool parse_record(const char* line, ParsedLine& out, double& number);
+
+// Prints a skipped line's warning: the prefix, the line, one line end.
+void warn_skipped(const char* what, const char* line);
+
+}  // namespace pg

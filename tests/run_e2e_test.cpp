@@ -1,0 +1,162 @@
+// End-to-end tests of the command line and the parameter file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "support.h"
+
+namespace {
+
+using pgtest::banner;
+using pgtest::run_tool;
+using pgtest::TempDir;
+
+const char* const kUsage =
+    "Usage: -i <input prefix> -o <o_prefix> [-s] [-d]\n"
+    " See supplied readme for input files format documentation\n"
+    " -d: Debug mode: Stop after finding ~200 1st clusters. Disable simulations\n";
+
+TEST(CommandLine, NoArgumentPrintsUsageAndTouchesNoFile) {
+  TempDir dir;
+  auto result = run_tool({}, dir.path());
+  EXPECT_EQ(result.out, banner() + kUsage);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+TEST(CommandLine, LoneFlagPassesUsageTestAndOpensBareParamsName) {
+  TempDir dir;
+  auto result = run_tool({"-s"}, dir.path());
+  EXPECT_EQ(result.out, banner() + "\n--\nERROR: Error opening param file: _params");
+  EXPECT_EQ(result.status, 255);
+}
+
+TEST(CommandLine, NonOptionArgumentPassesUsageTest) {
+  TempDir dir;
+  auto result = run_tool({"whatever"}, dir.path());
+  EXPECT_EQ(result.out, banner() + "\n--\nERROR: Error opening param file: _params");
+  EXPECT_EQ(result.status, 255);
+}
+
+TEST(CommandLine, DebugWarningsOncePerFlagAndUnknownOptionGoesOn) {
+  TempDir dir;
+  auto result = run_tool({"-d", "-x", "-d", "-i", "p"}, dir.path());
+  EXPECT_EQ(result.out, banner() + pgtest::debug_warnings() + pgtest::debug_warnings() +
+                            "\n--\nERROR: Error opening param file: p_params");
+  EXPECT_EQ(result.status, 255);
+  EXPECT_NE(result.err.find('x'), std::string::npos) << result.err;
+}
+
+TEST(CommandLine, LaterPrefixReplacesEarlierAndAttachedArgumentWorks) {
+  TempDir dir;
+  auto result = run_tool({"-ifirst", "-i", "second", "-oout"}, dir.path());
+  EXPECT_EQ(result.out, banner() + "\n--\nERROR: Error opening param file: second_params");
+}
+
+TEST(CommandLine, PrefixesOfAnyLengthAreUsedWhole) {
+  TempDir dir;
+  const std::string nineteen = "abcdefghijklmnopqrs";
+  ASSERT_EQ(nineteen.size(), 19u);
+  dir.write(nineteen + "_params", "species 1\n");
+  auto result = run_tool({"-i", nineteen, "-o", nineteen + "_and_longer_output"}, dir.path());
+  EXPECT_EQ(result.out, banner() + "Params: " + nineteen + " " + nineteen +
+                            "_and_longer_output beta=0.8 factor=2,-1,-1 th=1e-07\n"
+                            "STATUS: Reading data\n"
+                            "\n--\nERROR: Can't open file: " + nineteen + "0_int\n");
+  EXPECT_EQ(result.status, 255);
+
+  std::filesystem::create_directories(dir.file("a/rather/long/directory/path"));
+  const std::string deep = "a/rather/long/directory/path/experiment_one";
+  dir.write(deep + "_params", "species 2\n");
+  result = run_tool({"-i", deep}, dir.path());
+  EXPECT_EQ(result.out, banner() + "Params: " + deep + "  beta=0.8 factor=2,2,-1 th=1e-07\n" +
+                            "STATUS: Reading data\n" + "\n--\nERROR: Can't open file: " + deep +
+                            "_blast\n");
+  EXPECT_EQ(result.status, 253);
+}
+
+struct ParamCase {
+  const char* content;
+  const char* expected;  // everything after the banner
+  int status;
+};
+
+// Runs with -i t -o out; no input file but the parameter file exists, so a
+// valid parameter file ends at the first missing input file.
+class ParamFile : public ::testing::TestWithParam<ParamCase> {};
+
+TEST_P(ParamFile, PrintsExactly) {
+  TempDir dir;
+  dir.write("t_params", GetParam().content);
+  auto result = run_tool({"-i", "t", "-o", "out"}, dir.path());
+  EXPECT_EQ(result.out, banner() + GetParam().expected);
+  EXPECT_EQ(result.status, GetParam().status);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ParamFile,
+    ::testing::Values(
+        ParamCase{"", "\n--\nERROR: Illegal species number (0), should be 1 or 2\n", 255},
+        ParamCase{"species 3\n", "\n--\nERROR: Illegal species number (3), should be 1 or 2\n", 255},
+        ParamCase{"species two\n", "\n--\nERROR: Illegal species number (0), should be 1 or 2\n", 255},
+        ParamCase{"species 2\nbeta 0.79\n",
+                  "\n--\nERROR: Illegal Beta value: 0.790000, can be [0.8..1.0]\n", 255},
+        ParamCase{"species 2\nbeta 1.01\n",
+                  "\n--\nERROR: Illegal Beta value: 1.010000, can be [0.8..1.0]\n", 255},
+        ParamCase{"species 2\nbeta nan\n", "\n--\nERROR: Illegal Beta value: nan, can be [0.8..1.0]\n",
+                  255},
+        ParamCase{"species 2 beta 0.8 blast 0.0011",
+                  "\n--\nERROR: Illegal blast threshold: 0.001100, can be [10e-100..1e-3]\n", 255},
+        ParamCase{"species 2 beta 0.8 blast 1e-101",
+                  "\n--\nERROR: Illegal blast threshold: 0.000000, can be [10e-100..1e-3]\n", 255},
+        ParamCase{"species 2 beta 0.8 blast 1e-7 fn0 -0.1",
+                  "\n--\nERROR: Illegal false negatives for #0: -0.100000, range: [0..0.8]\n", 255},
+        ParamCase{"species 1 beta 0.8 blast 1e-7 fn0 0.81",
+                  "\n--\nERROR: Illegal false negatives for #0: 0.810000, range: [0..0.8]\n", 255},
+        ParamCase{"species 2 beta 0.8 blast 1e-7 fn0 0.5 fn1 0.9",
+                  "\n--\nERROR: Illegal false negatives for #1: 0.900000 range: [0..0.8]\n", 255},
+        // With one species the second rate is neither checked nor used.
+        ParamCase{"species 1\nbeta 0.8\nblast 1e-07\nfn0 0.5\nfn1 0.9\n",
+                  "Params: t out beta=0.8 factor=2,-1,-1 th=1e-07\n"
+                  "STATUS: Reading data\n\n--\nERROR: Can't open file: t0_int\n",
+                  255},
+        ParamCase{"species 2\nbeta 0.8\nblast 1e-07\nfn0 0\nfn1 0.5\n",
+                  "Params: t out beta=0.8 factor=1,2,-1 th=1e-07\n"
+                  "STATUS: Reading data\n\n--\nERROR: Can't open file: t_blast\n",
+                  253},
+        // The bounds themselves are allowed.
+        ParamCase{"species 2 beta 1.0 blast 1e-100 fn0 0.8 fn1 0.8",
+                  "Params: t out beta=1 factor=5,5,-1 th=1e-100\n"
+                  "STATUS: Reading data\n\n--\nERROR: Can't open file: t_blast\n",
+                  253},
+        ParamCase{"species 1 beta 0.8 blast 0.001",
+                  "Params: t out beta=0.8 factor=2,-1,-1 th=0.001\n"
+                  "STATUS: Reading data\n\n--\nERROR: Can't open file: t0_int\n",
+                  255},
+        // Missing pairs keep their defaults.
+        ParamCase{"species 2\n",
+                  "Params: t out beta=0.8 factor=2,2,-1 th=1e-07\n"
+                  "STATUS: Reading data\n\n--\nERROR: Can't open file: t_blast\n",
+                  253},
+        // A number that does not convert keeps its default, and the next read
+        // starts at that word: here fn0 receives the threshold's 1e-5.
+        ParamCase{"species 2\nbeta high\nblast 1e-5\nfn0 0.5\nfn1 0.5\n",
+                  "Params: t out beta=0.8 factor=1.00001,2,-1 th=1e-07\n"
+                  "STATUS: Reading data\n\n--\nERROR: Can't open file: t_blast\n",
+                  253},
+        // Words of any length are read whole.
+        ParamCase{"a_species_count_word_that_is_much_longer_than_any_buffer_of_a_hundred_bytes_"
+                  "would_hold_when_the_file_is_read_word_by_word_xxxxxxxxxxxxxxxxxxxxxxxxxxxxx 1\t"
+                  "beta\t0.9",
+                  "Params: t out beta=0.9 factor=2,-1,-1 th=1e-07\n"
+                  "STATUS: Reading data\n\n--\nERROR: Can't open file: t0_int\n",
+                  255}));
+
+TEST(ParamFileMissing, OpeningErrorHasNoLineEnd) {
+  TempDir dir;
+  auto result = run_tool({"-i", "nothing", "-o", "out"}, dir.path());
+  EXPECT_EQ(result.out, banner() + "\n--\nERROR: Error opening param file: nothing_params");
+  EXPECT_EQ(result.status, 255);
+}
+
+}  // namespace

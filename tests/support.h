@@ -1,0 +1,42 @@
+// Test support: scratch directories, files and runs of the real executable.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace pgtest {
+
+// A fresh directory under the system's temporary directory, removed afterwards.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::string& path() const { return path_; }
+  std::string file(const std::string& name) const { return path_ + "/" + name; }
+  void write(const std::string& name, const std::string& content) const;
+  std::string read(const std::string& name) const;
+  bool exists(const std::string& name) const;
+
+ private:
+  std::string path_;
+};
+
+struct RunResult {
+  std::string out;   // everything the run printed on standard output
+  std::string err;   // standard error
+  int status = -1;   // exit status, or 128 + signal
+};
+
+// Runs the pairgrove executable with the arguments, inside the directory.
+RunResult run_tool(const std::vector<std::string>& args, const std::string& cwd);
+
+// The banner every run prints first.
+std::string banner();
+
+// The warnings that -d prints.
+std::string debug_warnings();
+
+}  // namespace pgtest
