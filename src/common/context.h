@@ -1,6 +1,7 @@
 // The run context: every table of one run, one plain struct per subsystem's data.
 #pragma once
 
+#include "common/graph_data.h"
 #include "common/input_data.h"
 #include "common/run_data.h"
 
@@ -10,6 +11,7 @@ struct RunContext {
   RunFlags run;
   Params params;
   InputData input;
+  GraphData graph;
 };
 
 }  // namespace pg

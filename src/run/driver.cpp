@@ -8,6 +8,7 @@
 
 #include "common/context.h"
 #include "common/limits.h"
+#include "graph/alignment_graph.h"
 #include "input/homologs.h"
 #include "input/interactions.h"
 #include "run/params.h"
@@ -74,6 +75,17 @@ int run_main(int argc, char** argv) {
   std::printf("STATUS: Reading data\n");
   ::srand48(static_cast<long>(kRandomSeed));
   read_inputs(*ctx);
+
+  if (ctx->run.simulation != 0) {
+    std::printf("STATUS: Building graph for random runs\n");
+    build_graph(*ctx, ctx->run.o_prefix);
+    ctx->run.simulation = 0;
+    read_inputs(*ctx);
+  }
+
+  std::printf("STATUS: Building graph\n");
+  std::fflush(stdout);
+  build_graph(*ctx, ctx->run.o_prefix);
   std::fflush(stdout);
   return 0;
 }

@@ -1,0 +1,21 @@
+// Alignment-graph data: the network statistics of the scoring model and the
+// adjacency lists of the alignment graph.
+#pragma once
+
+#include <vector>
+
+#include "common/limits.h"
+
+namespace pg {
+
+struct GraphData {
+  GraphData();
+  std::vector<double> edegS[kSpeciesSlots];  // expected degree per protein, kMaxGenes each
+  double e_total_weight[kSpeciesSlots] = {0.0, 0.0, 0.0};  // expected number of interactions
+  std::vector<std::vector<int>> G;  // adjacency storage per vertex; Gmem[v] entries once obtained
+  std::vector<int> degG;            // neighbours in use, kMaxVer entries
+  std::vector<int> Gmem;            // capacity of G[v], kMaxVer entries
+  int real_h_num = 0;               // vertices with at least one neighbour
+};
+
+}  // namespace pg
