@@ -51,6 +51,51 @@ int add_vertex(pg::RunContext& ctx, std::vector<int> proteins) {
   return ctx.input.hom.h_num++;
 }
 
+double f32(double x) { return static_cast<double>(static_cast<float>(x)); }
+
+// Random small networks and vertices, duplicates and degree-0 proteins included.
+std::unique_ptr<pg::RunContext> random_state(std::mt19937& rng) {
+  const double weights[] = {f32(0.005), f32(0.01), f32(0.1), f32(0.0999), 0.5, f32(0.9), 1.0, f32(0.3)};
+  const int ks = 1 + static_cast<int>(rng() % 2);
+  auto ctx = make_context(ks);
+  for (int l = 0; l < ks; ++l) {
+    const int n = 2 + static_cast<int>(rng() % 7);
+    std::vector<pg::interaction_s> records;
+    const int m = static_cast<int>(rng() % 14);
+    for (int k = 0; k < m; ++k) {
+      const int a = static_cast<int>(rng() % n);
+      int b = static_cast<int>(rng() % n);
+      if (a == b) b = (b + 1) % n;
+      records.push_back({a, b, weights[rng() % 8]});
+    }
+    set_species(*ctx, l, n, records, 0.05 + 0.01 * (rng() % 10), 0.001 * (1 + rng() % 20));
+  }
+  const int h = static_cast<int>(rng() % 13);
+  for (int v = 0; v < h; ++v) {
+    std::vector<int> proteins;
+    for (int l = 0; l < ks; ++l) proteins.push_back(static_cast<int>(rng() % ctx->input.names.n_genes[l]));
+    add_vertex(*ctx, proteins);
+  }
+  return ctx;
+}
+
+void set_graph(pg::RunContext& ctx, const std::vector<std::pair<int, int>>& edges) {
+  const auto h = static_cast<std::size_t>(ctx.input.hom.h_num);
+  auto& g = ctx.graph;
+  g.G.assign(h, {});
+  for (auto [u, v] : edges) {
+    g.G[u].push_back(v);
+    g.G[v].push_back(u);
+  }
+  g.degG.assign(h, 0);
+  g.Gmem.assign(h, 0);
+  for (std::size_t v = 0; v < h; ++v) {
+    std::sort(g.G[v].begin(), g.G[v].end());
+    g.degG[v] = static_cast<int>(g.G[v].size());
+    g.Gmem[v] = g.degG[v];
+  }
+}
+
 std::string run_statistics(pg::RunContext& ctx) {
   testing::internal::CaptureStdout();
   for (auto& e : ctx.graph.edegS) std::fill(e.begin(), e.end(), 0.0);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -20,8 +21,19 @@ void set_species(pg::RunContext& ctx, int l, int n, const std::vector<pg::intera
 // of the proteins. Returns its index.
 int add_vertex(pg::RunContext& ctx, std::vector<int> proteins);
 
+// Sets the alignment graph to the undirected edges given, lists ascending.
+void set_graph(pg::RunContext& ctx, const std::vector<std::pair<int, int>>& edges);
+
 // Runs the statistics pass for every species with stdout captured; returns it.
 std::string run_statistics(pg::RunContext& ctx);
+
+// The double nearest to the single-precision value of x, as confidences are read.
+double f32(double x);
+
+// A random small state: one or two species of 2 to 8 proteins with random
+// records (duplicates and reversed pairs included) and up to 12 vertices of
+// random proteins (degree-0 proteins and repeated tuples included).
+std::unique_ptr<pg::RunContext> random_state(std::mt19937& rng);
 
 // The name of protein p of species l in fixtures: a0, a1, ... and b0, b1, ...
 std::string protein_name(int l, int p);

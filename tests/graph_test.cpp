@@ -17,7 +17,7 @@ using pgtest::add_vertex;
 using pgtest::make_context;
 using pgtest::set_species;
 
-double f32(double x) { return static_cast<double>(static_cast<float>(x)); }
+using pgtest::f32;
 
 TEST(PairWeight, FormulaAgainstHandValues) {
   auto ctx = make_context(1);
@@ -301,37 +301,11 @@ LiteralGraph literal_graph(const pg::RunContext& ctx) {
   return g;
 }
 
-// Random small networks and vertices, duplicates and degree-0 proteins included.
-std::unique_ptr<pg::RunContext> random_state(std::mt19937& rng) {
-  const double weights[] = {f32(0.005), f32(0.01), f32(0.1), f32(0.0999), 0.5, f32(0.9), 1.0, f32(0.3)};
-  const int ks = 1 + static_cast<int>(rng() % 2);
-  auto ctx = make_context(ks);
-  for (int l = 0; l < ks; ++l) {
-    const int n = 2 + static_cast<int>(rng() % 7);
-    std::vector<interaction_s> records;
-    const int m = static_cast<int>(rng() % 14);
-    for (int k = 0; k < m; ++k) {
-      const int a = static_cast<int>(rng() % n);
-      int b = static_cast<int>(rng() % n);
-      if (a == b) b = (b + 1) % n;
-      records.push_back({a, b, weights[rng() % 8]});
-    }
-    set_species(*ctx, l, n, records, 0.05 + 0.01 * (rng() % 10), 0.001 * (1 + rng() % 20));
-  }
-  const int h = static_cast<int>(rng() % 13);
-  for (int v = 0; v < h; ++v) {
-    std::vector<int> proteins;
-    for (int l = 0; l < ks; ++l) proteins.push_back(static_cast<int>(rng() % ctx->input.names.n_genes[l]));
-    add_vertex(*ctx, proteins);
-  }
-  return ctx;
-}
-
 TEST(AlignmentGraph, SameAsLiteralLoopOnRandomStates) {
   std::mt19937 rng(12345);
   pgtest::TempDir dir;
   for (int round = 0; round < 400; ++round) {
-    auto ctx = random_state(rng);
+    auto ctx = pgtest::random_state(rng);
     testing::internal::CaptureStdout();
     pg::build_graph(*ctx, dir.file("r"));
     const std::string printed = testing::internal::GetCapturedStdout();

@@ -4,6 +4,8 @@
 #include "common/graph_data.h"
 #include "common/input_data.h"
 #include "common/run_data.h"
+#include "common/search_data.h"
+#include "common/significance_data.h"
 
 namespace pg {
 
@@ -12,6 +14,8 @@ struct RunContext {
   Params params;
   InputData input;
   GraphData graph;
+  SearchData search;
+  SignificanceData sig;
 };
 
 }  // namespace pg

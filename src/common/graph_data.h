@@ -9,12 +9,11 @@
 namespace pg {
 
 struct GraphData {
-  GraphData();
-  std::vector<double> edegS[kSpeciesSlots];  // expected degree per protein, kMaxGenes each
+  std::vector<double> edegS[kSpeciesSlots];  // expected degree per protein, sized by the statistics pass
   double e_total_weight[kSpeciesSlots] = {0.0, 0.0, 0.0};  // expected number of interactions
   std::vector<std::vector<int>> G;  // adjacency storage per vertex; Gmem[v] entries once obtained
-  std::vector<int> degG;            // neighbours in use, kMaxVer entries
-  std::vector<int> Gmem;            // capacity of G[v], kMaxVer entries
+  std::vector<int> degG;            // neighbours in use, per vertex
+  std::vector<int> Gmem;            // capacity of G[v] (0: no storage yet), per vertex
   int real_h_num = 0;               // vertices with at least one neighbour
 };
 

@@ -86,7 +86,7 @@ struct NetworkTables {
   std::vector<interaction_s> interactions[kSpeciesSlots];
   int n_interactions[kSpeciesSlots] = {0, 0, 0};
   std::vector<int> degS[kSpeciesSlots];                              // kMaxGenes each
-  std::vector<std::vector<single_weight_s>> s_graph[kSpeciesSlots];  // kMaxGenes rows each
+  std::vector<std::vector<single_weight_s>> s_graph[kSpeciesSlots];  // a row per protein, once built
   double p_true[kSpeciesSlots] = {0.0, 0.0, 0.0};
   double p_te[kSpeciesSlots] = {0.0, 0.0, 0.0};
 };

@@ -69,7 +69,11 @@ void connect_pairs(RunContext& ctx, std::FILE* sif, int* edges) {
 void ensure_storage(RunContext& ctx) {
   GraphData& g = ctx.graph;
   const auto h_num = static_cast<std::size_t>(ctx.input.hom.h_num);
-  if (g.G.size() < h_num) g.G.resize(h_num);
+  if (g.G.size() < h_num) {
+    g.G.resize(h_num);
+    g.degG.resize(h_num, 0);
+    g.Gmem.resize(h_num, 0);
+  }
   for (std::size_t v = 0; v < h_num; ++v) {
     if (g.Gmem[v] == 0) {
       g.G[v].resize(kGGrow);

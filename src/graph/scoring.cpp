@@ -11,12 +11,6 @@
 
 namespace pg {
 
-GraphData::GraphData() {
-  for (auto& degrees : edegS) degrees.assign(kMaxGenes, 0.0);
-  degG.assign(kMaxVer, 0);
-  Gmem.assign(kMaxVer, 0);
-}
-
 int find_in_row(const std::vector<single_weight_s>& row, int length, int gene) {
   auto end = row.begin() + length;
   auto at = std::lower_bound(row.begin(), end, gene,
@@ -62,6 +56,8 @@ void network_statistics(RunContext& ctx, int l) {
   std::vector<int>& degrees = net.degS[l];
   std::vector<double>& edeg = ctx.graph.edegS[l];
   auto& rows = net.s_graph[l];
+  if (rows.size() < static_cast<std::size_t>(n)) rows.resize(static_cast<std::size_t>(n));
+  if (edeg.size() < static_cast<std::size_t>(n)) edeg.resize(static_cast<std::size_t>(n), 0.0);
   for (int p = 0; p < n; ++p) {
     const int d = degrees[static_cast<std::size_t>(p)];
     if (d <= 0) continue;

@@ -15,7 +15,7 @@ double compute_vp_weight(const RunContext& ctx, int a, int b, int l);
 
 // Fills the adjacency rows of species l from its interaction list, sorts them,
 // and computes edegS and e_total_weight; prints the expected interaction count.
-// edegS of the species must be zero on entry.
+// edegS of the species must be zero on entry (or not yet sized).
 void network_statistics(RunContext& ctx, int l);
 
 // Position of the first entry of the sorted row whose neighbour is gene, or -1.

@@ -15,7 +15,6 @@ namespace pg {
 NetworkTables::NetworkTables() {
   for (int l = 0; l < kSpeciesSlots; ++l) {
     degS[l].assign(kMaxGenes, 0);
-    s_graph[l].resize(kMaxGenes);
   }
 }
 

@@ -1,0 +1,52 @@
+#include "significance/thresholds.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+namespace pg {
+
+int dcompar(const void* a, const void* b) {
+  const double x = *static_cast<const double*>(a);
+  const double y = *static_cast<const double*>(b);
+  if (x < y) return 1;
+  if (x > y) return -1;
+  return 0;
+}
+
+double my_sort(double* values, int n) {
+  if (n <= 0) return 0.0;
+  // Only the positive samples can stand at index floor(P / 20) of the
+  // descending order: select among them instead of sorting the whole row.
+  double* positives_end = std::partition(values, values + n, [](double v) { return v > 0.0; });
+  const auto count = static_cast<int>(positives_end - values);
+  if (count < 20) return 0.0;
+  double* nth = values + count / 20;
+  std::nth_element(values, nth, positives_end, std::greater<double>());
+  return *nth;
+}
+
+void compute_thresholds(RunContext& ctx) {
+  double* th = ctx.sig.random_net_th;
+  std::printf("Computing Thresholds\n");
+  std::fflush(stdout);
+  std::printf("NET_TH: ");
+  for (int s = 0; s <= kMaxComplex; ++s) {
+    if (s <= 3) {
+      th[s] = 0.0;
+    } else {
+      double* row = &sample_cell(ctx.sig, s, 0);
+      const double v = my_sort(row, kSimColumns);
+      th[s] = v == 0.0 ? th[s - 1] : v;
+    }
+    std::printf("%g ", th[s]);
+  }
+  std::printf("\n");
+  std::fflush(stdout);
+}
+
+void clear_samples(RunContext& ctx) {
+  ctx.sig.sim_complex_weights.assign(static_cast<std::size_t>(kSimRows) * kSimColumns, 0.0);
+}
+
+}  // namespace pg
