@@ -2,6 +2,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "common/limits.h"
@@ -41,9 +43,33 @@ struct GrowthState {
   int size = 0;
 };
 
+// Pair weights already computed for the current root, keyed by species and
+// ordered protein pair (the weight of a pair may depend on its order on
+// randomised networks). Open addressing; emptied for every root.
+class PairWeightCache {
+ public:
+  // The cached weight, or nullptr.
+  const double* find(int a, int b, int l) const;
+  void insert(int a, int b, int l, double weight);
+  void clear();
+
+ private:
+  static std::uint64_t key(int a, int b, int l) {
+    return (static_cast<std::uint64_t>(l) << 40) | (static_cast<std::uint64_t>(a) << 20) | static_cast<std::uint64_t>(b);
+  }
+  static std::size_t slot_of(std::uint64_t k, std::size_t mask) {
+    return static_cast<std::size_t>((k * 0x9e3779b97f4a7c15ull) >> 20) & mask;
+  }
+  void grow();
+  std::vector<std::uint64_t> keys_;  // 0 marks an empty slot; stored keys are key + 1
+  std::vector<double> values_;
+  std::vector<std::size_t> used_;
+};
+
 struct SearchData {
   SolutionStore store;
   GrowthState growth;
+  PairWeightCache weights;
   int i_call = 0;  // search passes so far
 };
 

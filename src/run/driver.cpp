@@ -10,6 +10,7 @@
 #include "common/limits.h"
 #include "graph/alignment_graph.h"
 #include "input/homologs.h"
+#include "search/search_driver.h"
 #include "input/interactions.h"
 #include "run/params.h"
 
@@ -86,6 +87,10 @@ int run_main(int argc, char** argv) {
   std::printf("STATUS: Building graph\n");
   std::fflush(stdout);
   build_graph(*ctx, ctx->run.o_prefix);
+  std::printf("STATUS: Searching for complexes\n");
+  std::fflush(stdout);
+  bfs_search(*ctx, ctx->run.o_prefix);
+  std::printf("STATUS: Finished\n");
   std::fflush(stdout);
   return 0;
 }

@@ -9,9 +9,18 @@ namespace pg {
 
 namespace {
 
+// compute_vp_weight through the root's cache: the networks do not change
+// during a search pass, so a cached weight is the very value computed again.
 struct VpWeight {
   const RunContext& ctx;
-  double operator()(int a, int b, int l) const { return compute_vp_weight(ctx, a, b, l); }
+  PairWeightCache& cache;
+  double operator()(int a, int b, int l) const {
+    if (a == b) return 0.0;
+    if (const double* known = cache.find(a, b, l)) return *known;
+    const double weight = compute_vp_weight(ctx, a, b, l);
+    cache.insert(a, b, l, weight);
+    return weight;
+  }
 };
 
 void adjust_adjacent(const RunContext& ctx, GrowthState& state, int v, int delta) {
@@ -91,17 +100,61 @@ void clear_members(const RunContext& ctx, GrowthState& state) {
   while (!state.members.empty()) remove_member(ctx, state, state.members.back());
 }
 
+const double* PairWeightCache::find(int a, int b, int l) const {
+  if (keys_.empty()) return nullptr;
+  const std::uint64_t k = key(a, b, l) + 1;
+  const std::size_t mask = keys_.size() - 1;
+  for (std::size_t at = slot_of(k, mask);; at = (at + 1) & mask) {
+    if (keys_[at] == k) return &values_[at];
+    if (keys_[at] == 0) return nullptr;
+  }
+}
+
+void PairWeightCache::insert(int a, int b, int l, double weight) {
+  if (2 * (used_.size() + 1) > keys_.size()) grow();
+  const std::uint64_t k = key(a, b, l) + 1;
+  const std::size_t mask = keys_.size() - 1;
+  std::size_t at = slot_of(k, mask);
+  while (keys_[at] != 0) at = (at + 1) & mask;
+  keys_[at] = k;
+  values_[at] = weight;
+  used_.push_back(at);
+}
+
+void PairWeightCache::grow() {
+  std::vector<std::uint64_t> old_keys(keys_.empty() ? 4096 : 2 * keys_.size(), 0);
+  std::vector<double> old_values(old_keys.size(), 0.0);
+  old_keys.swap(keys_);
+  old_values.swap(values_);
+  std::vector<std::size_t> old_used;
+  old_used.swap(used_);
+  const std::size_t mask = keys_.size() - 1;
+  for (std::size_t at : old_used) {
+    std::size_t to = slot_of(old_keys[at], mask);
+    while (keys_[to] != 0) to = (to + 1) & mask;
+    keys_[to] = old_keys[at];
+    values_[to] = old_values[at];
+    used_.push_back(to);
+  }
+}
+
+void PairWeightCache::clear() {
+  for (std::size_t at : used_) keys_[at] = 0;
+  used_.clear();
+}
+
 double w_addition(const RunContext& ctx, const GrowthState& state, int j) {
-  return w_addition_with(ctx, state, j, VpWeight{ctx});
+  return w_addition_with(ctx, state, j, [&ctx](int a, int b, int l) { return compute_vp_weight(ctx, a, b, l); });
 }
 
 double compute_sgw(const RunContext& ctx, const GrowthState& state) {
-  return compute_sgw_with(ctx, state, VpWeight{ctx});
+  return compute_sgw_with(ctx, state, [&ctx](int a, int b, int l) { return compute_vp_weight(ctx, a, b, l); });
 }
 
 int find_heaviest(RunContext& ctx, const Neighbourhood& hood, SolutionRecord* results, double* weights,
                   int root, int i_call) {
-  return find_heaviest_with(ctx, hood, results, weights, root, i_call, VpWeight{ctx});
+  ctx.search.weights.clear();
+  return find_heaviest_with(ctx, hood, results, weights, root, i_call, VpWeight{ctx, ctx.search.weights});
 }
 
 }  // namespace pg

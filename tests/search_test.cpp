@@ -1,0 +1,393 @@
+// Unit tests of the overlap filter and the coverage report.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "fixtures.h"
+#include "graph/scoring.h"
+#include "search/coverage.h"
+#include "search/filter.h"
+#include "search/search_driver.h"
+
+namespace {
+
+using pg::SolutionRecord;
+
+SolutionRecord record(std::vector<int> members) {
+  SolutionRecord r{};
+  r.fill(-3);
+  std::copy(members.begin(), members.end(), r.begin());
+  r[pg::kCountSlot] = static_cast<int>(members.size());
+  return r;
+}
+
+std::vector<int> range(int first, int last) {
+  std::vector<int> v;
+  for (int k = first; k <= last; ++k) v.push_back(k);
+  return v;
+}
+
+// One species, vertex v holding protein v; thresholds 0 unless set.
+std::unique_ptr<pg::RunContext> filter_context(int species = 1, int vertices = 40) {
+  auto ctx = pgtest::make_context(species);
+  for (int l = 0; l < species; ++l) ctx->input.names.n_genes[l] = vertices;
+  for (int v = 0; v < vertices; ++v) pgtest::add_vertex(*ctx, std::vector<int>(species, v));
+  for (double& th : ctx->sig.random_net_th) th = 0;
+  return ctx;
+}
+
+struct Filtered {
+  std::vector<int> counts;
+  std::string out;
+};
+
+Filtered run_filter(pg::RunContext& ctx, std::vector<SolutionRecord> sols, std::vector<double> weights) {
+  testing::internal::CaptureStdout();
+  pg::filter_sols(ctx, sols.data(), weights.data(), static_cast<int>(sols.size()), -1.0);
+  Filtered f{{}, testing::internal::GetCapturedStdout()};
+  for (const auto& r : sols) f.counts.push_back(r[pg::kCountSlot]);
+  return f;
+}
+
+std::string messages(int n, int significant, int filtered = -1) {
+  std::string text = "before filtering " + std::to_string(n) + " sols\nfound " + std::to_string(significant) +
+                     " significant networks\n";
+  if (filtered >= 0) text += "found " + std::to_string(filtered) + " filtered networks\n";
+  return text;
+}
+
+TEST(Filter, ChainOfOverlapsDependsOnStoreOrder) {
+  auto ctx = filter_context();
+  // A-B and B-C share 9 of 11 vertices; A-C only 8 of 12.
+  const std::vector<SolutionRecord> abc = {record(range(0, 9)), record(range(1, 10)), record(range(2, 11))};
+  Filtered light_first = run_filter(*ctx, abc, {5, 6, 7});
+  EXPECT_EQ(light_first.counts, (std::vector<int>{0, 0, 10}));
+  EXPECT_EQ(light_first.out, messages(3, 3, 1));
+  Filtered heavy_first = run_filter(*ctx, abc, {7, 6, 5});
+  EXPECT_EQ(heavy_first.counts, (std::vector<int>{10, 0, 10}));
+  EXPECT_EQ(heavy_first.out, messages(3, 3, 2));
+}
+
+TEST(Filter, EqualSetsKeepTheHeavierOrTheEarlier) {
+  auto ctx = filter_context();
+  const std::vector<SolutionRecord> same = {record({1, 2, 3, 4}), record({1, 2, 3, 4})};
+  EXPECT_EQ(run_filter(*ctx, same, {8, 8}).counts, (std::vector<int>{4, 0}));
+  EXPECT_EQ(run_filter(*ctx, same, {8, 9}).counts, (std::vector<int>{0, 4}));
+  EXPECT_EQ(run_filter(*ctx, same, {9, 8}).counts, (std::vector<int>{4, 0}));
+}
+
+TEST(Filter, EightSharedOfTenIsNotAnOverlap) {
+  auto ctx = filter_context();
+  std::vector<int> second = range(0, 7);
+  second.push_back(9);
+  Filtered f = run_filter(*ctx, {record(range(0, 8)), record(second)}, {5, 6});
+  EXPECT_EQ(f.counts, (std::vector<int>{9, 9}));
+  EXPECT_EQ(f.out, messages(2, 2, 2));
+}
+
+TEST(Filter, TwoSpeciesOverlapThroughProteinsAlone) {
+  // Vertices 4..7 hold the proteins of 0..3 in other pairings: no shared
+  // vertex, but in each species the same four proteins.
+  auto ctx = filter_context(2, 4);
+  for (int k = 0; k < 4; ++k) pgtest::add_vertex(*ctx, {k, (k + 1) % 4});
+  Filtered f = run_filter(*ctx, {record({0, 1, 2, 3}), record({4, 5, 6, 7})}, {5, 6});
+  EXPECT_EQ(f.counts, (std::vector<int>{0, 4}));
+  EXPECT_EQ(f.out, messages(2, 2, 1));
+  // The same proteins in one species only: no overlap.
+  auto one = filter_context(2, 8);
+  for (int k = 0; k < 4; ++k) one->input.hom.homologs[4 + k].ind[0] = k;
+  EXPECT_EQ(run_filter(*one, {record({0, 1, 2, 3}), record({4, 5, 6, 7})}, {5, 6}).counts,
+            (std::vector<int>{4, 4}));
+}
+
+TEST(Filter, ThresholdStepAndMessageCounts) {
+  auto ctx = filter_context();
+  ctx->sig.random_net_th[4] = 10;
+  ctx->sig.random_net_th[5] = 10;
+  // 12 records: two of three members, five below the threshold, five that
+  // pass (one of them exactly at it), two of which overlap others.
+  std::vector<SolutionRecord> sols = {
+      record({0, 1, 2}),          record({3, 4, 5, 6}),      record({7, 8, 9, 10}),   record({11, 12, 13}),
+      record({3, 4, 5, 6}),       record({14, 15, 16, 17}),  record({18, 19, 20, 21}), record({22, 23, 24, 25}),
+      record({7, 8, 9, 10}),      record({26, 27, 28, 29}),  record({30, 31, 32, 33}), record({34, 35, 36, 37})};
+  std::vector<double> weights = {50, 20, 10, 50, 21, 9.99, 5, 1, 11, 2, 3, 30};
+  Filtered f = run_filter(*ctx, sols, weights);
+  EXPECT_EQ(f.out, messages(12, 5, 3));
+  EXPECT_EQ(f.counts, (std::vector<int>{0, 0, 0, 0, 4, 0, 0, 0, 4, 0, 0, 4}));
+}
+
+TEST(Filter, AtMostOneSignificantRecordSkipsTheOverlapStep) {
+  auto ctx = filter_context();
+  Filtered f = run_filter(*ctx, {record({0, 1, 2, 3}), record({0, 1, 2, 3}), record({0, 1, 2, 3})}, {4, 0, -1});
+  // The zero and negative weights pass a threshold of 0 but are not counted.
+  EXPECT_EQ(f.out, messages(3, 1));
+  EXPECT_EQ(f.counts, (std::vector<int>{4, 4, 0}));
+}
+
+// The literal filter: every pair, a mark table cleared for every species.
+void literal_filter(const pg::RunContext& ctx, std::vector<SolutionRecord>& sols, const std::vector<double>& w,
+                    int& c_out) {
+  const int n = static_cast<int>(sols.size());
+  int c = 0;
+  for (int k = 0; k < n; ++k) {
+    double t = ctx.sig.random_net_th[sols[k][15]];
+    if (t < 0) t = 0;
+    if (sols[k][15] <= 3 || w[k] < t) {
+      sols[k][15] = 0;
+    } else if (w[k] > 0) {
+      ++c;
+    }
+  }
+  c_out = c;
+  if (c == 0 || c == 1) return;
+  std::vector<unsigned char> marks(30000);
+  for (int i = 0; i < n - 1; ++i) {
+    if (sols[i][15] <= 0) continue;
+    for (int j = i + 1; j < n; ++j) {
+      if (sols[j][15] <= 0) continue;
+      const SolutionRecord& a = sols[i];
+      const SolutionRecord& b = sols[j];
+      bool flags = true;
+      for (int l = 0; l < ctx.params.KS; ++l) {
+        std::fill(marks.begin(), marks.end(), 0);
+        int na = 0, nb = 0, shared = 0;
+        for (int m = 0; m < a[15]; ++m) {
+          const int p = ctx.input.hom.homologs[a[m]].ind[l];
+          if (!marks[p]) marks[p] = 1, ++na;
+        }
+        for (int m = 0; m < b[15]; ++m) {
+          const int p = ctx.input.hom.homologs[b[m]].ind[l];
+          if (marks[p]) {
+            ++shared;
+          } else {
+            marks[p] = 1;
+            ++nb;
+          }
+        }
+        flags = flags && static_cast<double>(shared) / (na + nb) > 0.8;
+      }
+      int common = 0;
+      for (int m = 0; m < a[15]; ++m) {
+        for (int q = 0; q < b[15]; ++q) common += a[m] == b[q];
+      }
+      if (!(static_cast<double>(common) / (b[15] + a[15] - common) > 0.8 || flags)) continue;
+      --c;
+      if (w[j] > w[i]) {
+        sols[i][15] = 0;
+        break;
+      }
+      sols[j][15] = 0;
+    }
+  }
+  c_out = c;
+}
+
+// Random stores over few vertices and proteins, so that overlaps, repeated
+// proteins within a record and threshold failures are all common.
+struct RandomStore {
+  std::unique_ptr<pg::RunContext> ctx;
+  std::vector<SolutionRecord> sols;
+  std::vector<double> weights;
+};
+
+RandomStore random_store(std::mt19937& rng) {
+  RandomStore s;
+  const int ks = 1 + static_cast<int>(rng() % 2);
+  const int vertices = 6 + static_cast<int>(rng() % 20);
+  const int proteins = 3 + static_cast<int>(rng() % 12);
+  s.ctx = pgtest::make_context(ks);
+  for (int l = 0; l < ks; ++l) s.ctx->input.names.n_genes[l] = proteins;
+  for (int v = 0; v < vertices; ++v) {
+    std::vector<int> p;
+    for (int l = 0; l < ks; ++l) p.push_back(static_cast<int>(rng() % proteins));
+    pgtest::add_vertex(*s.ctx, p);
+  }
+  for (int k = 0; k < 16; ++k) s.ctx->sig.random_net_th[k] = (rng() % 3) - 1.0 + (rng() % 5);
+  const int n = static_cast<int>(rng() % 40);
+  for (int k = 0; k < n; ++k) {
+    std::vector<int> members;
+    const int size = 3 + static_cast<int>(rng() % 8);
+    for (int v = 0; v < vertices && static_cast<int>(members.size()) < size; ++v) {
+      if (rng() % 3 == 0) members.push_back(v);
+    }
+    s.sols.push_back(record(members));
+    s.weights.push_back(static_cast<double>(static_cast<int>(rng() % 12) - 2));
+  }
+  return s;
+}
+
+TEST(Filter, SameAsLiteralFilterOnRandomStores) {
+  std::mt19937 rng(99);
+  int discarded_for_overlap = 0;
+  for (int round = 0; round < 2000; ++round) {
+    RandomStore s = random_store(rng);
+    std::vector<SolutionRecord> expected = s.sols;
+    int c = 0;
+    literal_filter(*s.ctx, expected, s.weights, c);
+    Filtered f = run_filter(*s.ctx, s.sols, s.weights);
+    std::vector<int> counts;
+    for (const auto& r : expected) counts.push_back(r[15]);
+    ASSERT_EQ(f.counts, counts) << "round " << round;
+    ASSERT_NE(f.out.find("networks\n"), std::string::npos);
+    if (f.out.find("filtered") != std::string::npos) {
+      ASSERT_NE(f.out.find("found " + std::to_string(c) + " filtered networks\n"), std::string::npos) << f.out;
+    }
+    for (int k = 0; k < static_cast<int>(counts.size()); ++k) {
+      discarded_for_overlap += counts[k] == 0 && s.sols[k][15] > 3 && s.weights[k] >= 0;
+    }
+  }
+  EXPECT_GT(discarded_for_overlap, 500);
+}
+
+// ---- Coverage report ----
+
+std::string report(pg::RunContext& ctx) {
+  testing::internal::CaptureStdout();
+  pg::content_sig(ctx);
+  return testing::internal::GetCapturedStdout();
+}
+
+TEST(Coverage, OneSpeciesByHand) {
+  auto ctx = pgtest::make_context(1);
+  // Pair 0-1 listed twice.
+  pgtest::set_species(*ctx, 0, 6, {{0, 1, 0.5}, {1, 2, 0.5}, {2, 3, 0.5}, {1, 0, 0.5}, {3, 4, 0.5}, {4, 5, 0.5}},
+                      0.1, 0.01);
+  for (int v = 0; v < 6; ++v) pgtest::add_vertex(*ctx, {v});
+  pgtest::run_statistics(*ctx);
+  auto& store = ctx->search.store;
+  EXPECT_EQ(report(*ctx),
+            "species 0: 0 distinct proteins in complexes\n"
+            "species 0: 0 interactions covered by significant complexes\n"
+            "0 all-one edges out of 5 covered by sig. complexes\n");
+  store.append(record({0, 1, 2}), 5);
+  store.append(record({3, 4}), 2);
+  store.append(record({2, 3, 4, 5}), 0);  // weight 0: ignored
+  SolutionRecord discarded = record({4, 5});
+  discarded[pg::kCountSlot] = 0;
+  store.append(discarded, 9);  // count 0: ignored
+  // 2-3 is split over two records; 4-5 only in ignored ones.
+  EXPECT_EQ(report(*ctx),
+            "species 0: 5 distinct proteins in complexes\n"
+            "species 0: 4 interactions covered by significant complexes\n"
+            "3 all-one edges out of 5 covered by sig. complexes\n");
+}
+
+TEST(Coverage, TwoSpeciesByHand) {
+  auto ctx = pgtest::make_context(2);
+  pgtest::set_species(*ctx, 0, 3, {{0, 1, 0.5}, {1, 2, 0.5}}, 0.1, 0.01);
+  pgtest::set_species(*ctx, 1, 3, {{0, 1, 0.5}, {1, 2, 0.5}}, 0.1, 0.01);
+  for (auto p : std::vector<std::vector<int>>{{0, 0}, {1, 1}, {2, 2}, {1, 0}, {2, 1}}) pgtest::add_vertex(*ctx, p);
+  pgtest::run_statistics(*ctx);
+  ctx->search.store.append(record({0, 4}), 3);
+  ctx->search.store.append(record({1, 2}), 1);
+  // All-one edges: 0-1, 1-2, 3-4 (0-3 and 1-4 share a protein); only 1-2 is
+  // covered.
+  EXPECT_EQ(report(*ctx),
+            "species 0: 3 distinct proteins in complexes\n"
+            "species 1: 3 distinct proteins in complexes\n"
+            "species 0: 1 interactions covered by significant complexes\n"
+            "species 1: 2 interactions covered by significant complexes\n"
+            "1 all-one edges out of 3 covered by sig. complexes\n");
+}
+
+std::string literal_report(const pg::RunContext& ctx) {
+  const auto& store = ctx.search.store;
+  const int ks = ctx.params.KS;
+  auto prot = [&](int v, int l) { return ctx.input.hom.homologs[v].ind[l]; };
+  std::string out;
+  std::vector<std::vector<int>> marks(3, std::vector<int>(30000, 0));
+  for (int k = 0; k < store.nc_sols; ++k) {
+    if (store.c_sols[k][15] <= 0 || store.c_weights[k] <= 0) continue;
+    for (int m = 0; m < store.c_sols[k][15]; ++m) {
+      for (int l = 0; l < ks; ++l) marks[l][prot(store.c_sols[k][m], l)] = 1;
+    }
+  }
+  for (int l = 0; l < ks; ++l) {
+    int count = 0;
+    for (int p = 0; p < ctx.input.names.n_genes[l]; ++p) count += marks[l][p];
+    out += "species " + std::to_string(l) + ": " + std::to_string(count) + " distinct proteins in complexes\n";
+  }
+  for (int l = 0; l < ks; ++l) {
+    int covered = 0;
+    for (const auto& rec : ctx.input.net.interactions[l]) {
+      for (int k = 0; k < store.nc_sols; ++k) {
+        if (store.c_sols[k][15] <= 0 || store.c_weights[k] <= 0) continue;
+        bool p = false, q = false;
+        for (int m = 0; m < store.c_sols[k][15]; ++m) {
+          p = p || prot(store.c_sols[k][m], l) == rec.gene1;
+          q = q || prot(store.c_sols[k][m], l) == rec.gene2;
+        }
+        if (p && q) {
+          ++covered;
+          break;
+        }
+      }
+    }
+    out += "species " + std::to_string(l) + ": " + std::to_string(covered) +
+           " interactions covered by significant complexes\n";
+  }
+  int total = 0, covered = 0;
+  for (int i = 0; i < ctx.input.hom.h_num; ++i) {
+    for (int j = i + 1; j < ctx.input.hom.h_num; ++j) {
+      int found = 0;
+      for (int l = 0; l < ks; ++l) {
+        if (prot(i, l) == prot(j, l)) break;
+        const auto& row = ctx.input.net.s_graph[l][prot(i, l)];
+        bool has = false;
+        for (int e = 0; e < ctx.input.net.degS[l][prot(i, l)]; ++e) has = has || row[e].gene == prot(j, l);
+        found += has;
+      }
+      if (found != ks) continue;
+      ++total;
+      for (int k = 0; k < store.nc_sols; ++k) {
+        if (store.c_sols[k][15] <= 0 || store.c_weights[k] <= 0) continue;
+        unsigned bits = 0;
+        for (int m = 0; m < store.c_sols[k][15]; ++m) {
+          for (int l = 0; l < ks; ++l) {
+            if (prot(store.c_sols[k][m], l) == prot(i, l)) bits |= 1u << l;
+            if (prot(store.c_sols[k][m], l) == prot(j, l)) bits |= 1u << (ks + l);
+          }
+        }
+        if (bits == (1u << (2 * ks)) - 1) {
+          ++covered;
+          break;
+        }
+      }
+    }
+  }
+  return out + std::to_string(covered) + " all-one edges out of " + std::to_string(total) +
+         " covered by sig. complexes\n";
+}
+
+TEST(Coverage, SameAsLiteralReportOnRandomStores) {
+  std::mt19937 rng(31);
+  int covered_somewhere = 0;
+  for (int round = 0; round < 500; ++round) {
+    auto ctx = pgtest::random_state(rng);
+    pgtest::run_statistics(*ctx);
+    const int h = ctx->input.hom.h_num;
+    const int n = h == 0 ? 0 : static_cast<int>(rng() % 12);
+    for (int k = 0; k < n; ++k) {
+      std::vector<int> members;
+      for (int v = 0; v < h && members.size() < 15; ++v) {
+        if (rng() % 2) members.push_back(v);
+      }
+      SolutionRecord r = record(members);
+      if (rng() % 6 == 0) r[15] = 0;
+      ctx->search.store.append(r, static_cast<double>(static_cast<int>(rng() % 5) - 1));
+    }
+    const std::string expected = literal_report(*ctx);
+    ASSERT_EQ(report(*ctx), expected) << "round " << round;
+    covered_somewhere += expected.find("\n0 all-one") == std::string::npos;
+  }
+  EXPECT_GT(covered_somewhere, 50);
+}
+
+TEST(Ranking, DescendingWeightWithStoreOrderOnTies) {
+  const double weights[] = {3.0, 7.0, 3.0, 9.0, 7.0};
+  std::vector<std::size_t> ids = {0, 1, 2, 3, 4};
+  std::stable_sort(ids.begin(), ids.end(), pg::SolWeightComp{weights, 5});
+  EXPECT_EQ(ids, (std::vector<std::size_t>{3, 1, 4, 0, 2}));
+}
+
+}  // namespace
