@@ -8,6 +8,8 @@
 #include "fixtures.h"
 #include "graph/alignment_graph.h"
 #include "graph/scoring.h"
+#include "input/interactions.h"
+#include "significance/randomise.h"
 #include "support.h"
 
 namespace {
@@ -325,6 +327,19 @@ TEST(AlignmentGraph, SameAsLiteralLoopOnRandomStates) {
     for (int v = 0; v < ctx->input.hom.h_num; ++v) {
       std::vector<int> got(ctx->graph.G[v].begin(), ctx->graph.G[v].begin() + ctx->graph.degG[v]);
       ASSERT_EQ(got, expected.adjacency[v]);
+    }
+    // On randomised rows (swapped ends, weights that depend on the order of
+    // a pair) build_G still matches the literal loop.
+    for (int l = 0; l < ctx->params.KS; ++l) {
+      for (int attempt = 0; attempt < 60; ++attempt) pg::try_species_swap(*ctx, l);
+      pg::sort_s_graph_tables(ctx->input.net.s_graph[l], ctx->input.net.degS[l].data(),
+                              ctx->input.names.n_genes[l]);
+    }
+    pg::build_G(*ctx);
+    const LiteralGraph shuffled = literal_graph(*ctx);
+    for (int v = 0; v < ctx->input.hom.h_num; ++v) {
+      std::vector<int> got(ctx->graph.G[v].begin(), ctx->graph.G[v].begin() + ctx->graph.degG[v]);
+      ASSERT_EQ(got, shuffled.adjacency[v]) << "round " << round << " vertex " << v;
     }
     // Binary search and linear scan give the same weights, bit for bit.
     for (int l = 0; l < ctx->params.KS; ++l) {

@@ -9,8 +9,10 @@
 #include "fixtures.h"
 #include "graph/alignment_graph.h"
 #include "graph/scoring.h"
+#include "input/interactions.h"
 #include "search/growth.h"
 #include "search/growth_impl.h"
+#include "significance/randomise.h"
 #include "significance/thresholds.h"
 
 namespace {
@@ -398,7 +400,9 @@ struct SampleTables {
 };
 
 // Returns the number of results found.
-int compare_on(pg::RunContext& ctx, const auto& weight, std::mt19937& rng, int round) {
+// With cached set, the fast side is the run's own find_heaviest (pair weights
+// cached per root), which must then score with compute_vp_weight.
+int compare_on(pg::RunContext& ctx, const auto& weight, std::mt19937& rng, int round, bool cached = false) {
   static SampleTables tables;
   int found = 0;
   ctx.run.simulation = static_cast<int>(rng() % 2);
@@ -412,7 +416,8 @@ int compare_on(pg::RunContext& ctx, const auto& weight, std::mt19937& rng, int r
     for (int k = 0; k < 5; ++k) got[k].fill(-1), want[k].fill(-1);
     hood.mark(ctx, root);
     ctx.sig.sim_complex_weights.swap(tables.fast);
-    const int n = pg::find_heaviest_with(ctx, hood, got, got_w, root, i_call, weight);
+    const int n = cached ? pg::find_heaviest(ctx, hood, got, got_w, root, i_call)
+                         : pg::find_heaviest_with(ctx, hood, got, got_w, root, i_call, weight);
     ctx.sig.sim_complex_weights.swap(tables.fast);
     ctx.sig.sim_complex_weights.swap(tables.literal);
     LiteralGrowth<std::decay_t<decltype(weight)>> literal{ctx, weight, {}, {}, {}, {}};
@@ -498,11 +503,20 @@ TEST(Growth, SameAsLiteralGrowthWithPairWeightsOfRandomNetworks) {
     }
     pgtest::run_statistics(*ctx);
     pg::build_G(*ctx);
+    // Half the rounds on randomised networks, where a pair's weight can
+    // depend on the order of its proteins.
+    if (round % 2 == 1) {
+      for (int l = 0; l < ks; ++l) {
+        for (int attempt = 0; attempt < 200; ++attempt) pg::try_species_swap(*ctx, l);
+        pg::sort_s_graph_tables(ctx->input.net.s_graph[l], ctx->input.net.degS[l].data(),
+                                ctx->input.names.n_genes[l]);
+      }
+    }
     struct Vp {
       const pg::RunContext& ctx;
       double operator()(int a, int b, int l) const { return pg::compute_vp_weight(ctx, a, b, l); }
     } weight{*ctx};
-    found += compare_on(*ctx, weight, rng, round);
+    found += compare_on(*ctx, weight, rng, round, true);
     if (HasFailure()) return;
   }
   EXPECT_GT(found, 20);

@@ -1,11 +1,25 @@
 // Significance data: per-size score thresholds and the samples they are learned from.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "common/limits.h"
 
 namespace pg {
+
+// The source of the run's random numbers, doubles in [0, 1).
+class RandomSource {
+ public:
+  virtual ~RandomSource() = default;
+  virtual double draw() = 0;
+};
+
+// The C library's drand48 stream, which the run driver seeds once.
+class Drand48Source : public RandomSource {
+ public:
+  double draw() override;
+};
 
 struct SignificanceData {
   // Threshold per complex size 0..15; the built-in values hold without the
@@ -17,6 +31,8 @@ struct SignificanceData {
   // kMaxVer), kSimRows x kSimColumns, row after row; empty until the
   // randomised pass clears it.
   std::vector<double> sim_complex_weights;
+  // Every draw of the randomisation comes from here.
+  std::unique_ptr<RandomSource> random = std::make_unique<Drand48Source>();
 };
 
 }  // namespace pg

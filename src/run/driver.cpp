@@ -11,6 +11,7 @@
 #include "graph/alignment_graph.h"
 #include "input/homologs.h"
 #include "search/search_driver.h"
+#include "significance/thresholds.h"
 #include "input/interactions.h"
 #include "run/params.h"
 
@@ -78,8 +79,16 @@ int run_main(int argc, char** argv) {
   read_inputs(*ctx);
 
   if (ctx->run.simulation != 0) {
+    // Learn the thresholds from two searches over randomised data, then read
+    // the inputs again to restore the real vertices and networks.
     std::printf("STATUS: Building graph for random runs\n");
     build_graph(*ctx, ctx->run.o_prefix);
+    clear_samples(*ctx);
+    for (int pass = 1; pass <= 2; ++pass) {
+      std::printf("STATUS: Searching complexes in randomized graphs (i%d/%d)\n", pass, 2);
+      bfs_search(*ctx, ctx->run.o_prefix);
+    }
+    compute_thresholds(*ctx);
     ctx->run.simulation = 0;
     read_inputs(*ctx);
   }

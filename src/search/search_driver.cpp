@@ -10,6 +10,7 @@
 #include "search/coverage.h"
 #include "search/filter.h"
 #include "search/growth.h"
+#include "significance/randomise.h"
 
 namespace pg {
 
@@ -93,6 +94,7 @@ void list_complexes(RunContext& ctx, std::FILE* file) {
 
 void bfs_search(RunContext& ctx, const std::string& prefix) {
   ++ctx.search.i_call;
+  if (ctx.run.simulation != 0) shuffle_graphs(ctx, ctx.search.i_call == 1 ? 1 : 0);
   ctx.search.store.reset();
   search_roots(ctx);
   if (ctx.run.simulation != 0) return;

@@ -1,0 +1,146 @@
+#include "significance/randomise.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <utility>
+
+#include "common/fatal.h"
+#include "graph/alignment_graph.h"
+#include "input/interactions.h"
+
+namespace pg {
+
+static_assert(std::numeric_limits<long double>::digits >= 64,
+              "weight bins need a quotient of at least 64 significant bits");
+
+namespace {
+
+constexpr double kBinWidth = 0.2;
+constexpr std::int64_t kRejectionAllowance = 1000000;
+
+int scaled(double r, int count) { return static_cast<int>(r * count); }
+
+// Position of the first entry of the row (scanned from 0, the rows being out of
+// order during the swaps) whose neighbour is gene; the row's length if none.
+int scan_row(const std::vector<single_weight_s>& row, int length, int gene) {
+  int at = 0;
+  while (at < length && row[static_cast<std::size_t>(at)].gene != gene) ++at;
+  return at;
+}
+
+}  // namespace
+
+double Drand48Source::draw() { return ::drand48(); }
+
+long double weight_bin(double w) {
+  return std::trunc(static_cast<long double>(w) / static_cast<long double>(kBinWidth));
+}
+
+bool same_weight_bin(double a, double b) { return weight_bin(a) == weight_bin(b); }
+
+SwapAttempt try_species_swap(RunContext& ctx, int l) {
+  RandomSource& random = *ctx.sig.random;
+  const int n = ctx.input.names.n_genes[l];
+  const std::vector<int>& deg = ctx.input.net.degS[l];
+  auto& rows = ctx.input.net.s_graph[l];
+  std::vector<double>& edeg = ctx.graph.edegS[l];
+
+  const double r1 = random.draw();
+  const double r2 = random.draw();
+  const int i = scaled(r1, n);
+  const int j = scaled(r2, n);
+  if (deg[static_cast<std::size_t>(i)] < 1 || deg[static_cast<std::size_t>(j)] < 1 || i == j) {
+    return SwapAttempt::kRejectedEarly;
+  }
+  const double r3 = random.draw();
+  const double r4 = random.draw();
+  const int a = scaled(r3, deg[static_cast<std::size_t>(i)]);
+  const int b = scaled(r4, deg[static_cast<std::size_t>(j)]);
+  single_weight_s& entry_a = rows[static_cast<std::size_t>(i)][static_cast<std::size_t>(a)];
+  single_weight_s& entry_b = rows[static_cast<std::size_t>(j)][static_cast<std::size_t>(b)];
+  const double pa = entry_a.weight;
+  const int va = entry_a.gene;
+  const double pb = entry_b.weight;
+  const int vb = entry_b.gene;
+  if (va == vb || va == j || vb == i) return SwapAttempt::kRejected;
+  if (!same_weight_bin(pa, pb)) return SwapAttempt::kRejected;
+
+  auto& row_va = rows[static_cast<std::size_t>(va)];
+  auto& row_vb = rows[static_cast<std::size_t>(vb)];
+  const int deg_va = deg[static_cast<std::size_t>(va)];
+  const int deg_vb = deg[static_cast<std::size_t>(vb)];
+  const int x = scan_row(row_va, deg_va, i);
+  const int y = scan_row(row_vb, deg_vb, j);
+  if (x == deg_va || y == deg_vb) {
+    std::printf("Error!!!\n");
+    fatal_exit(kExitStop, "%d,%d %d,%d l=%d i=%d j=%d va=%d vb=%d a=%d b=%d\n", x, deg_va, y, deg_vb, l, i, j,
+               va, vb, a, b);
+  }
+
+  edeg[static_cast<std::size_t>(i)] = (edeg[static_cast<std::size_t>(i)] - pa) + pb;
+  edeg[static_cast<std::size_t>(va)] = (edeg[static_cast<std::size_t>(va)] - pa) + pb;
+  edeg[static_cast<std::size_t>(j)] = (edeg[static_cast<std::size_t>(j)] + pa) - pb;
+  edeg[static_cast<std::size_t>(vb)] = (edeg[static_cast<std::size_t>(vb)] + pa) - pb;
+
+  entry_a = single_weight_s{pb, vb};
+  entry_b = single_weight_s{pa, va};
+  std::swap(row_va[static_cast<std::size_t>(x)], row_vb[static_cast<std::size_t>(y)]);
+  return SwapAttempt::kSwapped;
+}
+
+void shuffle_species_graph(RunContext& ctx, int l) {
+  const int m = ctx.input.net.n_interactions[l];
+  if (m > 0) {
+    const std::int64_t allowance = kRejectionAllowance + 100 * static_cast<std::int64_t>(m);
+    std::int64_t rejected = 0;
+    int swaps = 0;
+    while (swaps < m) {
+      if (try_species_swap(ctx, l) == SwapAttempt::kSwapped) {
+        ++swaps;
+        rejected = 0;
+      } else if (++rejected >= allowance) {
+        fatal_exit(kExitStop, "\n--\nERROR: Can't randomize the network of species %d: no admissible swap found\n", l);
+      }
+    }
+  }
+  sort_s_graph_tables(ctx.input.net.s_graph[l], ctx.input.net.degS[l].data(), ctx.input.names.n_genes[l]);
+}
+
+void shuffle_graphs(RunContext& ctx, int first) {
+  const int h_num = ctx.input.hom.h_num;
+  const int ks = ctx.params.KS;
+  const std::int64_t exchanges = static_cast<std::int64_t>(h_num) * (first != 0 ? 1000 : 100);
+  for (int l = 0; l < ks; ++l) shuffle_species_graph(ctx, l);
+  if (ks == 1) return;
+
+  RandomSource& random = *ctx.sig.random;
+  auto& homologs = ctx.input.hom.homologs;
+  const std::int64_t allowance = kRejectionAllowance + 100 * static_cast<std::int64_t>(h_num);
+  std::int64_t rejected = 0;
+  std::int64_t made = 0;
+  while (made < exchanges) {
+    const double r1 = random.draw();
+    const double r2 = random.draw();
+    const double r3 = random.draw();
+    hom_s& u = homologs[static_cast<std::size_t>(scaled(r1, h_num))];
+    hom_s& w = homologs[static_cast<std::size_t>(scaled(r2, h_num))];
+    const int s = scaled(r3, ks);
+    bool shares = false;
+    for (int t = 0; t < ks; ++t) shares = shares || u.ind[t] == w.ind[t];
+    if (shares) {
+      if (++rejected >= allowance) {
+        fatal_exit(kExitStop, "\n--\nERROR: Can't randomize the alignment vertices: no admissible exchange found\n");
+      }
+      continue;
+    }
+    std::swap(u.ind[s], w.ind[s]);
+    ++made;
+    rejected = 0;
+  }
+  build_G(ctx);
+}
+
+}  // namespace pg

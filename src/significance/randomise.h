@@ -1,0 +1,28 @@
+// Randomisation of the species networks and of the vertex tuples.
+#pragma once
+
+#include "common/context.h"
+
+namespace pg {
+
+// The weight bin of a confidence: w / 0.2 truncated toward zero, with the
+// quotient carried in at least 64 bits. Bins compare equal only for weights
+// in the same bin; a NaN weight is in no bin.
+long double weight_bin(double w);
+bool same_weight_bin(double a, double b);
+
+enum class SwapAttempt { kRejectedEarly, kRejected, kSwapped };
+
+// One attempt at swapping the ends of two interactions of species l: two
+// draws pick two proteins, two more draws pick an entry of each row.
+SwapAttempt try_species_swap(RunContext& ctx, int l);
+
+// Makes n_interactions[l] swaps in species l, then sorts its rows again.
+void shuffle_species_graph(RunContext& ctx, int l);
+
+// Randomises every species network and, with two species, exchanges proteins
+// between vertices (h_num x 1000 exchanges on the first call, x 100 later),
+// then rebuilds the alignment graph.
+void shuffle_graphs(RunContext& ctx, int first);
+
+}  // namespace pg

@@ -1,0 +1,244 @@
+// Unit tests of the randomisation: the random stream, the weight bins, swaps
+// drawn from scripted numbers, and the vertex exchange.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <map>
+
+#include "fixtures.h"
+#include "graph/alignment_graph.h"
+#include "significance/randomise.h"
+
+namespace {
+
+using pg::SwapAttempt;
+using pgtest::f32;
+
+// Hands out the scripted numbers in order and counts the draws.
+class ScriptedRandom : public pg::RandomSource {
+ public:
+  explicit ScriptedRandom(std::vector<double> draws) : draws_(std::move(draws)) {}
+  double draw() override {
+    const double r = used_ < draws_.size() ? draws_[used_] : 0.0;
+    ++used_;
+    return r;
+  }
+  std::size_t used() const { return used_; }
+
+ private:
+  std::vector<double> draws_;
+  std::size_t used_ = 0;
+};
+
+ScriptedRandom& script(pg::RunContext& ctx, std::vector<double> draws) {
+  auto source = std::make_unique<ScriptedRandom>(std::move(draws));
+  ScriptedRandom& ref = *source;
+  ctx.sig.random = std::move(source);
+  return ref;
+}
+
+TEST(RandomStream, Drand48IsTheStandardGeneratorSeededOnce) {
+  // X(n+1) = (0x5DEECE66D X(n) + 0xB) mod 2^48; srand48 puts the seed's 32
+  // bits above 0x330E; drand48 returns X / 2^48.
+  std::uint64_t x = (static_cast<std::uint64_t>(0xe3d92ab5u) << 16) | 0x330Eu;
+  ::srand48(static_cast<long>(0xe3d92ab5u));
+  pg::Drand48Source source;
+  for (int k = 0; k < 1000; ++k) {
+    x = (0x5DEECE66Dull * x + 0xBull) & ((1ull << 48) - 1);
+    ASSERT_EQ(source.draw(), static_cast<double>(x) / 281474976710656.0) << k;
+  }
+}
+
+TEST(WeightBins, TableOfConfidencesAsRead) {
+  const std::pair<double, int> cases[] = {{0.19999, 0}, {0.2, 1},  {0.39999, 1}, {0.4, 2},  {0.59, 2}, {0.6, 3},
+                                          {0.61, 3},    {0.79999, 3}, {0.8, 4},  {0.85, 4}, {1.0, 4}};
+  for (auto [written, bin] : cases) {
+    EXPECT_EQ(pg::weight_bin(f32(written)), bin) << written;
+  }
+  // Plain double division would put 1.0 into a bin of its own.
+  EXPECT_EQ(static_cast<int>(1.0 / 0.2), 5);
+  EXPECT_TRUE(pg::same_weight_bin(1.0, f32(0.85)));
+  EXPECT_FALSE(pg::same_weight_bin(f32(0.59), f32(0.61)));
+  const double nan = std::nan(""), inf = HUGE_VAL;
+  EXPECT_FALSE(pg::same_weight_bin(nan, nan));
+  EXPECT_TRUE(pg::same_weight_bin(inf, inf));
+  EXPECT_FALSE(pg::same_weight_bin(inf, 1e300));
+  EXPECT_FALSE(pg::same_weight_bin(1e30, 1e30 * 1.0000001));  // huge weights keep their own bins
+  EXPECT_TRUE(pg::same_weight_bin(-0.1, 0.1));                // truncation toward zero
+}
+
+// Species 0: 0-1 (0.5), 2-3 (0.45), 0-3 (0.9); p_te 0, so each expected
+// degree is the sum of the protein's weights.
+std::unique_ptr<pg::RunContext> tiny_network() {
+  auto ctx = pgtest::make_context(1);
+  pgtest::set_species(*ctx, 0, 4, {{0, 1, 0.5}, {2, 3, f32(0.45)}, {0, 3, f32(0.9)}}, 0.1, 0.0);
+  pgtest::run_statistics(*ctx);
+  return ctx;
+}
+
+std::vector<std::pair<int, double>> row(const pg::RunContext& ctx, int p) {
+  std::vector<std::pair<int, double>> entries;
+  for (const auto& e : ctx.input.net.s_graph[0][p]) entries.emplace_back(e.gene, e.weight);
+  return entries;
+}
+
+TEST(SpeciesSwap, RejectionsTakeTwoOrFourDraws) {
+  auto ctx = tiny_network();
+  // i = j = 0: two draws.
+  ScriptedRandom& r = script(*ctx, {0.1, 0.2});
+  EXPECT_EQ(pg::try_species_swap(*ctx, 0), SwapAttempt::kRejectedEarly);
+  EXPECT_EQ(r.used(), 2u);
+  // i = 0 (entry 0: 0.5 to 1), j = 1: va = j, after four draws.
+  ScriptedRandom& s = script(*ctx, {0.1, 0.3, 0.0, 0.5});
+  EXPECT_EQ(pg::try_species_swap(*ctx, 0), SwapAttempt::kRejected);
+  EXPECT_EQ(s.used(), 4u);
+  // i = 1 (0.5 to 0), j = 3 (entry 0: 0.9 to 0): va = vb.
+  ScriptedRandom& t = script(*ctx, {0.3, 0.99, 0.0, 0.0});
+  EXPECT_EQ(pg::try_species_swap(*ctx, 0), SwapAttempt::kRejected);
+  EXPECT_EQ(t.used(), 4u);
+  // i = 0 (entry 1: 0.9 to 3), j = 1 (0.5 to 0): vb = i.
+  ScriptedRandom& u = script(*ctx, {0.0, 0.3, 0.99, 0.0});
+  EXPECT_EQ(pg::try_species_swap(*ctx, 0), SwapAttempt::kRejected);
+  EXPECT_EQ(u.used(), 4u);
+  // i = 2 (0.45 to 3), j = 1 (0.5 to 0): admissible ends, same bin 2: swapped.
+  ScriptedRandom& v = script(*ctx, {0.6, 0.3, 0.0, 0.0});
+  EXPECT_EQ(pg::try_species_swap(*ctx, 0), SwapAttempt::kSwapped);
+  EXPECT_EQ(v.used(), 4u);
+  EXPECT_EQ(row(*ctx, 0), (std::vector<std::pair<int, double>>{{2, f32(0.45)}, {3, f32(0.9)}}));
+  EXPECT_EQ(row(*ctx, 2), (std::vector<std::pair<int, double>>{{0, 0.5}}));
+
+  // Weights in different bins: 0-1 (0.5, bin 2) and 2-3 (0.9, bin 4).
+  auto bins = pgtest::make_context(1);
+  pgtest::set_species(*bins, 0, 4, {{0, 1, 0.5}, {2, 3, f32(0.9)}}, 0.1, 0.0);
+  pgtest::run_statistics(*bins);
+  ScriptedRandom& w = script(*bins, {0.0, 0.5, 0.0, 0.0});
+  EXPECT_EQ(pg::try_species_swap(*bins, 0), SwapAttempt::kRejected);
+  EXPECT_EQ(w.used(), 4u);
+  EXPECT_EQ(row(*bins, 0), (std::vector<std::pair<int, double>>{{1, 0.5}}));
+}
+
+TEST(SpeciesSwap, AcceptedSwapRewritesFourEntriesAndExpectedDegrees) {
+  auto ctx = tiny_network();
+  const std::vector<double> before = ctx->graph.edegS[0];
+  // i = 1: entry 0 (0.5, 0); j = 2: entry 0 (0.45, 3). Moves 1-0 to 1-3 and
+  // 2-3 to 2-0.
+  script(*ctx, {0.3, 0.6, 0.0, 0.0});
+  ASSERT_EQ(pg::try_species_swap(*ctx, 0), SwapAttempt::kSwapped);
+  const double pa = 0.5, pb = f32(0.45);
+  EXPECT_EQ(ctx->graph.edegS[0][1], (before[1] - pa) + pb);
+  EXPECT_EQ(ctx->graph.edegS[0][0], (before[0] - pa) + pb);
+  EXPECT_EQ(ctx->graph.edegS[0][2], (before[2] + pa) - pb);
+  EXPECT_EQ(ctx->graph.edegS[0][3], (before[3] + pa) - pb);
+  EXPECT_EQ(row(*ctx, 1), (std::vector<std::pair<int, double>>{{3, pb}}));
+  EXPECT_EQ(row(*ctx, 2), (std::vector<std::pair<int, double>>{{0, pa}}));
+  // Row 0 takes what row 3 held for 2; row 3 what row 0 held for 1.
+  EXPECT_EQ(row(*ctx, 0), (std::vector<std::pair<int, double>>{{2, pb}, {3, f32(0.9)}}));
+  EXPECT_EQ(row(*ctx, 3), (std::vector<std::pair<int, double>>{{0, f32(0.9)}, {1, pa}}));
+}
+
+TEST(SpeciesSwap, MissingMirrorEntryStops) {
+  auto ctx = tiny_network();
+  ctx->input.net.s_graph[0][0][0].gene = 2;  // row 0 no longer lists 1
+  script(*ctx, {0.3, 0.6, 0.0, 0.0});
+  EXPECT_EXIT(pg::try_species_swap(*ctx, 0), testing::ExitedWithCode(246), "");
+}
+
+// Counts of every (protein, neighbour) entry, for mirror checks.
+std::map<std::pair<int, int>, int> entry_counts(const pg::RunContext& ctx, int l) {
+  std::map<std::pair<int, int>, int> counts;
+  for (int p = 0; p < ctx.input.names.n_genes[l]; ++p) {
+    for (int k = 0; k < ctx.input.net.degS[l][p]; ++k) ++counts[{p, ctx.input.net.s_graph[l][p][k].gene}];
+  }
+  return counts;
+}
+
+TEST(SpeciesSwap, WholeShuffleKeepsDegreesOrderAndMirrors) {
+  std::mt19937 rng(8);
+  ::srand48(17);
+  int shuffled = 0;
+  for (int round = 0; round < 60; ++round) {
+    auto ctx = pgtest::make_context(1);
+    const int n = 10 + static_cast<int>(rng() % 20);
+    std::vector<pg::interaction_s> records;
+    const double weights[] = {0.5, f32(0.55), f32(0.9), 1.0, f32(0.45)};
+    for (int k = 0; k < 3 * n; ++k) {
+      const int a = static_cast<int>(rng() % n);
+      const int b = (a + 1 + static_cast<int>(rng() % (n - 1))) % n;
+      records.push_back({a, b, weights[rng() % 5]});
+    }
+    pgtest::set_species(*ctx, 0, n, records, 0.1, 0.01);
+    pgtest::run_statistics(*ctx);
+    const auto degrees = ctx->input.net.degS[0];
+    const auto before = entry_counts(*ctx, 0);
+    pg::shuffle_species_graph(*ctx, 0);
+    ASSERT_EQ(ctx->input.net.degS[0], degrees);
+    const auto after = entry_counts(*ctx, 0);
+    shuffled += after != before;
+    for (int p = 0; p < n; ++p) {
+      const auto& r = ctx->input.net.s_graph[0][p];
+      ASSERT_EQ(static_cast<int>(r.size()), degrees[p]);
+      for (std::size_t k = 1; k < r.size(); ++k) ASSERT_LE(r[k - 1].gene, r[k].gene);
+      for (const auto& e : r) ASSERT_NE(e.gene, p);
+    }
+    for (auto [pair, count] : after) {
+      const auto mirror = after.find({pair.second, pair.first});
+      ASSERT_TRUE(mirror != after.end() && mirror->second == count);
+    }
+  }
+  EXPECT_GT(shuffled, 50);
+}
+
+// Two species; vertices 0 (0,0), 1 (1,0) share species-1 protein 0.
+std::unique_ptr<pg::RunContext> exchange_network() {
+  auto ctx = pgtest::make_context(2);
+  pgtest::set_species(*ctx, 0, 4, {{0, 1, 0.5}, {2, 3, 0.5}}, 0.1, 0.01);
+  pgtest::set_species(*ctx, 1, 4, {{0, 1, 0.5}, {2, 3, 0.5}}, 0.1, 0.01);
+  for (auto p : std::vector<std::vector<int>>{{0, 0}, {1, 0}, {2, 2}, {3, 3}}) pgtest::add_vertex(*ctx, p);
+  pgtest::run_statistics(*ctx);
+  pg::build_G(*ctx);
+  return ctx;
+}
+
+TEST(VertexExchange, SharedProteinsRejectedOthersExchangedThreeDrawsEach) {
+  auto ctx = exchange_network();
+  // Each species: two swaps of four draws (i = 0, j = 2, entries 0), the
+  // second undoing the first.
+  std::vector<double> draws;
+  for (int k = 0; k < 4; ++k) draws.insert(draws.end(), {0.0, 0.5, 0.0, 0.0});
+  // A later call makes h_num x 100 = 400 exchanges. First u = 0, w = 1: they
+  // share protein 0 of species 1, rejected. Then 2 and 3 exchange species 1,
+  // and 399 times species 0.
+  draws.insert(draws.end(), {0.0, 0.3, 0.9, 0.5, 0.75, 0.9});
+  for (int k = 1; k < 400; ++k) draws.insert(draws.end(), {0.5, 0.75, 0.0});
+  ScriptedRandom& r = script(*ctx, draws);
+  pg::shuffle_graphs(*ctx, 0);
+  EXPECT_EQ(r.used(), draws.size());
+  const auto& h = ctx->input.hom.homologs;
+  EXPECT_EQ(h[0].ind[0], 0);
+  EXPECT_EQ(h[0].ind[1], 0);
+  EXPECT_EQ(h[1].ind[0], 1);
+  EXPECT_EQ(h[1].ind[1], 0);
+  EXPECT_EQ(h[2].ind[0], 3);
+  EXPECT_EQ(h[2].ind[1], 3);
+  EXPECT_EQ(h[3].ind[0], 2);
+  EXPECT_EQ(h[3].ind[1], 2);
+}
+
+TEST(VertexExchange, OneSpeciesMakesNoExchangeDrawAndKeepsTheGraph) {
+  auto ctx = pgtest::make_context(1);
+  pgtest::set_species(*ctx, 0, 4, {{0, 1, 0.5}, {2, 3, 0.5}}, 0.1, 0.01);
+  for (int v = 0; v < 4; ++v) pgtest::add_vertex(*ctx, {v});
+  pgtest::run_statistics(*ctx);
+  pg::build_G(*ctx);
+  // 0-1, 2-3 becomes 0-3, 2-1, then 0-2, 1-3.
+  ScriptedRandom& r = script(*ctx, {0.0, 0.5, 0.0, 0.0, 0.0, 0.25, 0.0, 0.0});
+  pg::shuffle_graphs(*ctx, 1);
+  EXPECT_EQ(r.used(), 8u);
+  EXPECT_EQ(ctx->input.net.s_graph[0][0][0].gene, 2);
+  EXPECT_EQ(ctx->graph.degG[0], 1);
+  EXPECT_EQ(ctx->graph.G[0][0], 1);  // still the graph of the real network
+  EXPECT_EQ(ctx->input.hom.homologs[0].ind[0], 0);
+}
+
+}  // namespace
