@@ -15,7 +15,6 @@ constexpr int kCountSlot = 15;
 constexpr int kMaxSols = 1000000;        // solution records per pass
 constexpr int kMaxSgenes = 10000;        // complexes listed per vertex
 constexpr int kDbgSolLimit = 200;        // debug mode stops past this many records
-constexpr int kInteractionGrow = 4096;   // interaction list growth step
 constexpr int kGGrow = 100;              // alignment adjacency list growth step
 constexpr int kSimColumns = 400000;      // columns of the sample table (two passes)
 constexpr int kSimRows = 15;             // rows of the sample table (sizes 1..15)

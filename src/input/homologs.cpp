@@ -107,31 +107,15 @@ void read_homologs(RunContext& ctx, const std::string& prefix) {
   for (auto& map : hom.protein_name2homologs) map.clear();
   if (ctx.params.KS == 1) return;
 
-  const std::string file_name = prefix + "_blast";
-  std::FILE* file = std::fopen(file_name.c_str(), "r");
-  if (file == nullptr) fatal_exit(kExitFile, "\n--\nERROR: Can't open file: %s\n", file_name.c_str());
-
-  {
-    LineReader reader(file);
-    ParsedLine fields;
-    hom_s h;
-    while (reader.next()) {
-      if (reader.is_comment()) continue;
-      double evalue = 0.0;
-      if (!parse_record(reader.text(), fields, evalue)) {
-        warn_skipped("homologs", reader.text());
-        continue;
-      }
-      if (evalue < 1e-100) evalue = 1e-100;
-      h.names[0] = fields.name1;
-      h.names[1] = fields.name2;
-      h.names[2].clear();
-      h.evalue = evalue;
-      h.ind[0] = h.ind[1] = h.ind[2] = -1;
-      add_homolog(ctx, h);
-    }
-  }
-  std::fclose(file);
+  hom_s h;
+  read_records<double>(open_input(prefix + "_blast", kExitFile), "homologs",
+                       [&](const ParsedLine& fields, double evalue) {
+                         if (evalue < 1e-100) evalue = 1e-100;
+                         h.names[0] = fields.name1;
+                         h.names[1] = fields.name2;
+                         h.evalue = evalue;
+                         add_homolog(ctx, h);
+                       });
   std::printf("Uniq homologs pairs = %d\n", hom.h_num);
 }
 

@@ -37,41 +37,26 @@ hom_s single_species_vertex(const std::string& name) {
 // Reads one species' file; returns its total weight W.
 double read_species(RunContext& ctx, const std::string& prefix, int l) {
   NetworkTables& net = ctx.input.net;
-  const std::string file_name = prefix + std::to_string(l) + "_int";
-  std::FILE* file = std::fopen(file_name.c_str(), "r");
-  if (file == nullptr) fatal_exit(kExitInput, "\n--\nERROR: Can't open file: %s\n", file_name.c_str());
-
   std::vector<interaction_s>& list = net.interactions[l];
   list.clear();
   double total_weight = 0.0;
-  {
-    LineReader reader(file);
-    ParsedLine fields;
-    while (reader.next()) {
-      if (reader.is_comment()) continue;
-      float confidence = 0.0f;
-      if (!parse_record(reader.text(), fields, confidence)) {
-        warn_skipped("interactions", reader.text());
-        continue;
-      }
-      if (fields.name1 == fields.name2) continue;
-      const int i = insert_name(ctx.input.names, fields.name1, l);
-      const int j = insert_name(ctx.input.names, fields.name2, l);
-      if (list.size() == list.capacity()) list.reserve(list.size() + kInteractionGrow);
-      const double weight = confidence;
-      list.push_back(interaction_s{i, j, weight});
-      ++net.degS[l][static_cast<std::size_t>(i)];
-      ++net.degS[l][static_cast<std::size_t>(j)];
-      total_weight += weight;
-      if (ctx.params.KS == 1) {
-        add_homolog(ctx, single_species_vertex(fields.name1));
-        add_homolog(ctx, single_species_vertex(fields.name2));
-      }
-      set_vertex_proteins(ctx, l, fields.name1, i);
-      set_vertex_proteins(ctx, l, fields.name2, j);
-    }
-  }
-  std::fclose(file);
+  read_records<float>(open_input(prefix + std::to_string(l) + "_int", kExitInput), "interactions",
+                      [&](const ParsedLine& fields, float confidence) {
+                        if (fields.name1 == fields.name2) return;
+                        const int i = insert_name(ctx.input.names, fields.name1, l);
+                        const int j = insert_name(ctx.input.names, fields.name2, l);
+                        const double weight = confidence;
+                        list.push_back(interaction_s{i, j, weight});
+                        ++net.degS[l][static_cast<std::size_t>(i)];
+                        ++net.degS[l][static_cast<std::size_t>(j)];
+                        total_weight += weight;
+                        if (ctx.params.KS == 1) {
+                          add_homolog(ctx, single_species_vertex(fields.name1));
+                          add_homolog(ctx, single_species_vertex(fields.name2));
+                        }
+                        set_vertex_proteins(ctx, l, fields.name1, i);
+                        set_vertex_proteins(ctx, l, fields.name2, j);
+                      });
   net.n_interactions[l] = static_cast<int>(list.size());
   std::printf("%d interactions for species %d on %d genes\n", net.n_interactions[l], l,
               ctx.input.names.n_genes[l]);

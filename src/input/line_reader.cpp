@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "common/fatal.h"
+
 namespace pg {
 
 LineReader::~LineReader() { std::free(buffer_); }
@@ -40,6 +42,12 @@ bool parse_record(const char* line, ParsedLine& out, double& number) {
 
 void warn_skipped(const char* what, const char* line) {
   std::printf("WARNING: SKIPPING illegal %s line: %s\n", what, line);
+}
+
+std::FILE* open_input(const std::string& file_name, int status) {
+  std::FILE* file = std::fopen(file_name.c_str(), "r");
+  if (file == nullptr) fatal_exit(status, "\n--\nERROR: Can't open file: %s\n", file_name.c_str());
+  return file;
 }
 
 }  // namespace pg

@@ -38,4 +38,29 @@ bool parse_record(const char* line, ParsedLine& out, double& number);
 // Prints a skipped line's warning: the prefix, the line, one line end.
 void warn_skipped(const char* what, const char* line);
 
+// Opens an input file for reading; when it cannot be opened, reports it and
+// ends the run with the given status.
+std::FILE* open_input(const std::string& file_name, int status);
+
+// Reads every record line of the file, then closes it: comments are skipped,
+// a line that does not convert is reported as an illegal <what> line and
+// skipped, and every record's names and number go to on_record.
+template <typename Number, typename OnRecord>
+void read_records(std::FILE* file, const char* what, OnRecord on_record) {
+  {
+    LineReader reader(file);
+    ParsedLine fields;
+    while (reader.next()) {
+      if (reader.is_comment()) continue;
+      Number number{};
+      if (!parse_record(reader.text(), fields, number)) {
+        warn_skipped(what, reader.text());
+        continue;
+      }
+      on_record(fields, number);
+    }
+  }
+  std::fclose(file);
+}
+
 }  // namespace pg
