@@ -11,8 +11,4 @@ namespace pg {
 // its own size.
 void filter_sols(const RunContext& ctx, SolutionRecord* sols, const double* weights, int n, double threshold);
 
-// Whether records a and b overlap: a vertex Jaccard ratio above 0.8, or in
-// every species a protein ratio above 0.8.
-bool sols_overlap(const RunContext& ctx, const SolutionRecord& a, const SolutionRecord& b);
-
 }  // namespace pg
