@@ -77,6 +77,21 @@ TEST(Reading, TwoSpeciesFixture) {
                 "Final number of (possibly isolated) vertices is 5. MAX_VER=200000\n");
 }
 
+// V0..V4 of which V1 and V3 lack a protein: the table ends V0, V4, V2, which
+// the graph file shows through the order of its pairs.
+TEST(Reading, CompactionOrderSeenInTheGraphFile) {
+  TempDir dir;
+  dir.write("t_params", kTwoSpeciesParams);
+  dir.write("t_blast", "v0 w0 1e-9\nv1 missing 1e-9\nv2 w2 1e-9\nmissing w3 1e-9\nv4 w4 1e-9\n");
+  dir.write("t0_int", "v0 v2 0.5\nv2 v4 0.5\nv4 v0 0.5\nv1 v0 0.5\n");
+  dir.write("t1_int", "w0 w2 0.5\nw2 w4 0.5\nw4 w0 0.5\nw3 w0 0.5\n");
+  auto result = run_tool({"-d", "-i", "t", "-o", "out"}, dir.path());
+  EXPECT_NE(result.out.find("Uniq homologs pairs = 5\n"), std::string::npos);
+  EXPECT_NE(result.out.find("Final number of (possibly isolated) vertices is 3. MAX_VER=200000\n"),
+            std::string::npos);
+  EXPECT_EQ(dir.read("out-graph.sif"), "v0|w0 11 v4|w4\nv0|w0 11 v2|w2\nv4|w4 11 v2|w2\n");
+}
+
 TEST(Reading, OneSpeciesNeedsNoHomologyFile) {
   TempDir dir;
   dir.write("s_params", "species 1\nbeta 1.0\nblast 0.001\nfn0 0\n");

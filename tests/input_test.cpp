@@ -120,6 +120,10 @@ TEST_F(ReadingTables, CompactionMovesTheLastVertexIntoEachGapAndSecondReadingMat
   EXPECT_EQ(list[1].gene2, 3);
   EXPECT_EQ(ctx->input.net.degS[0][0], 1);
   EXPECT_EQ(ctx->input.net.degS[0][3], 1);
+  // n = 4, m = 2, W = 0.5 + 0.1 (as read), factor 2: p_true = 4 W / 12,
+  // p_o = 1/3, p_te = (p_true - W / 2 * p_o) / (2/3) = W / 4.
+  EXPECT_NEAR(ctx->input.net.p_true[0], 0.20000000049670538, 1e-15);
+  EXPECT_NEAR(ctx->input.net.p_te[0], 0.15000000037252903, 1e-15);
 
   // Scribble over the indices as a randomisation would, then read again.
   std::swap(ctx->input.hom.homologs[0].ind[1], ctx->input.hom.homologs[2].ind[1]);
