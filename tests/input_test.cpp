@@ -1,7 +1,7 @@
 // Unit tests of the input tables: names, vertex tuples, species networks.
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <ctime>
 #include <memory>
 #include <string>
 
@@ -149,9 +149,9 @@ TEST_F(ReadingTables, SharedNamesGiveSeveralVerticesAndDuplicatesCountTwice) {
   EXPECT_NE(out.find("Uniq homologs pairs = 2\n"), std::string::npos);
 }
 
-double seconds_since(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+// Processor time of this process since start: unlike wall time, it does not
+// grow when other tests run beside this one.
+double seconds_since(std::clock_t start) { return static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC; }
 
 TEST_F(ReadingTables, TwoHundredThousandSystematicPairsReadQuickly) {
   std::string blast;
@@ -162,7 +162,7 @@ TEST_F(ReadingTables, TwoHundredThousandSystematicPairsReadQuickly) {
   }
   dir.write("t_blast", blast);
   testing::internal::CaptureStdout();
-  auto start = std::chrono::steady_clock::now();
+  const std::clock_t start = std::clock();
   pg::read_homologs(*ctx, dir.file("t"));
   double elapsed = seconds_since(start);
   std::string printed = testing::internal::GetCapturedStdout();
