@@ -31,8 +31,8 @@ struct SolutionStore {
   }
 };
 
-// The working state of one growth, reused from call to call. Every table is
-// back to zero between calls.
+// The working state of one growth, reused from call to call; every table is
+// back to its empty state between calls.
 struct GrowthState {
   // Sizes the tables for the current vertices and proteins.
   void fit(int h_num, const int* n_genes);
@@ -41,35 +41,27 @@ struct GrowthState {
   std::vector<int> adjacent;                // members whose adjacency list holds the vertex
   std::vector<int> members;                 // the vertices with a non-zero mark, ascending
   int size = 0;
-};
 
-// Pair weights already computed for the current root, keyed by species and
-// ordered protein pair (the weight of a pair may depend on its order on
-// randomised networks). Open addressing; emptied for every root.
-class PairWeightCache {
- public:
-  // The cached weight, or nullptr.
-  const double* find(int a, int b, int l) const;
-  void insert(int a, int b, int l, double weight);
-  void clear();
+  // The vertices a growth step may move, in no particular order: within two
+  // hops of the root, not seeds, and members or listed by a member.
+  std::vector<int> candidates;
+  std::vector<int> candidate_at;  // per vertex: its position in candidates, or -1
 
- private:
-  static std::uint64_t key(int a, int b, int l) {
-    return (static_cast<std::uint64_t>(l) << 40) | (static_cast<std::uint64_t>(a) << 20) | static_cast<std::uint64_t>(b);
-  }
-  static std::size_t slot_of(std::uint64_t k, std::size_t mask) {
-    return static_cast<std::size_t>((k * 0x9e3779b97f4a7c15ull) >> 20) & mask;
-  }
-  void grow();
-  std::vector<std::uint64_t> keys_;  // 0 marks an empty slot; stored keys are key + 1
-  std::vector<double> values_;
-  std::vector<std::size_t> used_;
+  // Pair weights between the root's two-hop vertices and the vertices that
+  // have been members (or path vertices) from this root: one column per such
+  // vertex, one entry per two-hop vertex and species. The networks do not
+  // change during a search pass, so an entry is the very weight computed again.
+  std::vector<int> local;     // per vertex: its position among the root's two-hop vertices
+  std::vector<int> column;    // per vertex: its column for this root, or -1
+  std::vector<int> columned;  // the vertices holding a column
+  std::vector<std::vector<double>> terms;
+  std::vector<std::vector<std::uint32_t>> filled;  // per entry: the stamp of the root that computed it
+  std::uint32_t stamp = 0;
 };
 
 struct SearchData {
   SolutionStore store;
   GrowthState growth;
-  PairWeightCache weights;
   int i_call = 0;  // search passes so far
 };
 

@@ -31,9 +31,4 @@ double w_addition(const RunContext& ctx, const GrowthState& state, int j);
 // The complex score of the current members.
 double compute_sgw(const RunContext& ctx, const GrowthState& state);
 
-// Membership changes of the growth state (present counts, marks, adjacency).
-void add_member(const RunContext& ctx, GrowthState& state, int v, unsigned char mark);
-void remove_member(const RunContext& ctx, GrowthState& state, int v);
-void clear_members(const RunContext& ctx, GrowthState& state);
-
 }  // namespace pg
