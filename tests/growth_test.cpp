@@ -88,6 +88,17 @@ TEST(Growth, PathSkipsANeighbourSharingAProteinAndTiesGoToTheLowerIndex) {
   EXPECT_EQ(grow(*ctx, w).n, 0);
 }
 
+// Weights among vertices 0..3 that make the seed path 0, 1, 2, 3 (gains 3, 3,
+// 3) and the seed score 9.
+void set_seed_path_weights(TableWeight& w) {
+  w.set(0, 1, 3);
+  w.set(0, 2, 2);
+  w.set(0, 3, 1);
+  w.set(1, 2, 1);
+  w.set(1, 3, 1);
+  w.set(2, 3, 1);
+}
+
 // Seed path 0, 1, 2, 3. Vertex 4 joins, makes 5 a candidate, is dropped,
 // and joins again after 6 and 8 (a tie, 6 first) have come; 9 lies three
 // hops away and 7 only ever loses.
@@ -96,12 +107,7 @@ struct DropReAdd {
       1, 10, {{0, 1}, {0, 2}, {0, 3}, {0, 7}, {1, 4}, {4, 5}, {7, 5}, {7, 6}, {7, 8}, {5, 6}, {5, 8}, {4, 9}});
   TableWeight w;
   DropReAdd() {
-    w.set(0, 1, 3);
-    w.set(0, 2, 2);
-    w.set(0, 3, 1);
-    w.set(1, 2, 1);
-    w.set(1, 3, 1);
-    w.set(2, 3, 1);
+    set_seed_path_weights(w);
     for (int s = 0; s < 4; ++s) {
       w.set(4, s, 1);
       w.set(5, s, 4);
@@ -204,12 +210,7 @@ TEST(Growth, NeverReturnsToAMemberSetItHeld) {
   // would each gain, returning to the seed; the last move is not made.
   auto ctx = graph_context(1, 6, {{0, 1}, {0, 2}, {0, 3}, {1, 4}, {1, 5}});
   TableWeight w;
-  w.set(0, 1, 3);
-  w.set(0, 2, 2);
-  w.set(0, 3, 1);
-  w.set(1, 2, 1);
-  w.set(1, 3, 1);
-  w.set(2, 3, 1);
+  set_seed_path_weights(w);
   for (int s = 0; s < 4; ++s) {
     w.set(4, s, -0.25);
     w.set(s, 4, -0.25);
