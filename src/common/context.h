@@ -1,9 +1,12 @@
-// The run context: every table of one run, one plain struct per subsystem's data.
+// The run context: every table of one run, held by the run driver, which
+// hands each phase the tables it reads (const) and the ones it changes.
 #pragma once
 
 #include "common/graph_data.h"
 #include "common/input_data.h"
-#include "common/run_data.h"
+#include "common/limits.h"
+#include "common/params.h"
+#include "common/random48.h"
 #include "common/search_data.h"
 #include "common/significance_data.h"
 
@@ -13,9 +16,12 @@ struct RunContext {
   RunFlags run;
   Params params;
   InputData input;
-  GraphData graph;
-  SearchData search;
-  SignificanceData sig;
+  NetworkStats stats;
+  AlignmentGraph graph;
+  SolutionStore store;
+  Thresholds thresholds;
+  SampleTable samples;
+  Random48 random{kRandomSeed};
 };
 
 }  // namespace pg

@@ -6,19 +6,32 @@
 
 namespace pg {
 
-void fatal_exit(int status, const char* fmt, ...) {
-  va_list args;
-  va_start(args, fmt);
+namespace {
+
+[[noreturn]] void print_and_exit(int status, const char* prefix, const char* fmt, va_list args) {
+  std::fputs(prefix, stdout);
   std::vprintf(fmt, args);
-  va_end(args);
   std::fflush(stdout);
   std::exit(status);
 }
 
+}  // namespace
+
+void fatal_exit(int status, const char* fmt, ...) {
+  va_list args;
+  va_start(args, fmt);
+  print_and_exit(status, "", fmt, args);
+}
+
+void fatal_error(int status, const char* fmt, ...) {
+  va_list args;
+  va_start(args, fmt);
+  print_and_exit(status, "\n--\nERROR: ", fmt, args);
+}
+
 void check_failed(const char* condition, const char* file, int line, const char* function) {
   std::fflush(stdout);
-  std::fprintf(stderr, "pairgrove: %s:%d: %s: Assertion `%s' failed.\n", file, line, function,
-               condition);
+  std::fprintf(stderr, "pairgrove: %s:%d: %s: Assertion `%s' failed.\n", file, line, function, condition);
   std::abort();
 }
 

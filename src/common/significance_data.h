@@ -1,38 +1,31 @@
 // Significance data: per-size score thresholds and the samples they are learned from.
 #pragma once
 
-#include <memory>
+#include <cstddef>
 #include <vector>
 
 #include "common/limits.h"
 
 namespace pg {
 
-// The source of the run's random numbers, doubles in [0, 1).
-class RandomSource {
- public:
-  virtual ~RandomSource() = default;
-  virtual double draw() = 0;
-};
-
-// The C library's drand48 stream, which the run driver seeds once.
-class Drand48Source : public RandomSource {
- public:
-  double draw() override;
-};
-
-struct SignificanceData {
+struct Thresholds {
   // Threshold per complex size 0..15; the built-in values hold without the
-  // randomised pass.
+  // randomised passes.
   double random_net_th[kMaxComplex + 1] = {100,     100,     100,     100,     27.9757, 36.9099,
                                            45.1681, 52.8953, 60.2853, 67.5511, 74.3668, 80.9265,
                                            87.1646, 93.7741, 102.871, 109.895};
-  // Best scores per size (row size - 1) and seed (column seed + (pass - 1) *
-  // kMaxVer), kSimRows x kSimColumns, row after row; empty until the
-  // randomised pass clears it.
+  double of_size(int size) const { return random_net_th[size]; }
+};
+
+// Best scores per size (row size - 1) and seed (column seed + (pass - 1) *
+// kMaxVer), kSimRows x kSimColumns, row after row; empty until cleared.
+struct SampleTable {
   std::vector<double> sim_complex_weights;
-  // Every draw of the randomisation comes from here.
-  std::unique_ptr<RandomSource> random = std::make_unique<Drand48Source>();
+
+  double& cell(int size, int column) {
+    return sim_complex_weights[static_cast<std::size_t>(size - 1) * kSimColumns + static_cast<std::size_t>(column)];
+  }
+  double* row(int size) { return &cell(size, 0); }
 };
 
 }  // namespace pg

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
-#include "common/fatal.h"
 #include "common/limits.h"
+#include "common/output_file.h"
 #include "graph/scoring.h"
 
 namespace pg {
@@ -13,16 +14,7 @@ namespace {
 
 constexpr double kEdgeThreshold = 0.01;
 
-int protein(const RunContext& ctx, int v, int l) {
-  return ctx.input.hom.homologs[static_cast<std::size_t>(v)].ind[l];
-}
-
-int degree(const RunContext& ctx, int p, int l) {
-  return ctx.input.net.degS[l][static_cast<std::size_t>(p)];
-}
-
-void append_neighbour(RunContext& ctx, int v, int neighbour) {
-  GraphData& g = ctx.graph;
+void append_neighbour(AlignmentGraph& g, int v, int neighbour) {
   const auto at = static_cast<std::size_t>(v);
   if (g.degG[at] == g.Gmem[at]) {
     g.Gmem[at] += kGGrow;
@@ -32,49 +24,53 @@ void append_neighbour(RunContext& ctx, int v, int neighbour) {
   ++g.degG[at];
 }
 
-void write_sif_line(const RunContext& ctx, std::FILE* file, int u, int v) {
-  const int ks = ctx.params.KS;
-  const hom_s& hu = ctx.input.hom.homologs[static_cast<std::size_t>(u)];
-  const hom_s& hv = ctx.input.hom.homologs[static_cast<std::size_t>(v)];
+void write_sif_line(const InputView& in, std::FILE* file, int u, int v) {
+  const int ks = in.ks;
+  const hom_s& hu = in.hom.homologs[static_cast<std::size_t>(u)];
+  const hom_s& hv = in.hom.homologs[static_cast<std::size_t>(v)];
   for (int l = 0; l < ks - 1; ++l) std::fprintf(file, "%s|", hu.names[l].c_str());
   std::fprintf(file, "%s ", hu.names[ks - 1].c_str());
   if (ks == 1) {
     std::fputs("1", file);
   } else {
     double probability = 0.0;
-    for (int l = 0; l < ks; ++l) std::fprintf(file, "%d", pair_distance(ctx, u, v, l, &probability));
+    for (int l = 0; l < ks; ++l) std::fprintf(file, "%d", pair_distance(in, u, v, l, &probability));
   }
   std::fprintf(file, " %s", hv.names[0].c_str());
   for (int l = 1; l < ks; ++l) std::fprintf(file, "|%s", hv.names[l].c_str());
   std::fputs("\n", file);
 }
 
-// The pair loop over the candidates, in the order of the loop over all pairs.
-void connect_pairs(RunContext& ctx, std::FILE* sif, int* edges) {
-  const PairCandidates candidates(ctx);
+// The pair loop over the candidates, in the order of the loop over all pairs;
+// returns the number of edges.
+int connect_pairs(const InputView& in, AlignmentGraph& g, std::FILE* sif) {
+  const PairCandidates candidates(in);
   std::vector<int> partners;
-  for (int u = 0; u < ctx.input.hom.h_num; ++u) {
+  int edges = 0;
+  for (int u = 0; u < in.hom.h_num; ++u) {
     candidates.of(u, partners);
     for (int v : partners) {
-      if (is_edge(ctx, u, v)) {
-        append_neighbour(ctx, u, v);
-        append_neighbour(ctx, v, u);
-        if (edges != nullptr) ++*edges;
+      if (is_edge(in, u, v)) {
+        append_neighbour(g, u, v);
+        append_neighbour(g, v, u);
+        ++edges;
       }
-      if (sif != nullptr && is_interaction(ctx, u, v)) write_sif_line(ctx, sif, u, v);
+      if (sif != nullptr && is_interaction(in, u, v)) write_sif_line(in, sif, u, v);
     }
   }
+  return edges;
 }
 
-void ensure_storage(RunContext& ctx) {
-  GraphData& g = ctx.graph;
-  const auto h_num = static_cast<std::size_t>(ctx.input.hom.h_num);
-  if (g.G.size() < h_num) {
-    g.G.resize(h_num);
-    g.degG.resize(h_num, 0);
-    g.Gmem.resize(h_num, 0);
+// Empty lists for every vertex, keeping the storage of earlier constructions.
+void reset_lists(int h_num, AlignmentGraph& g) {
+  const auto count = static_cast<std::size_t>(h_num);
+  std::fill(g.degG.begin(), g.degG.end(), 0);
+  if (g.G.size() < count) {
+    g.G.resize(count);
+    g.degG.resize(count, 0);
+    g.Gmem.resize(count, 0);
   }
-  for (std::size_t v = 0; v < h_num; ++v) {
+  for (std::size_t v = 0; v < count; ++v) {
     if (g.Gmem[v] == 0) {
       g.G[v].resize(kGGrow);
       g.Gmem[v] = kGGrow;
@@ -84,58 +80,41 @@ void ensure_storage(RunContext& ctx) {
 
 }  // namespace
 
-PairCandidates::PairCandidates(const RunContext& ctx) : ctx_(ctx) {
-  const int h_num = ctx.input.hom.h_num;
-  for (int l = 0; l < ctx.params.KS; ++l) {
-    const int n = ctx.input.names.n_genes[l];
-    std::vector<int>& start = start_[l];
-    start.assign(static_cast<std::size_t>(n) + 1, 0);
-    for (int v = 0; v < h_num; ++v) ++start[static_cast<std::size_t>(protein(ctx, v, l)) + 1];
-    for (int p = 0; p < n; ++p) start[static_cast<std::size_t>(p) + 1] += start[static_cast<std::size_t>(p)];
-    vertices_[l].assign(static_cast<std::size_t>(h_num), 0);
-    std::vector<int> fill(start.begin(), start.end() - 1);
-    for (int v = 0; v < h_num; ++v) {
-      vertices_[l][static_cast<std::size_t>(fill[static_cast<std::size_t>(protein(ctx, v, l))]++)] = v;
-    }
+PairCandidates::PairCandidates(const InputView& in) : in_(in) {
+  for (int l = 0; l < in.ks; ++l) {
+    by_protein_[l] = KeyIndex(in.names.n_genes[l], in.hom.h_num,
+                              [&](int v, auto emit) { emit(in.hom.protein(v, l)); });
   }
 }
 
 void PairCandidates::of(int u, std::vector<int>& out) const {
   out.clear();
-  for (int l = 0; l < ctx_.params.KS; ++l) {
-    const int a = protein(ctx_, u, l);
-    const auto& row = ctx_.input.net.s_graph[l][static_cast<std::size_t>(a)];
-    const int length = degree(ctx_, a, l);
+  for (int l = 0; l < in_.ks; ++l) {
+    const int a = in_.hom.protein(u, l);
+    const auto& row = in_.net.row(a, l);
+    const int length = in_.net.degree(a, l);
     for (int k = 0; k < length; ++k) {
-      const auto q = static_cast<std::size_t>(row[static_cast<std::size_t>(k)].gene);
-      const auto& group = vertices_[l];
-      auto first = group.begin() + start_[l][q];
-      auto last = group.begin() + start_[l][q + 1];
-      for (auto it = std::upper_bound(first, last, u); it != last; ++it) out.push_back(*it);
+      const auto group = by_protein_[l].of(row[static_cast<std::size_t>(k)].gene);
+      out.insert(out.end(), std::upper_bound(group.begin(), group.end(), u), group.end());
     }
   }
   std::sort(out.begin(), out.end());
   out.erase(std::unique(out.begin(), out.end()), out.end());
 }
 
-int pair_distance(const RunContext& ctx, int u, int v, int l, double* probability) {
-  const int a = protein(ctx, u, l);
-  const int b = protein(ctx, v, l);
+int pair_distance(const InputView& in, int u, int v, int l, double* probability) {
+  const int a = in.hom.protein(u, l);
+  const int b = in.hom.protein(v, l);
   *probability = 0.0;
   if (a == b) return kSameProtein;
-  const NetworkTables& net = ctx.input.net;
-  const int deg_a = degree(ctx, a, l);
-  const int deg_b = degree(ctx, b, l);
-  const int owner = deg_a <= deg_b ? a : b;
-  const int other = deg_a <= deg_b ? b : a;
-  const auto& owner_row = net.s_graph[l][static_cast<std::size_t>(owner)];
-  const int at = find_in_row(owner_row, std::min(deg_a, deg_b), other);
-  if (at >= 0) {
-    *probability = owner_row[static_cast<std::size_t>(at)].weight;
+  if (const single_weight_s* entry = listed_entry(in.net, a, b, l)) {
+    *probability = entry->weight;
     return kDirect;
   }
-  const auto& row_a = net.s_graph[l][static_cast<std::size_t>(a)];
-  const auto& row_b = net.s_graph[l][static_cast<std::size_t>(b)];
+  const int deg_a = in.net.degree(a, l);
+  const int deg_b = in.net.degree(b, l);
+  const auto& row_a = in.net.row(a, l);
+  const auto& row_b = in.net.row(b, l);
   double product = 1;
   bool shared = false;
   int i = 0;
@@ -159,16 +138,16 @@ int pair_distance(const RunContext& ctx, int u, int v, int l, double* probabilit
   return kDistanceTwo;
 }
 
-bool is_edge(const RunContext& ctx, int u, int v) {
+bool is_edge(const InputView& in, int u, int v) {
   if (u == v) return false;
-  const int ks = ctx.params.KS;
+  const int ks = in.ks;
   int same = 0;
   int direct = 0;
   int distance_two = 0;
   for (int l = 0; l < ks; ++l) {
-    if (degree(ctx, protein(ctx, u, l), l) == 0 || degree(ctx, protein(ctx, v, l), l) == 0) return false;
+    if (in.net.degree(in.hom.protein(u, l), l) == 0 || in.net.degree(in.hom.protein(v, l), l) == 0) return false;
     double probability = 0.0;
-    switch (pair_distance(ctx, u, v, l, &probability)) {
+    switch (pair_distance(in, u, v, l, &probability)) {
       case kSameProtein:
         ++same;
         break;
@@ -185,65 +164,47 @@ bool is_edge(const RunContext& ctx, int u, int v) {
   return direct >= 1 && direct + distance_two + same >= ks;
 }
 
-bool is_interaction(const RunContext& ctx, int u, int v) {
-  for (int l = 0; l < ctx.params.KS; ++l) {
-    const int a = protein(ctx, u, l);
-    const int b = protein(ctx, v, l);
-    const int deg_a = degree(ctx, a, l);
-    const int deg_b = degree(ctx, b, l);
-    if (a == b || deg_a == 0 || deg_b == 0) continue;
-    const int owner = deg_a <= deg_b ? a : b;
-    const int other = deg_a <= deg_b ? b : a;
-    if (find_in_row(ctx.input.net.s_graph[l][static_cast<std::size_t>(owner)], std::min(deg_a, deg_b), other) >= 0) {
-      return true;
-    }
+bool is_interaction(const InputView& in, int u, int v) {
+  for (int l = 0; l < in.ks; ++l) {
+    const int a = in.hom.protein(u, l);
+    const int b = in.hom.protein(v, l);
+    if (a == b || in.net.degree(a, l) == 0 || in.net.degree(b, l) == 0) continue;
+    if (listed_entry(in.net, a, b, l) != nullptr) return true;
   }
   return false;
 }
 
-void build_graph(RunContext& ctx, const std::string& prefix) {
-  std::FILE* sif = nullptr;
-  const std::string file_name = prefix + "-graph.sif";
-  if (ctx.run.simulation == 0) {
-    sif = std::fopen(file_name.c_str(), "w");
-    if (sif == nullptr) fatal_exit(kExitFile, "\n--\nERROR: Can't open file: %s\n", file_name.c_str());
-  }
-  GraphData& g = ctx.graph;
-  std::fill(g.degG.begin(), g.degG.end(), 0);
-  for (auto& degrees : g.edegS) std::fill(degrees.begin(), degrees.end(), 0.0);
-  for (int l = 0; l < ctx.params.KS; ++l) network_statistics(ctx, l);
+void build_graph(int ks, const NameTables& names, const HomologTables& hom, NetworkTables& net, NetworkStats& stats,
+                 AlignmentGraph& graph, const std::string* sif_name) {
+  std::unique_ptr<OutputFile> sif;
+  if (sif_name != nullptr) sif = std::make_unique<OutputFile>(*sif_name);
+  for (auto& degrees : stats.edegS) std::fill(degrees.begin(), degrees.end(), 0.0);
+  for (int l = 0; l < ks; ++l) network_statistics(names.n_genes[l], net, stats, l);
 
-  ensure_storage(ctx);
-  int edges = 0;
-  connect_pairs(ctx, sif, &edges);
-  if (sif != nullptr) {
-    const bool failed = std::ferror(sif) != 0;
-    if (std::fclose(sif) != 0 || failed) {
-      fatal_exit(kExitFile, "\n--\nERROR: Can't write file: %s\n", file_name.c_str());
-    }
-  }
+  const InputView in{ks, names, hom, net};
+  reset_lists(hom.h_num, graph);
+  const int edges = connect_pairs(in, graph, sif ? sif->get() : nullptr);
+  if (sif) sif->close();
 
-  const int h_num = ctx.input.hom.h_num;
   std::vector<char> marked[kSpeciesSlots];
-  for (int l = 0; l < ctx.params.KS; ++l) marked[l].assign(static_cast<std::size_t>(ctx.input.names.n_genes[l]), 0);
-  g.real_h_num = 0;
-  for (int v = 0; v < h_num; ++v) {
-    if (g.degG[static_cast<std::size_t>(v)] <= 0) continue;
-    ++g.real_h_num;
-    for (int l = 0; l < ctx.params.KS; ++l) marked[l][static_cast<std::size_t>(protein(ctx, v, l))] = 1;
+  for (int l = 0; l < ks; ++l) marked[l].assign(static_cast<std::size_t>(names.n_genes[l]), 0);
+  graph.real_h_num = 0;
+  for (int v = 0; v < hom.h_num; ++v) {
+    if (graph.degree(v) <= 0) continue;
+    ++graph.real_h_num;
+    for (int l = 0; l < ks; ++l) marked[l][static_cast<std::size_t>(hom.protein(v, l))] = 1;
   }
-  std::printf("Finished building graph on %d edges, %d vertices\n", edges, g.real_h_num);
-  for (int l = 0; l < ctx.params.KS; ++l) {
+  std::printf("Finished building graph on %d edges, %d vertices\n", edges, graph.real_h_num);
+  for (int l = 0; l < ks; ++l) {
     std::printf("%d: #distinct proteins in graph = %d\n", l,
                 static_cast<int>(std::count(marked[l].begin(), marked[l].end(), 1)));
   }
   std::fflush(stdout);
 }
 
-void build_G(RunContext& ctx) {
-  std::fill(ctx.graph.degG.begin(), ctx.graph.degG.end(), 0);
-  ensure_storage(ctx);
-  connect_pairs(ctx, nullptr, nullptr);
+void build_G(const InputView& in, AlignmentGraph& graph) {
+  reset_lists(in.hom.h_num, graph);
+  connect_pairs(in, graph, nullptr);
 }
 
 }  // namespace pg

@@ -2,8 +2,11 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
-#include "common/context.h"
+#include "common/graph_data.h"
+#include "common/input_data.h"
+#include "common/key_index.h"
 
 namespace pg {
 
@@ -11,35 +14,36 @@ namespace pg {
 enum PairCode { kSameProtein = 0, kDirect = 1, kDistanceTwo = 2, kUnrelated = 3 };
 
 // The relation of u's and v's proteins in species l, with its probability.
-int pair_distance(const RunContext& ctx, int u, int v, int l, double* probability);
+int pair_distance(const InputView& in, int u, int v, int l, double* probability);
 
 // The edge rule of the alignment graph.
-bool is_edge(const RunContext& ctx, int u, int v);
+bool is_edge(const InputView& in, int u, int v);
 
 // Whether the pair gets a line in the graph file: a listed interaction, of any
 // confidence, between the two proteins of some species.
-bool is_interaction(const RunContext& ctx, int u, int v);
+bool is_interaction(const InputView& in, int u, int v);
 
-// Full construction: statistics, adjacency lists, the graph file (only when
-// simulation is 0) and the graph messages.
-void build_graph(RunContext& ctx, const std::string& prefix);
+// Full construction: the statistics pass of every species (which fills the
+// networks' rows), the adjacency lists, the graph file (only when sif_name is
+// given) and the graph messages.
+void build_graph(int ks, const NameTables& names, const HomologTables& hom, NetworkTables& net, NetworkStats& stats,
+                 AlignmentGraph& graph, const std::string* sif_name);
 
 // Rebuilds only the adjacency lists from the current networks and vertices.
-void build_G(RunContext& ctx);
+void build_G(const InputView& in, AlignmentGraph& graph);
 
 // The candidates of the pair loop: for every vertex u, the vertices v > u whose
 // protein is a neighbour of u's protein in some species, ascending. These are
 // the only pairs that can be edges or graph-file lines.
 class PairCandidates {
  public:
-  explicit PairCandidates(const RunContext& ctx);
+  explicit PairCandidates(const InputView& in);
   // Fills out with the candidates of u.
   void of(int u, std::vector<int>& out) const;
 
  private:
-  const RunContext& ctx_;
-  std::vector<int> start_[kSpeciesSlots];     // per protein, offset into vertices_
-  std::vector<int> vertices_[kSpeciesSlots];  // vertices grouped by protein, ascending
+  const InputView in_;
+  KeyIndex by_protein_[kSpeciesSlots];  // the vertices holding each protein
 };
 
 }  // namespace pg

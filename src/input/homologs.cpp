@@ -1,111 +1,27 @@
 #include "input/homologs.h"
 
-#include <algorithm>
 #include <cstdio>
-#include <functional>
 
-#include "common/fatal.h"
 #include "common/limits.h"
 #include "input/line_reader.h"
 
 namespace pg {
 
-namespace {
-
-std::uint32_t name_hash(const std::string& name) {
-  std::uint32_t h = 0;
-  for (char c : name) {
-    h = 5u * h + static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<signed char>(c)));
-  }
-  return h;
-}
-
-}  // namespace
-
-std::uint32_t hom_hash::operator()(const hom_s& h) const {
-  return name_hash(h.names[0]) + name_hash(h.names[1]) + name_hash(h.names[2]);
-}
-
-bool hom_equal::operator()(const hom_s& a, const hom_s& b) const {
-  return a.names[0] == b.names[0] && a.names[1] == b.names[1] && a.names[2] == b.names[2];
-}
-
-std::size_t hom_bucket_hash::operator()(const hom_s& h) const {
-  // The tuple hash is a plain sum and gives equal values to many tuples of
-  // systematic names (A000123|B000456 and A000456|B000123), so the bucket hash
-  // mixes it with a strong hash of each name, position by position.
-  std::uint64_t x = hom_hash()(h);
-  for (const std::string& name : h.names) {
-    x ^= std::hash<std::string>()(name) + 0x9e3779b97f4a7c15ull + (x << 6) + (x >> 2);
-  }
-  x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ull;
-  x = (x ^ (x >> 27)) * 0x94d049bb133111ebull;
-  return static_cast<std::size_t>(x ^ (x >> 31));
-}
-
-int TupleIndex::find(const hom_s& h, const std::vector<hom_s>& homologs) const {
-  if (slots_.empty()) return -1;
-  const std::size_t hash = hom_bucket_hash()(h);
-  const std::size_t mask = slots_.size() - 1;
-  for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
-    const Slot& slot = slots_[at];
-    if (slot.index < 0) return -1;
-    if (slot.hash == hash && hom_equal()(homologs[static_cast<std::size_t>(slot.index)], h)) {
-      return slot.index;
-    }
-  }
-}
-
-void TupleIndex::insert(int index, const std::vector<hom_s>& homologs) {
-  if (2 * (used_ + 1) > static_cast<int>(slots_.size())) grow(homologs);
-  const std::size_t hash = hom_bucket_hash()(homologs[static_cast<std::size_t>(index)]);
-  const std::size_t mask = slots_.size() - 1;
-  std::size_t at = hash & mask;
-  while (slots_[at].index >= 0) at = (at + 1) & mask;
-  slots_[at] = Slot{hash, index};
-  ++used_;
-}
-
-void TupleIndex::grow(const std::vector<hom_s>& homologs) {
-  std::vector<Slot> old;
-  old.swap(slots_);
-  slots_.assign(old.empty() ? 1024 : 2 * old.size(), Slot{});
-  used_ = 0;
-  const std::size_t mask = slots_.size() - 1;
-  for (const Slot& slot : old) {
-    if (slot.index < 0) continue;
-    std::size_t at = slot.hash & mask;
-    while (slots_[at].index >= 0) at = (at + 1) & mask;
-    slots_[at] = slot;
-    ++used_;
-  }
-  (void)homologs;
-}
-
-void TupleIndex::clear() {
-  std::fill(slots_.begin(), slots_.end(), Slot{});
-  used_ = 0;
-}
-
-void add_homolog(RunContext& ctx, const hom_s& h) {
-  HomologTables& hom = ctx.input.hom;
-  if (h.evalue > ctx.params.blTh) return;
+void add_homolog(const Params& params, HomologTables& hom, const hom_s& h) {
+  if (h.evalue > params.blTh) return;
   if (hom.homologs_name2index.find(h, hom.homologs) >= 0) return;
   hom.homologs.push_back(h);
   hom.homologs_name2index.insert(hom.h_num, hom.homologs);
-  for (int l = 0; l < ctx.params.KS; ++l) {
-    hom.protein_name2homologs[l][h.names[l]].push_back(hom.h_num);
-  }
+  for (int l = 0; l < params.KS; ++l) hom.protein_name2homologs[l][h.names[l]].push_back(hom.h_num);
   ++hom.h_num;
 }
 
-void read_homologs(RunContext& ctx, const std::string& prefix) {
-  HomologTables& hom = ctx.input.hom;
+void read_homologs(const Params& params, HomologTables& hom, const std::string& prefix) {
   hom.h_num = 0;
   hom.homologs.clear();
   hom.homologs_name2index.clear();
   for (auto& map : hom.protein_name2homologs) map.clear();
-  if (ctx.params.KS == 1) return;
+  if (params.KS == 1) return;
 
   hom_s h;
   read_records<double>(open_input(prefix + "_blast", kExitFile), "homologs",
@@ -114,7 +30,7 @@ void read_homologs(RunContext& ctx, const std::string& prefix) {
                          h.names[0] = fields.name1;
                          h.names[1] = fields.name2;
                          h.evalue = evalue;
-                         add_homolog(ctx, h);
+                         add_homolog(params, hom, h);
                        });
   std::printf("Uniq homologs pairs = %d\n", hom.h_num);
 }

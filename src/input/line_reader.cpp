@@ -46,7 +46,7 @@ void warn_skipped(const char* what, const char* line) {
 
 std::FILE* open_input(const std::string& file_name, int status) {
   std::FILE* file = std::fopen(file_name.c_str(), "r");
-  if (file == nullptr) fatal_exit(status, "\n--\nERROR: Can't open file: %s\n", file_name.c_str());
+  if (file == nullptr) fatal_error(status, "Can't open file: %s\n", file_name.c_str());
   return file;
 }
 

@@ -11,7 +11,7 @@ int insert_name(NameTables& names, const std::string& name, int species) {
   if (found != index.end()) return found->second;
   int& count = names.n_genes[species];
   if (count >= kMaxGenes) {
-    fatal_exit(kExitInput, "\n--\nERROR: Too many proteins in species %d (at most %d)\n", species,
+    fatal_error(kExitInput, "Too many proteins in species %d (at most %d)\n", species,
                kMaxGenes);
   }
   names.geneNames[species].push_back(name);

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "common/input_data.h"
+#include "common/vertices.h"
 
 namespace pg {
 

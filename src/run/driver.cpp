@@ -3,17 +3,20 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 
 #include "common/context.h"
 #include "common/limits.h"
 #include "graph/alignment_graph.h"
+#include "graph/scoring.h"
 #include "input/homologs.h"
-#include "search/search_driver.h"
-#include "significance/thresholds.h"
 #include "input/interactions.h"
 #include "run/params.h"
+#include "run/views.h"
+#include "search/results.h"
+#include "search/search_pass.h"
+#include "significance/randomise.h"
+#include "significance/thresholds.h"
 
 namespace pg {
 
@@ -29,25 +32,24 @@ void print_banner() {
 void print_usage() {
   std::printf("Usage: -i <input prefix> -o <o_prefix> [-s] [-d]\n");
   std::printf(" See supplied readme for input files format documentation\n");
-  std::printf(" -d: Debug mode: Stop after finding ~%d 1st clusters. Disable simulations\n",
-              kDbgSolLimit);
+  std::printf(" -d: Debug mode: Stop after finding ~%d 1st clusters. Disable simulations\n", kDbgSolLimit);
 }
 
-void parse_options(RunContext& ctx, int argc, char** argv) {
+RunFlags parse_options(int argc, char** argv) {
+  RunFlags flags;
   int option;
   while ((option = ::getopt(argc, argv, "i:o:sd")) != -1) {
     switch (option) {
       case 'i':
-        ctx.run.i_prefix = optarg;
+        flags.i_prefix = optarg;
         break;
       case 'o':
-        ctx.run.o_prefix = optarg;
+        flags.o_prefix = optarg;
         break;
       case 's':
         break;
       case 'd':
-        ctx.run.simulation = 0;
-        ctx.run.dbg_fast_results_opt = true;
+        flags.dbg_fast_results_opt = true;
         std::printf("WARNING: DBG mode, stopping after getting 1st %d clusters\n", kDbgSolLimit);
         std::printf("WARNING: Simulations disabled\n");
         break;
@@ -55,11 +57,36 @@ void parse_options(RunContext& ctx, int argc, char** argv) {
         break;
     }
   }
+  return flags;
 }
 
+// Reads the homology file and the interaction files into fresh tables.
 void read_inputs(RunContext& ctx) {
-  read_homologs(ctx, ctx.run.i_prefix);
-  read_interactions(ctx, ctx.run.i_prefix);
+  read_homologs(ctx.params, ctx.input.hom, ctx.run.i_prefix);
+  read_interactions(ctx.params, ctx.input, ctx.run.i_prefix);
+}
+
+// The statistics pass and the alignment graph; the graph file only when a
+// name is given.
+void build(RunContext& ctx, const std::string* sif_name) {
+  build_graph(ctx.params.KS, ctx.input.names, ctx.input.hom, ctx.input.net, ctx.stats, ctx.graph, sif_name);
+}
+
+// Two searches over randomised copies of the data, whose best scores per size
+// become the thresholds. The networks and vertices stay randomised.
+void learn_thresholds(RunContext& ctx) {
+  std::printf("STATUS: Building graph for random runs\n");
+  build(ctx, nullptr);
+  clear_samples(ctx.samples);
+  for (int pass = 1; pass <= 2; ++pass) {
+    std::printf("STATUS: Searching complexes in randomized graphs (i%d/%d)\n", pass, 2);
+    const RandomisedTables tables{ctx.params.KS, ctx.input.names, ctx.input.hom, ctx.input.net, ctx.stats, ctx.graph};
+    shuffle_graphs(ctx.random, tables, pass == 1);
+    const PassResult found =
+        search_pass(growth_input(ctx, true), scoring_model(ctx), ctx.run.dbg_fast_results_opt);
+    record_samples(ctx.samples, pass, found.samples);
+  }
+  compute_thresholds(ctx.samples, ctx.thresholds);
 }
 
 }  // namespace
@@ -71,34 +98,27 @@ int run_main(int argc, char** argv) {
     return 0;
   }
   auto ctx = std::make_unique<RunContext>();
-  parse_options(*ctx, argc, argv);
+  ctx->run = parse_options(argc, argv);
+  ctx->params = read_params(ctx->run.i_prefix, ctx->run.o_prefix);
 
-  read_params(*ctx, ctx->run.i_prefix);
   std::printf("STATUS: Reading data\n");
-  ::srand48(static_cast<long>(kRandomSeed));
+  ctx->random.seed(kRandomSeed);
   read_inputs(*ctx);
 
-  if (ctx->run.simulation != 0) {
-    // Learn the thresholds from two searches over randomised data, then read
-    // the inputs again to restore the real vertices and networks.
-    std::printf("STATUS: Building graph for random runs\n");
-    build_graph(*ctx, ctx->run.o_prefix);
-    clear_samples(*ctx);
-    for (int pass = 1; pass <= 2; ++pass) {
-      std::printf("STATUS: Searching complexes in randomized graphs (i%d/%d)\n", pass, 2);
-      bfs_search(*ctx, ctx->run.o_prefix);
-    }
-    compute_thresholds(*ctx);
-    ctx->run.simulation = 0;
-    read_inputs(*ctx);
+  if (!ctx->run.dbg_fast_results_opt) {
+    learn_thresholds(*ctx);
+    read_inputs(*ctx);  // the real vertices and networks again
   }
 
   std::printf("STATUS: Building graph\n");
   std::fflush(stdout);
-  build_graph(*ctx, ctx->run.o_prefix);
+  const std::string sif_name = ctx->run.o_prefix + "-graph.sif";
+  build(*ctx, &sif_name);
   std::printf("STATUS: Searching for complexes\n");
   std::fflush(stdout);
-  bfs_search(*ctx, ctx->run.o_prefix);
+  PassResult found = search_pass(growth_input(*ctx, false), scoring_model(*ctx), ctx->run.dbg_fast_results_opt);
+  ctx->store = std::move(found.store);
+  report_complexes(input_view(*ctx), ctx->thresholds, ctx->store, ctx->run.o_prefix);
   std::printf("STATUS: Finished\n");
   std::fflush(stdout);
   return 0;

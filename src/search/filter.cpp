@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/fatal.h"
+#include "common/key_index.h"
 
 namespace pg {
 
@@ -12,20 +13,18 @@ namespace {
 
 constexpr double kOverlapRatio = 0.8;
 
-int protein(const RunContext& ctx, int v, int l) { return ctx.input.hom.homologs[static_cast<std::size_t>(v)].ind[l]; }
-
 // The kept records' distinct proteins per species (sorted), and per species-0
 // protein the records that hold it, in store order.
 class OverlapIndex {
  public:
-  OverlapIndex(const RunContext& ctx, const SolutionRecord* sols, int n) : ks_(ctx.params.KS), sols_(sols) {
+  OverlapIndex(const InputView& in, const SolutionRecord* sols, int n) : ks_(in.ks), sols_(sols) {
     offsets_.assign(static_cast<std::size_t>(n) * static_cast<std::size_t>(ks_) + 1, 0);
     std::vector<int> distinct;
     for (int k = 0; k < n; ++k) {
       for (int l = 0; l < ks_; ++l) {
         distinct.clear();
         if (sol_count(sols[k]) > 0) {
-          for (int m = 0; m < sol_count(sols[k]); ++m) distinct.push_back(protein(ctx, sols[k][m], l));
+          for (int m = 0; m < sol_count(sols[k]); ++m) distinct.push_back(in.hom.protein(sols[k][m], l));
           std::sort(distinct.begin(), distinct.end());
           distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
         }
@@ -35,19 +34,9 @@ class OverlapIndex {
       // Repeated species-0 proteins count as shared with any record.
       if (sol_count(sols[k]) > 0 && size(k, 0) < sol_count(sols[k])) repeating_.push_back(k);
     }
-    const int genes = ctx.input.names.n_genes[0];
-    start_.assign(static_cast<std::size_t>(genes) + 1, 0);
-    for (int k = 0; k < n; ++k) {
-      for (const int* p = begin(k, 0); p != end(k, 0); ++p) ++start_[static_cast<std::size_t>(*p) + 1];
-    }
-    for (int p = 0; p < genes; ++p) start_[static_cast<std::size_t>(p) + 1] += start_[static_cast<std::size_t>(p)];
-    holders_.assign(static_cast<std::size_t>(start_.back()), 0);
-    std::vector<int> fill(start_.begin(), start_.end() - 1);
-    for (int k = 0; k < n; ++k) {
-      for (const int* p = begin(k, 0); p != end(k, 0); ++p) {
-        holders_[static_cast<std::size_t>(fill[static_cast<std::size_t>(*p)]++)] = k;
-      }
-    }
+    holders_ = KeyIndex(in.names.n_genes[0], n, [&](int k, auto emit) {
+      for (const int* p = begin(k, 0); p != end(k, 0); ++p) emit(*p);
+    });
   }
 
   // The records after i that can overlap it, ascending: those that share a
@@ -56,9 +45,8 @@ class OverlapIndex {
   void candidates_after(int i, std::vector<int>& out) const {
     out.clear();
     for (const int* p = begin(i, 0); p != end(i, 0); ++p) {
-      auto first = holders_.begin() + start_[static_cast<std::size_t>(*p)];
-      auto last = holders_.begin() + start_[static_cast<std::size_t>(*p) + 1];
-      out.insert(out.end(), std::upper_bound(first, last, i), last);
+      const auto holders = holders_.of(*p);
+      out.insert(out.end(), std::upper_bound(holders.begin(), holders.end(), i), holders.end());
     }
     out.insert(out.end(), std::upper_bound(repeating_.begin(), repeating_.end(), i), repeating_.end());
     std::sort(out.begin(), out.end());
@@ -90,7 +78,9 @@ class OverlapIndex {
   }
 
  private:
-  std::size_t slot(int k, int l) const { return static_cast<std::size_t>(k) * static_cast<std::size_t>(ks_) + static_cast<std::size_t>(l); }
+  std::size_t slot(int k, int l) const {
+    return static_cast<std::size_t>(k) * static_cast<std::size_t>(ks_) + static_cast<std::size_t>(l);
+  }
   const int* begin(int k, int l) const { return proteins_.data() + offsets_[slot(k, l)]; }
   const int* end(int k, int l) const { return proteins_.data() + offsets_[slot(k, l) + 1]; }
   int size(int k, int l) const { return static_cast<int>(end(k, l) - begin(k, l)); }
@@ -115,19 +105,19 @@ class OverlapIndex {
   std::vector<int> offsets_;
   std::vector<int> proteins_;
   std::vector<int> repeating_;
-  std::vector<int> start_;
-  std::vector<int> holders_;
+  KeyIndex holders_;
 };
 
 }  // namespace
 
-void filter_sols(const RunContext& ctx, SolutionRecord* sols, const double* weights, int n, double threshold) {
+void filter_sols(const InputView& in, const Thresholds& thresholds, SolutionRecord* sols, const double* weights,
+                 int n, double threshold) {
   PG_CHECK(threshold < 0, "threshold < 0");
   std::printf("before filtering %d sols\n", n);
   std::fflush(stdout);
   int c = 0;
   for (int k = 0; k < n; ++k) {
-    double t = ctx.sig.random_net_th[sol_count(sols[k])];
+    double t = thresholds.of_size(sol_count(sols[k]));
     if (t < 0) t = 0;
     if (sol_count(sols[k]) <= 3 || weights[k] < t) {
       sols[k][kCountSlot] = 0;
@@ -138,7 +128,7 @@ void filter_sols(const RunContext& ctx, SolutionRecord* sols, const double* weig
   std::printf("found %d significant %s\n", c, "networks");
   if (c == 0 || c == 1) return;
 
-  const OverlapIndex index(ctx, sols, n);
+  const OverlapIndex index(in, sols, n);
   std::vector<int> later;
   for (int i = 0; i + 1 < n; ++i) {
     if (sol_count(sols[i]) <= 0) continue;

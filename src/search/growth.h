@@ -1,34 +1,88 @@
 // Greedy complex growth from one root.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <vector>
 
-#include "common/context.h"
+#include "common/graph_data.h"
+#include "common/search_data.h"
+#include "common/significance_data.h"
+#include "common/vertices.h"
+#include "graph/scoring.h"
 
 namespace pg {
 
-// The one-hop and two-hop marks of a root, with the marked vertices listed in
-// ascending order (the only vertices the growth ever looks at).
+// What a growth reads.
+struct GrowthInput {
+  int ks;
+  const int* n_genes;  // proteins per species
+  const HomologTables& hom;
+  const AlignmentGraph& graph;
+  const Thresholds& thresholds;
+  // In a randomised pass every state may be kept; in the real pass a state is
+  // kept only when its score reaches the threshold of its size.
+  bool simulation;
+};
+
+struct GrownComplex {
+  SolutionRecord record{};  // members ascending, the count in slot 15, zeros past it
+  double weight = 0.0;
+};
+
+// What one root yields.
+struct GrowthResult {
+  int count = 0;  // complexes found, at most one per seed
+  std::array<GrownComplex, 3> complexes;
+  // The best score of every size among the states kept on the way (0.0 where
+  // none): the samples of a randomised pass.
+  ScoresBySize best{};
+};
+
+// The one-hop and two-hop neighbourhood of a root, with the marked vertices
+// listed in ascending order (the only vertices the growth ever looks at).
 struct Neighbourhood {
   std::vector<unsigned char> hop1_marks;  // the root and its neighbours
   std::vector<unsigned char> hop2_marks;  // also the neighbours' neighbours
   std::vector<int> hop1;
   std::vector<int> hop2;
 
-  // Clears the previous root's marks and marks the root's neighbourhood in G.
-  void mark(const RunContext& ctx, int root);
+  // Clears the previous root's marks and marks the root's neighbourhood.
+  void mark(const AlignmentGraph& graph, int h_num, int root);
 };
 
-// Grows complexes from the root; writes up to three results (records and
-// weights) and returns their number. In a simulation pass it records the best
-// score per size in the sample table.
-int find_heaviest(RunContext& ctx, const Neighbourhood& hood, SolutionRecord* results, double* weights,
-                  int root, int i_call);
+// The working tables of the growths of one search pass, reused from root to
+// root; every table is back to its empty state between roots. One pass (or
+// one thread of a pass) owns one.
+struct GrowthScratch {
+  // Sizes the tables for the vertices and proteins of the input.
+  void fit(const GrowthInput& in);
 
-// The score change of adding j (when outside) or dropping j (when a member).
-double w_addition(const RunContext& ctx, const GrowthState& state, int j);
+  Neighbourhood hood;
+  std::vector<int> present[kSpeciesSlots];  // members holding each protein
+  std::vector<unsigned char> member_marks;  // kOutside, kGrown or kSeed
+  std::vector<int> adjacent;                // members whose adjacency list holds the vertex
+  std::vector<int> members;                 // the vertices with a non-zero mark, ascending
+  int size = 0;
 
-// The complex score of the current members.
-double compute_sgw(const RunContext& ctx, const GrowthState& state);
+  // The vertices a growth step may move, in no particular order: within two
+  // hops of the root, not seeds, and members or listed by a member.
+  std::vector<int> candidates;
+  std::vector<int> candidate_at;  // per vertex: its position in candidates, or -1
+
+  // Pair weights between the root's two-hop vertices and the vertices that
+  // have been members (or path vertices) from this root: one column per such
+  // vertex, one entry per two-hop vertex and species. The networks do not
+  // change during a search pass, so an entry is the very weight computed again.
+  std::vector<int> local;     // per vertex: its position among the root's two-hop vertices
+  std::vector<int> column;    // per vertex: its column for this root, or -1
+  std::vector<int> columned;  // the vertices holding a column
+  std::vector<std::vector<double>> terms;
+  std::vector<std::vector<std::uint32_t>> filled;  // per entry: the stamp of the root that computed it
+  std::uint32_t stamp = 0;
+};
+
+// Grows complexes from the root, scoring pairs with compute_vp_weight.
+GrowthResult find_heaviest(const GrowthInput& in, const ScoringModel& model, GrowthScratch& scratch, int root);
 
 }  // namespace pg

@@ -1,31 +1,46 @@
 // The greedy growth, generic over the pair weight: the run scores pairs with
 // compute_vp_weight; tests may score them from a table.
+//
+// From a root, the growth picks a seed path of four vertices, then grows each
+// seed (a subset of the path) by best-improvement moves: add a vertex listed
+// by a member, or drop a grown member, while the score rises. The best state
+// of 4 to 15 members that may be kept is the complex of that seed.
 #pragma once
 
 #include <algorithm>
 #include <set>
+#include <span>
 #include <vector>
 
 #include "common/fatal.h"
 #include "search/growth.h"
-#include "significance/thresholds.h"
 
 namespace pg {
 namespace growth_detail {
 
-inline int protein(const RunContext& ctx, int v, int l) {
-  return ctx.input.hom.homologs[static_cast<std::size_t>(v)].ind[l];
+enum Mark : unsigned char { kOutside = 0, kGrown = 1, kSeed = 2 };
+
+// The seeds, as masks over the four path vertices: bit k takes path vertex k.
+// With two species a complex is also grown from three of the four, leaving
+// out the third (0b1011) or the second (0b1101) path vertex, before the whole
+// path (0b1111); with one species only from the whole path.
+constexpr unsigned kSeedMasks[3] = {0b1011, 0b1101, 0b1111};
+
+inline int protein(const GrowthInput& in, int v, int l) { return in.hom.protein(v, l); }
+
+inline int& present(const GrowthInput& in, GrowthScratch& s, int v, int l) {
+  return s.present[l][static_cast<std::size_t>(protein(in, v, l))];
 }
 
-inline bool snapshot_allowed(const RunContext& ctx, int size, double h) {
-  return ctx.run.simulation != 0 || h >= ctx.sig.random_net_th[size];
+inline bool may_keep(const GrowthInput& in, int size, double h) {
+  return in.simulation || h >= in.thresholds.of_size(size);
 }
 
 // The member set after moving j in or out.
-inline std::vector<int> moved_set(const GrowthState& state, int j) {
-  std::vector<int> next(state.members);
+inline std::vector<int> moved_set(const GrowthScratch& s, int j) {
+  std::vector<int> next(s.members);
   auto at = std::lower_bound(next.begin(), next.end(), j);
-  if (state.member_marks[static_cast<std::size_t>(j)] != 0) {
+  if (s.member_marks[static_cast<std::size_t>(j)] != kOutside) {
     next.erase(at);
   } else {
     next.insert(at, j);
@@ -38,157 +53,155 @@ inline std::vector<int> moved_set(const GrowthState& state, int j) {
 template <class Weight>
 class Terms {
  public:
-  Terms(const RunContext& ctx, GrowthState& state, const Neighbourhood& hood, const Weight& weight)
-      : ctx_(ctx), state_(state), weight_(weight), ks_(ctx.params.KS),
-        entries_(hood.hop2.size() * static_cast<std::size_t>(ctx.params.KS)) {
-    if (++state.stamp == 0) {  // stamps wrapped around: forget every entry
-      for (auto& stamps : state.filled) std::fill(stamps.begin(), stamps.end(), 0u);
-      state.stamp = 1;
+  Terms(const GrowthInput& in, GrowthScratch& s, const Weight& weight)
+      : in_(in), s_(s), weight_(weight), entries_(s.hood.hop2.size() * static_cast<std::size_t>(in.ks)) {
+    if (++s.stamp == 0) {  // stamps wrapped around: forget every entry
+      for (auto& stamps : s.filled) std::fill(stamps.begin(), stamps.end(), 0u);
+      s.stamp = 1;
     }
-    for (std::size_t k = 0; k < hood.hop2.size(); ++k) state.local[static_cast<std::size_t>(hood.hop2[k])] = static_cast<int>(k);
+    for (std::size_t k = 0; k < s.hood.hop2.size(); ++k) {
+      s.local[static_cast<std::size_t>(s.hood.hop2[k])] = static_cast<int>(k);
+    }
   }
   ~Terms() {
-    for (int v : state_.columned) state_.column[static_cast<std::size_t>(v)] = -1;
-    state_.columned.clear();
+    for (int v : s_.columned) s_.column[static_cast<std::size_t>(v)] = -1;
+    s_.columned.clear();
   }
   Terms(const Terms&) = delete;
   Terms& operator=(const Terms&) = delete;
 
   double operator()(int j, int i, int l) {
-    int c = state_.column[static_cast<std::size_t>(i)];
+    int c = s_.column[static_cast<std::size_t>(i)];
     if (c < 0) c = open_column(i);
-    const std::size_t at = static_cast<std::size_t>(state_.local[static_cast<std::size_t>(j)]) * static_cast<std::size_t>(ks_) +
-                           static_cast<std::size_t>(l);
-    double& value = state_.terms[static_cast<std::size_t>(c)][at];
-    std::uint32_t& filled = state_.filled[static_cast<std::size_t>(c)][at];
-    if (filled != state_.stamp) {
-      value = weight_(protein(ctx_, j, l), protein(ctx_, i, l), l);
-      filled = state_.stamp;
+    const std::size_t at = static_cast<std::size_t>(s_.local[static_cast<std::size_t>(j)]) *
+                               static_cast<std::size_t>(in_.ks) + static_cast<std::size_t>(l);
+    double& value = s_.terms[static_cast<std::size_t>(c)][at];
+    std::uint32_t& filled = s_.filled[static_cast<std::size_t>(c)][at];
+    if (filled != s_.stamp) {
+      value = weight_(protein(in_, j, l), protein(in_, i, l), l);
+      filled = s_.stamp;
     }
     return value;
   }
 
  private:
   int open_column(int i) {
-    const int c = static_cast<int>(state_.columned.size());
-    state_.column[static_cast<std::size_t>(i)] = c;
-    state_.columned.push_back(i);
-    if (state_.terms.size() <= static_cast<std::size_t>(c)) {
-      state_.terms.emplace_back();
-      state_.filled.emplace_back();
+    const int c = static_cast<int>(s_.columned.size());
+    s_.column[static_cast<std::size_t>(i)] = c;
+    s_.columned.push_back(i);
+    if (s_.terms.size() <= static_cast<std::size_t>(c)) {
+      s_.terms.emplace_back();
+      s_.filled.emplace_back();
     }
-    if (state_.terms[static_cast<std::size_t>(c)].size() < entries_) {
-      state_.terms[static_cast<std::size_t>(c)].resize(entries_);
-      state_.filled[static_cast<std::size_t>(c)].resize(entries_, 0u);
+    if (s_.terms[static_cast<std::size_t>(c)].size() < entries_) {
+      s_.terms[static_cast<std::size_t>(c)].resize(entries_);
+      s_.filled[static_cast<std::size_t>(c)].resize(entries_, 0u);
     }
     return c;
   }
 
-  const RunContext& ctx_;
-  GrowthState& state_;
+  const GrowthInput& in_;
+  GrowthScratch& s_;
   const Weight& weight_;
-  int ks_;
   std::size_t entries_;
 };
 
-inline void add_candidate(GrowthState& state, int v) {
-  int& at = state.candidate_at[static_cast<std::size_t>(v)];
+inline void add_candidate(GrowthScratch& s, int v) {
+  int& at = s.candidate_at[static_cast<std::size_t>(v)];
   if (at >= 0) return;
-  at = static_cast<int>(state.candidates.size());
-  state.candidates.push_back(v);
+  at = static_cast<int>(s.candidates.size());
+  s.candidates.push_back(v);
 }
 
-inline void remove_candidate(GrowthState& state, int v) {
-  int& at = state.candidate_at[static_cast<std::size_t>(v)];
+inline void remove_candidate(GrowthScratch& s, int v) {
+  int& at = s.candidate_at[static_cast<std::size_t>(v)];
   if (at < 0) return;
-  const int last = state.candidates.back();
-  state.candidates[static_cast<std::size_t>(at)] = last;
-  state.candidate_at[static_cast<std::size_t>(last)] = at;
-  state.candidates.pop_back();
+  const int last = s.candidates.back();
+  s.candidates[static_cast<std::size_t>(at)] = last;
+  s.candidate_at[static_cast<std::size_t>(last)] = at;
+  s.candidates.pop_back();
   at = -1;
 }
 
-// v joins the members with the given mark (1 grown, 2 seed).
-inline void join(const RunContext& ctx, GrowthState& state, const Neighbourhood& hood, int v, unsigned char mark) {
-  state.member_marks[static_cast<std::size_t>(v)] = mark;
-  state.members.insert(std::lower_bound(state.members.begin(), state.members.end(), v), v);
-  for (int l = 0; l < ctx.params.KS; ++l) ++state.present[l][static_cast<std::size_t>(protein(ctx, v, l))];
-  ++state.size;
-  if (mark == 2) remove_candidate(state, v);
-  const auto& list = ctx.graph.G[static_cast<std::size_t>(v)];
-  const int degree = ctx.graph.degG[static_cast<std::size_t>(v)];
-  for (int k = 0; k < degree; ++k) {
-    const int x = list[static_cast<std::size_t>(k)];
-    if (++state.adjacent[static_cast<std::size_t>(x)] == 1 && hood.hop2_marks[static_cast<std::size_t>(x)] != 0 &&
-        state.member_marks[static_cast<std::size_t>(x)] == 0) {
-      add_candidate(state, x);
+// v joins the members as a seed or a grown member.
+inline void join(const GrowthInput& in, GrowthScratch& s, int v, Mark mark) {
+  s.member_marks[static_cast<std::size_t>(v)] = mark;
+  s.members.insert(std::lower_bound(s.members.begin(), s.members.end(), v), v);
+  for (int l = 0; l < in.ks; ++l) ++present(in, s, v, l);
+  ++s.size;
+  if (mark == kSeed) remove_candidate(s, v);
+  const int* list = in.graph.neighbours(v);
+  for (int k = 0; k < in.graph.degree(v); ++k) {
+    const int x = list[k];
+    if (++s.adjacent[static_cast<std::size_t>(x)] == 1 && s.hood.hop2_marks[static_cast<std::size_t>(x)] != 0 &&
+        s.member_marks[static_cast<std::size_t>(x)] == kOutside) {
+      add_candidate(s, x);
     }
   }
 }
 
 // A grown member leaves; it stays a candidate while a member lists it.
-inline void leave(const RunContext& ctx, GrowthState& state, int v) {
-  state.member_marks[static_cast<std::size_t>(v)] = 0;
-  state.members.erase(std::lower_bound(state.members.begin(), state.members.end(), v));
-  for (int l = 0; l < ctx.params.KS; ++l) --state.present[l][static_cast<std::size_t>(protein(ctx, v, l))];
-  --state.size;
-  const auto& list = ctx.graph.G[static_cast<std::size_t>(v)];
-  const int degree = ctx.graph.degG[static_cast<std::size_t>(v)];
-  for (int k = 0; k < degree; ++k) {
-    const int x = list[static_cast<std::size_t>(k)];
-    if (--state.adjacent[static_cast<std::size_t>(x)] == 0 && state.member_marks[static_cast<std::size_t>(x)] == 0) {
-      remove_candidate(state, x);
+inline void leave(const GrowthInput& in, GrowthScratch& s, int v) {
+  s.member_marks[static_cast<std::size_t>(v)] = kOutside;
+  s.members.erase(std::lower_bound(s.members.begin(), s.members.end(), v));
+  for (int l = 0; l < in.ks; ++l) --present(in, s, v, l);
+  --s.size;
+  const int* list = in.graph.neighbours(v);
+  for (int k = 0; k < in.graph.degree(v); ++k) {
+    const int x = list[k];
+    if (--s.adjacent[static_cast<std::size_t>(x)] == 0 && s.member_marks[static_cast<std::size_t>(x)] == kOutside) {
+      remove_candidate(s, x);
     }
   }
-  if (state.adjacent[static_cast<std::size_t>(v)] == 0) remove_candidate(state, v);
+  if (s.adjacent[static_cast<std::size_t>(v)] == 0) remove_candidate(s, v);
 }
 
-inline void leave_all(const RunContext& ctx, GrowthState& state) {
-  for (int v : state.members) {
-    state.member_marks[static_cast<std::size_t>(v)] = 0;
-    for (int l = 0; l < ctx.params.KS; ++l) --state.present[l][static_cast<std::size_t>(protein(ctx, v, l))];
-    const auto& list = ctx.graph.G[static_cast<std::size_t>(v)];
-    const int degree = ctx.graph.degG[static_cast<std::size_t>(v)];
-    for (int k = 0; k < degree; ++k) --state.adjacent[static_cast<std::size_t>(list[static_cast<std::size_t>(k)])];
+// Every member leaves: the tables are empty again.
+inline void leave_all(const GrowthInput& in, GrowthScratch& s) {
+  for (int v : s.members) {
+    s.member_marks[static_cast<std::size_t>(v)] = kOutside;
+    for (int l = 0; l < in.ks; ++l) --present(in, s, v, l);
+    const int* list = in.graph.neighbours(v);
+    for (int k = 0; k < in.graph.degree(v); ++k) --s.adjacent[static_cast<std::size_t>(list[k])];
   }
-  state.members.clear();
-  state.size = 0;
-  for (int v : state.candidates) state.candidate_at[static_cast<std::size_t>(v)] = -1;
-  state.candidates.clear();
+  s.members.clear();
+  s.size = 0;
+  for (int v : s.candidates) s.candidate_at[static_cast<std::size_t>(v)] = -1;
+  s.candidates.clear();
 }
 
-}  // namespace growth_detail
-
-// The gain of moving j; term(j, i, l) is the weight of the pair (protein of j,
-// protein of i) in species l.
+// The gain of moving j: adding it (outside) or dropping it (member). A species
+// whose protein of j is held by another member adds nothing; each member's
+// term is shared among the members holding its protein.
 template <class Term>
-double w_addition_with(const RunContext& ctx, const GrowthState& state, int j, Term&& term) {
-  using growth_detail::protein;
-  const bool member = state.member_marks[static_cast<std::size_t>(j)] != 0;
+double w_addition_with(const GrowthInput& in, GrowthScratch& s, int j, Term& term) {
+  const bool member = s.member_marks[static_cast<std::size_t>(j)] != kOutside;
   bool closed[kSpeciesSlots] = {false, false, false};
-  for (int l = 0; l < ctx.params.KS; ++l) {
-    const int count = state.present[l][static_cast<std::size_t>(protein(ctx, j, l))];
+  for (int l = 0; l < in.ks; ++l) {
+    const int count = present(in, s, j, l);
     closed[l] = member ? count > 1 : count > 0;
   }
   double g = 0;
-  for (int i : state.members) {
+  for (int i : s.members) {
     if (i == j) continue;
-    for (int l = 0; l < ctx.params.KS; ++l) {
+    for (int l = 0; l < in.ks; ++l) {
       if (closed[l]) continue;
-      g += term(j, i, l) / state.present[l][static_cast<std::size_t>(protein(ctx, i, l))];
+      g += term(j, i, l) / present(in, s, i, l);
     }
   }
   return member ? -g : g;
 }
 
+// The score of the members: per species, the weights of all pairs of their
+// distinct proteins, in ascending protein order.
 template <class Weight>
-double compute_sgw_with(const RunContext& ctx, const GrowthState& state, const Weight& weight) {
+double compute_sgw_with(const GrowthInput& in, const GrowthScratch& s, const Weight& weight) {
   double sum = 0;
   int proteins[kMaxComplex + 1];
-  for (int l = 0; l < ctx.params.KS; ++l) {
+  for (int l = 0; l < in.ks; ++l) {
     int n = 0;
-    for (int v : state.members) {
-      const int p = growth_detail::protein(ctx, v, l);
+    for (int v : s.members) {
+      const int p = protein(in, v, l);
       if (std::find(proteins, proteins + n, p) == proteins + n) proteins[n++] = p;
     }
     std::sort(proteins, proteins + n);
@@ -199,43 +212,31 @@ double compute_sgw_with(const RunContext& ctx, const GrowthState& state, const W
   return sum;
 }
 
-template <class Weight>
-int find_heaviest_with(RunContext& ctx, const Neighbourhood& hood, SolutionRecord* results, double* weights,
-                       int root, int i_call, const Weight& weight) {
-  using growth_detail::protein;
-  GrowthState& state = ctx.search.growth;
-  state.fit(ctx.input.hom.h_num, ctx.input.names.n_genes);
-  growth_detail::Terms<Weight> term(ctx, state, hood, weight);
-  const int ks = ctx.params.KS;
-  const bool simulation = ctx.run.simulation != 0;
-  auto present = [&](int v, int l) -> int& {
-    return state.present[l][static_cast<std::size_t>(protein(ctx, v, l))];
-  };
-  int column = 0;
-  if (simulation) {
-    column = root + (i_call - 1) * kMaxVer;
-    PG_CHECK(column >= 0 && column < kSimColumns, "sample column in range");
-  }
+struct SeedPath {
+  int vertices[4] = {-1, -1, -1, -1};
+  int length = 0;
+};
 
-  // The seed path: the root and three of its neighbours, chosen greedily,
-  // sharing no protein with one another.
-  int path[4] = {root, -1, -1, -1};
-  for (int l = 0; l < ks; ++l) present(root, l) = 1;
-  int length = 1;
-  while (length < 4) {
+// The root and up to three of its neighbours, chosen greedily: each step takes
+// the neighbour of largest positive gain (the lowest on ties) that shares no
+// protein with the path.
+template <class Term>
+SeedPath seed_path(const GrowthInput& in, GrowthScratch& s, Term& term, int root) {
+  SeedPath path;
+  path.vertices[0] = root;
+  path.length = 1;
+  for (int l = 0; l < in.ks; ++l) present(in, s, root, l) = 1;
+  while (path.length < 4) {
     int best = -1;
     double best_gain = 0;
-    for (int j : hood.hop1) {
-      if (std::find(path, path + length, j) != path + length) continue;
+    for (int j : s.hood.hop1) {
+      if (std::find(path.vertices, path.vertices + path.length, j) != path.vertices + path.length) continue;
       bool shares = false;
-      for (int l = 0; l < ks; ++l) shares = shares || present(j, l) != 0;
+      for (int l = 0; l < in.ks; ++l) shares = shares || present(in, s, j, l) != 0;
       if (shares) continue;
       double gain = 0;
-      for (int k = 0; k < length; ++k) {
-        for (int l = 0; l < ks; ++l) {
-          PG_CHECK(present(j, l) == 0, "present[l][homologs[j].ind[l]] == 0");
-          gain += term(j, path[k], l) / present(path[k], l);
-        }
+      for (int k = 0; k < path.length; ++k) {
+        for (int l = 0; l < in.ks; ++l) gain += term(j, path.vertices[k], l) / present(in, s, path.vertices[k], l);
       }
       if (gain > best_gain) {
         best_gain = gain;
@@ -243,82 +244,92 @@ int find_heaviest_with(RunContext& ctx, const Neighbourhood& hood, SolutionRecor
       }
     }
     if (best < 0) break;
-    path[length++] = best;
-    for (int l = 0; l < ks; ++l) ++present(best, l);
+    path.vertices[path.length++] = best;
+    for (int l = 0; l < in.ks; ++l) ++present(in, s, best, l);
   }
-  for (int k = 0; k < length; ++k) {
-    for (int l = 0; l < ks; ++l) present(path[k], l) = 0;
+  for (int k = 0; k < path.length; ++k) {
+    for (int l = 0; l < in.ks; ++l) present(in, s, path.vertices[k], l) = 0;
   }
-  if (length < 4) return 0;
+  return path;
+}
 
-  static constexpr int kMasks[3] = {11, 13, 15};
-  const int first_mask = ks == 1 ? 2 : 0;
-  int n_results = 0;
-  for (int m = first_mask; m < 3; ++m) {
-    for (int position = 0; position < 4; ++position) {
-      if ((kMasks[m] >> position) & 1) growth_detail::join(ctx, state, hood, path[position], 2);
-    }
-    double h = compute_sgw_with(ctx, state, weight);
-    if (h < 0) {
-      growth_detail::leave_all(ctx, state);
-      continue;
-    }
-    double t = 0;
-    SolutionRecord snapshot{};
-    int snapshot_count = 0;
-    auto take_snapshot = [&]() {
-      snapshot_count = static_cast<int>(state.members.size());
-      std::copy(state.members.begin(), state.members.end(), snapshot.begin());
-      t = h;
-      if (simulation) {
-        double& cell = sample_cell(ctx.sig, state.size, column);
-        if (h > cell) cell = h;
-      }
-    };
-    if (state.size >= kMinComplex && h > 0 && growth_detail::snapshot_allowed(ctx, state.size, h)) {
-      take_snapshot();
-    }
+// Grows the seed of the path that the mask selects. Returns whether a state
+// was kept; the best kept state goes to out, and every kept state's score
+// raises best[its size].
+template <class Term, class Weight>
+bool grow_from_seed(const GrowthInput& in, GrowthScratch& s, Term& term, const Weight& weight, const SeedPath& path,
+                    unsigned mask, GrownComplex& out, ScoresBySize& best) {
+  for (int position = 0; position < 4; ++position) {
+    if ((mask >> position) & 1u) join(in, s, path.vertices[position], kSeed);
+  }
+  double h = compute_sgw_with(in, s, weight);
+  if (h < 0) {
+    leave_all(in, s);
+    return false;
+  }
+  double t = 0;  // the score of the best state kept so far
+  auto keep = [&]() {
+    out.record = SolutionRecord{};
+    std::copy(s.members.begin(), s.members.end(), out.record.begin());
+    out.record[kCountSlot] = static_cast<int>(s.members.size());
+    t = h;
+    double& best_of_size = best[static_cast<std::size_t>(s.size)];
+    if (h > best_of_size) best_of_size = h;
+  };
+  if (s.size >= kMinComplex && h > 0 && may_keep(in, s.size, h)) keep();
 
-    // A growth never returns to a member set it has held: on randomised
-    // networks the weight of a pair can depend on its order, and a cycle of
-    // moves whose gains are all positive would never end.
-    std::set<std::vector<int>> held{state.members};
-    while (true) {
-      // The largest gain above 0, the lowest vertex on ties: the choice of a
-      // scan in ascending order, made over the candidates in any order.
-      int best = -1;
-      double best_gain = 0;
-      for (int j : state.candidates) {
-        if (state.member_marks[static_cast<std::size_t>(j)] == 0 && state.size > kMaxComplex - 1) continue;
-        const double gain = w_addition_with(ctx, state, j, term);
-        if (gain > best_gain || (gain == best_gain && best >= 0 && j < best)) {
-          best_gain = gain;
-          best = j;
-        }
-      }
-      if (best < 0) break;
-      if (!held.insert(growth_detail::moved_set(state, best)).second) break;
-      if (state.member_marks[static_cast<std::size_t>(best)] == 0) {
-        growth_detail::join(ctx, state, hood, best, 1);
-      } else {
-        growth_detail::leave(ctx, state, best);
-      }
-      h = h + best_gain;
-      if (state.size >= kMinComplex && h > t && growth_detail::snapshot_allowed(ctx, state.size, h)) {
-        take_snapshot();
+  // A growth never returns to a member set it has held: on randomised
+  // networks the weight of a pair can depend on its order, and a cycle of
+  // moves whose gains are all positive would never end.
+  std::set<std::vector<int>> held{s.members};
+  while (true) {
+    // The largest gain above 0, the lowest vertex on ties: the choice of a
+    // scan in ascending order, made over the candidates in any order.
+    int chosen = -1;
+    double chosen_gain = 0;
+    for (int j : s.candidates) {
+      if (s.member_marks[static_cast<std::size_t>(j)] == kOutside && s.size > kMaxComplex - 1) continue;
+      const double gain = w_addition_with(in, s, j, term);
+      if (gain > chosen_gain || (gain == chosen_gain && chosen >= 0 && j < chosen)) {
+        chosen_gain = gain;
+        chosen = j;
       }
     }
-    growth_detail::leave_all(ctx, state);
+    if (chosen < 0) break;
+    if (!held.insert(moved_set(s, chosen)).second) break;
+    if (s.member_marks[static_cast<std::size_t>(chosen)] == kOutside) {
+      join(in, s, chosen, kGrown);
+    } else {
+      leave(in, s, chosen);
+    }
+    h = h + chosen_gain;
+    if (s.size >= kMinComplex && h > t && may_keep(in, s.size, h)) keep();
+  }
+  leave_all(in, s);
+  out.weight = t;
+  return t > 0;
+}
 
-    if (t > 0) {
-      SolutionRecord& result = results[n_results];
-      std::copy(snapshot.begin(), snapshot.begin() + snapshot_count, result.begin());
-      result[kCountSlot] = snapshot_count;
-      weights[n_results] = t;
-      ++n_results;
+}  // namespace growth_detail
+
+// Grows complexes from the root.
+template <class Weight>
+GrowthResult find_heaviest_with(const GrowthInput& in, const Weight& weight, GrowthScratch& s, int root) {
+  using namespace growth_detail;
+  s.fit(in);
+  s.hood.mark(in.graph, in.hom.h_num, root);
+  Terms<Weight> term(in, s, weight);
+  GrowthResult result;
+  const SeedPath path = seed_path(in, s, term, root);
+  if (path.length < 4) return result;
+  const std::span<const unsigned> masks = in.ks == 1 ? std::span(kSeedMasks).last(1) : std::span(kSeedMasks);
+  for (unsigned mask : masks) {
+    GrownComplex grown;
+    if (grow_from_seed(in, s, term, weight, path, mask, grown, result.best)) {
+      result.complexes[static_cast<std::size_t>(result.count++)] = grown;
     }
   }
-  return n_results;
+  return result;
 }
 
 }  // namespace pg

@@ -3,13 +3,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <limits>
 #include <utility>
 
 #include "common/fatal.h"
+#include "common/limits.h"
 #include "graph/alignment_graph.h"
-#include "input/interactions.h"
 
 namespace pg {
 
@@ -33,20 +32,17 @@ int scan_row(const std::vector<single_weight_s>& row, int length, int gene) {
 
 }  // namespace
 
-double Drand48Source::draw() { return ::drand48(); }
-
 long double weight_bin(double w) {
   return std::trunc(static_cast<long double>(w) / static_cast<long double>(kBinWidth));
 }
 
 bool same_weight_bin(double a, double b) { return weight_bin(a) == weight_bin(b); }
 
-SwapAttempt try_species_swap(RunContext& ctx, int l) {
-  RandomSource& random = *ctx.sig.random;
-  const int n = ctx.input.names.n_genes[l];
-  const std::vector<int>& deg = ctx.input.net.degS[l];
-  auto& rows = ctx.input.net.s_graph[l];
-  std::vector<double>& edeg = ctx.graph.edegS[l];
+SwapAttempt try_species_swap(RandomSource& random, int n_genes, NetworkTables& net, NetworkStats& stats, int l) {
+  const int n = n_genes;
+  const std::vector<int>& deg = net.degS[l];
+  auto& rows = net.s_graph[l];
+  std::vector<double>& edeg = stats.edegS[l];
 
   const double r1 = random.draw();
   const double r2 = random.draw();
@@ -76,8 +72,8 @@ SwapAttempt try_species_swap(RunContext& ctx, int l) {
   const int y = scan_row(row_vb, deg_vb, j);
   if (x == deg_va || y == deg_vb) {
     std::printf("Error!!!\n");
-    fatal_exit(kExitStop, "%d,%d %d,%d l=%d i=%d j=%d va=%d vb=%d a=%d b=%d\n", x, deg_va, y, deg_vb, l, i, j,
-               va, vb, a, b);
+    fatal_exit(kExitStop, "%d,%d %d,%d l=%d i=%d j=%d va=%d vb=%d a=%d b=%d\n", x, deg_va, y, deg_vb, l, i, j, va, vb,
+               a, b);
   }
 
   edeg[static_cast<std::size_t>(i)] = (edeg[static_cast<std::size_t>(i)] - pa) + pb;
@@ -91,33 +87,32 @@ SwapAttempt try_species_swap(RunContext& ctx, int l) {
   return SwapAttempt::kSwapped;
 }
 
-void shuffle_species_graph(RunContext& ctx, int l) {
-  const int m = ctx.input.net.n_interactions[l];
+void shuffle_species_graph(RandomSource& random, int n_genes, NetworkTables& net, NetworkStats& stats, int l) {
+  const int m = net.n_interactions[l];
   if (m > 0) {
     const std::int64_t allowance = kRejectionAllowance + 100 * static_cast<std::int64_t>(m);
     std::int64_t rejected = 0;
     int swaps = 0;
     while (swaps < m) {
-      if (try_species_swap(ctx, l) == SwapAttempt::kSwapped) {
+      if (try_species_swap(random, n_genes, net, stats, l) == SwapAttempt::kSwapped) {
         ++swaps;
         rejected = 0;
       } else if (++rejected >= allowance) {
-        fatal_exit(kExitStop, "\n--\nERROR: Can't randomize the network of species %d: no admissible swap found\n", l);
+        fatal_error(kExitStop, "Can't randomize the network of species %d: no admissible swap found\n", l);
       }
     }
   }
-  sort_s_graph_tables(ctx.input.net.s_graph[l], ctx.input.net.degS[l].data(), ctx.input.names.n_genes[l]);
+  sort_s_graph_tables(net.s_graph[l], net.degS[l].data(), n_genes);
 }
 
-void shuffle_graphs(RunContext& ctx, int first) {
-  const int h_num = ctx.input.hom.h_num;
-  const int ks = ctx.params.KS;
-  const std::int64_t exchanges = static_cast<std::int64_t>(h_num) * (first != 0 ? 1000 : 100);
-  for (int l = 0; l < ks; ++l) shuffle_species_graph(ctx, l);
+void shuffle_graphs(RandomSource& random, const RandomisedTables& tables, bool first) {
+  const int h_num = tables.hom.h_num;
+  const int ks = tables.ks;
+  const std::int64_t exchanges = static_cast<std::int64_t>(h_num) * (first ? 1000 : 100);
+  for (int l = 0; l < ks; ++l) shuffle_species_graph(random, tables.names.n_genes[l], tables.net, tables.stats, l);
   if (ks == 1) return;
 
-  RandomSource& random = *ctx.sig.random;
-  auto& homologs = ctx.input.hom.homologs;
+  auto& homologs = tables.hom.homologs;
   const std::int64_t allowance = kRejectionAllowance + 100 * static_cast<std::int64_t>(h_num);
   std::int64_t rejected = 0;
   std::int64_t made = 0;
@@ -132,7 +127,7 @@ void shuffle_graphs(RunContext& ctx, int first) {
     for (int t = 0; t < ks; ++t) shares = shares || u.ind[t] == w.ind[t];
     if (shares) {
       if (++rejected >= allowance) {
-        fatal_exit(kExitStop, "\n--\nERROR: Can't randomize the alignment vertices: no admissible exchange found\n");
+        fatal_error(kExitStop, "Can't randomize the alignment vertices: no admissible exchange found\n");
       }
       continue;
     }
@@ -140,7 +135,7 @@ void shuffle_graphs(RunContext& ctx, int first) {
     ++made;
     rejected = 0;
   }
-  build_G(ctx);
+  build_G(InputView{ks, tables.names, tables.hom, tables.net}, tables.graph);
 }
 
 }  // namespace pg

@@ -1,7 +1,10 @@
 // Randomisation of the species networks and of the vertex tuples.
 #pragma once
 
-#include "common/context.h"
+#include "common/graph_data.h"
+#include "common/networks.h"
+#include "common/random48.h"
+#include "common/vertices.h"
 
 namespace pg {
 
@@ -13,16 +16,29 @@ bool same_weight_bin(double a, double b);
 
 enum class SwapAttempt { kRejectedEarly, kRejected, kSwapped };
 
-// One attempt at swapping the ends of two interactions of species l: two
-// draws pick two proteins, two more draws pick an entry of each row.
-SwapAttempt try_species_swap(RunContext& ctx, int l);
+// One attempt at swapping the ends of two interactions of species l (n_genes
+// proteins): two draws pick two proteins, two more draws pick an entry of each
+// row. A swap changes four row entries and four expected degrees.
+SwapAttempt try_species_swap(RandomSource& random, int n_genes, NetworkTables& net, NetworkStats& stats, int l);
 
 // Makes n_interactions[l] swaps in species l, then sorts its rows again.
-void shuffle_species_graph(RunContext& ctx, int l);
+void shuffle_species_graph(RandomSource& random, int n_genes, NetworkTables& net, NetworkStats& stats, int l);
+
+// What a randomisation changes: the species networks' rows and expected
+// degrees, the vertices' protein indices, and the alignment graph rebuilt
+// from them.
+struct RandomisedTables {
+  int ks;
+  const NameTables& names;
+  HomologTables& hom;
+  NetworkTables& net;
+  NetworkStats& stats;
+  AlignmentGraph& graph;
+};
 
 // Randomises every species network and, with two species, exchanges proteins
 // between vertices (h_num x 1000 exchanges on the first call, x 100 later),
 // then rebuilds the alignment graph.
-void shuffle_graphs(RunContext& ctx, int first);
+void shuffle_graphs(RandomSource& random, const RandomisedTables& tables, bool first);
 
 }  // namespace pg

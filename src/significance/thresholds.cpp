@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <functional>
 
+#include "common/fatal.h"
+
 namespace pg {
 
 int dcompar(const void* a, const void* b) {
@@ -26,8 +28,23 @@ double my_sort(double* values, int n) {
   return *nth;
 }
 
-void compute_thresholds(RunContext& ctx) {
-  double* th = ctx.sig.random_net_th;
+void clear_samples(SampleTable& samples) {
+  samples.sim_complex_weights.assign(static_cast<std::size_t>(kSimRows) * kSimColumns, 0.0);
+}
+
+void record_samples(SampleTable& samples, int pass, const std::vector<RootScores>& scores) {
+  for (const RootScores& found : scores) {
+    const int column = found.root + (pass - 1) * kMaxVer;
+    PG_CHECK(column >= 0 && column < kSimColumns, "sample column in range");
+    for (int size = kMinComplex; size <= kMaxComplex; ++size) {
+      double& cell = samples.cell(size, column);
+      if (found.best[static_cast<std::size_t>(size)] > cell) cell = found.best[static_cast<std::size_t>(size)];
+    }
+  }
+}
+
+void compute_thresholds(SampleTable& samples, Thresholds& thresholds) {
+  double* th = thresholds.random_net_th;
   std::printf("Computing Thresholds\n");
   std::fflush(stdout);
   std::printf("NET_TH: ");
@@ -35,18 +52,13 @@ void compute_thresholds(RunContext& ctx) {
     if (s <= 3) {
       th[s] = 0.0;
     } else {
-      double* row = &sample_cell(ctx.sig, s, 0);
-      const double v = my_sort(row, kSimColumns);
+      const double v = my_sort(samples.row(s), kSimColumns);
       th[s] = v == 0.0 ? th[s - 1] : v;
     }
     std::printf("%g ", th[s]);
   }
   std::printf("\n");
   std::fflush(stdout);
-}
-
-void clear_samples(RunContext& ctx) {
-  ctx.sig.sim_complex_weights.assign(static_cast<std::size_t>(kSimRows) * kSimColumns, 0.0);
 }
 
 }  // namespace pg

@@ -1,7 +1,10 @@
 // Per-size score thresholds learned from the samples of the randomised passes.
 #pragma once
 
-#include "common/context.h"
+#include <vector>
+
+#include "common/search_data.h"
+#include "common/significance_data.h"
 
 namespace pg {
 
@@ -13,16 +16,16 @@ int dcompar(const void* a, const void* b);
 // values may be reordered.
 double my_sort(double* values, int n);
 
-// Replaces the 16 thresholds by the learned ones and prints them.
-void compute_thresholds(RunContext& ctx);
-
 // Sets every sample to 0.0 (allocating the table on first use).
-void clear_samples(RunContext& ctx);
+void clear_samples(SampleTable& samples);
 
-// The sample cell of a complex of size members grown from the column's seed.
-inline double& sample_cell(SignificanceData& sig, int size, int column) {
-  return sig.sim_complex_weights[static_cast<std::size_t>(size - 1) * kSimColumns +
-                                 static_cast<std::size_t>(column)];
-}
+// Records what randomised pass number pass (1 or 2) found: every root's best
+// score per size 4..15 goes into the cell of that size and of the root's
+// column in the pass, when it is larger than the cell.
+void record_samples(SampleTable& samples, int pass, const std::vector<RootScores>& scores);
+
+// Replaces the 16 thresholds by the ones learned from the samples and prints
+// them; the samples' rows are reordered.
+void compute_thresholds(SampleTable& samples, Thresholds& thresholds);
 
 }  // namespace pg

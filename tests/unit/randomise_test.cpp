@@ -31,23 +31,39 @@ class ScriptedRandom : public pg::RandomSource {
   std::size_t used_ = 0;
 };
 
-ScriptedRandom& script(pg::RunContext& ctx, std::vector<double> draws) {
-  auto source = std::make_unique<ScriptedRandom>(std::move(draws));
-  ScriptedRandom& ref = *source;
-  ctx.sig.random = std::move(source);
-  return ref;
+// One swap attempt in species 0 of the context, drawing from the source.
+SwapAttempt swap(pg::RandomSource& random, pg::RunContext& ctx) {
+  return pg::try_species_swap(random, ctx.input.names.n_genes[0], ctx.input.net, ctx.stats, 0);
 }
 
-TEST(RandomStream, Drand48IsTheStandardGeneratorSeededOnce) {
-  // X(n+1) = (0x5DEECE66D X(n) + 0xB) mod 2^48; srand48 puts the seed's 32
-  // bits above 0x330E; drand48 returns X / 2^48.
+pg::RandomisedTables tables(pg::RunContext& ctx) {
+  return pg::RandomisedTables{ctx.params.KS, ctx.input.names, ctx.input.hom, ctx.input.net, ctx.stats, ctx.graph};
+}
+
+TEST(RandomStream, SameDrawsAsTheCLibraryStream) {
+  // The C library's srand48 / drand48 are the reference: the same seed gives
+  // the same doubles, bit for bit, also for seeds with the top bit set.
+  for (std::uint32_t seed : {0xe3d92ab5u, 0u, 1u, 0x80000000u, 0xffffffffu}) {
+    ::srand48(static_cast<long>(seed));
+    pg::Random48 stream(seed);
+    for (int k = 0; k < 2000; ++k) ASSERT_EQ(stream.draw(), ::drand48()) << seed << " draw " << k;
+  }
+}
+
+TEST(RandomStream, StandardRecurrenceFromTheSeed) {
+  // X(n+1) = (0x5DEECE66D X(n) + 0xB) mod 2^48; seeding puts the seed's 32
+  // bits above 0x330E; each draw is X / 2^48.
   std::uint64_t x = (static_cast<std::uint64_t>(0xe3d92ab5u) << 16) | 0x330Eu;
-  ::srand48(static_cast<long>(0xe3d92ab5u));
-  pg::Drand48Source source;
+  pg::Random48 stream(0xe3d92ab5u);
   for (int k = 0; k < 1000; ++k) {
     x = (0x5DEECE66Dull * x + 0xBull) & ((1ull << 48) - 1);
-    ASSERT_EQ(source.draw(), static_cast<double>(x) / 281474976710656.0) << k;
+    ASSERT_EQ(stream.draw(), static_cast<double>(x) / 281474976710656.0) << k;
   }
+  // Seeding again restarts the stream; two streams are independent.
+  pg::Random48 other(7);
+  const double first = other.draw();
+  stream.seed(7);
+  EXPECT_EQ(stream.draw(), first);
 }
 
 TEST(WeightBins, TableOfConfidencesAsRead) {
@@ -86,24 +102,24 @@ std::vector<std::pair<int, double>> row(const pg::RunContext& ctx, int p) {
 TEST(SpeciesSwap, RejectionsTakeTwoOrFourDraws) {
   auto ctx = tiny_network();
   // i = j = 0: two draws.
-  ScriptedRandom& r = script(*ctx, {0.1, 0.2});
-  EXPECT_EQ(pg::try_species_swap(*ctx, 0), SwapAttempt::kRejectedEarly);
+  ScriptedRandom r({0.1, 0.2});
+  EXPECT_EQ(swap(r, *ctx), SwapAttempt::kRejectedEarly);
   EXPECT_EQ(r.used(), 2u);
   // i = 0 (entry 0: 0.5 to 1), j = 1: va = j, after four draws.
-  ScriptedRandom& s = script(*ctx, {0.1, 0.3, 0.0, 0.5});
-  EXPECT_EQ(pg::try_species_swap(*ctx, 0), SwapAttempt::kRejected);
+  ScriptedRandom s({0.1, 0.3, 0.0, 0.5});
+  EXPECT_EQ(swap(s, *ctx), SwapAttempt::kRejected);
   EXPECT_EQ(s.used(), 4u);
   // i = 1 (0.5 to 0), j = 3 (entry 0: 0.9 to 0): va = vb.
-  ScriptedRandom& t = script(*ctx, {0.3, 0.99, 0.0, 0.0});
-  EXPECT_EQ(pg::try_species_swap(*ctx, 0), SwapAttempt::kRejected);
+  ScriptedRandom t({0.3, 0.99, 0.0, 0.0});
+  EXPECT_EQ(swap(t, *ctx), SwapAttempt::kRejected);
   EXPECT_EQ(t.used(), 4u);
   // i = 0 (entry 1: 0.9 to 3), j = 1 (0.5 to 0): vb = i.
-  ScriptedRandom& u = script(*ctx, {0.0, 0.3, 0.99, 0.0});
-  EXPECT_EQ(pg::try_species_swap(*ctx, 0), SwapAttempt::kRejected);
+  ScriptedRandom u({0.0, 0.3, 0.99, 0.0});
+  EXPECT_EQ(swap(u, *ctx), SwapAttempt::kRejected);
   EXPECT_EQ(u.used(), 4u);
   // i = 2 (0.45 to 3), j = 1 (0.5 to 0): admissible ends, same bin 2: swapped.
-  ScriptedRandom& v = script(*ctx, {0.6, 0.3, 0.0, 0.0});
-  EXPECT_EQ(pg::try_species_swap(*ctx, 0), SwapAttempt::kSwapped);
+  ScriptedRandom v({0.6, 0.3, 0.0, 0.0});
+  EXPECT_EQ(swap(v, *ctx), SwapAttempt::kSwapped);
   EXPECT_EQ(v.used(), 4u);
   EXPECT_EQ(row(*ctx, 0), (std::vector<std::pair<int, double>>{{2, f32(0.45)}, {3, f32(0.9)}}));
   EXPECT_EQ(row(*ctx, 2), (std::vector<std::pair<int, double>>{{0, 0.5}}));
@@ -112,24 +128,24 @@ TEST(SpeciesSwap, RejectionsTakeTwoOrFourDraws) {
   auto bins = pgtest::make_context(1);
   pgtest::set_species(*bins, 0, 4, {{0, 1, 0.5}, {2, 3, f32(0.9)}}, 0.1, 0.0);
   pgtest::run_statistics(*bins);
-  ScriptedRandom& w = script(*bins, {0.0, 0.5, 0.0, 0.0});
-  EXPECT_EQ(pg::try_species_swap(*bins, 0), SwapAttempt::kRejected);
+  ScriptedRandom w({0.0, 0.5, 0.0, 0.0});
+  EXPECT_EQ(swap(w, *bins), SwapAttempt::kRejected);
   EXPECT_EQ(w.used(), 4u);
   EXPECT_EQ(row(*bins, 0), (std::vector<std::pair<int, double>>{{1, 0.5}}));
 }
 
 TEST(SpeciesSwap, AcceptedSwapRewritesFourEntriesAndExpectedDegrees) {
   auto ctx = tiny_network();
-  const std::vector<double> before = ctx->graph.edegS[0];
+  const std::vector<double> before = ctx->stats.edegS[0];
   // i = 1: entry 0 (0.5, 0); j = 2: entry 0 (0.45, 3). Moves 1-0 to 1-3 and
   // 2-3 to 2-0.
-  script(*ctx, {0.3, 0.6, 0.0, 0.0});
-  ASSERT_EQ(pg::try_species_swap(*ctx, 0), SwapAttempt::kSwapped);
+  ScriptedRandom r({0.3, 0.6, 0.0, 0.0});
+  ASSERT_EQ(swap(r, *ctx), SwapAttempt::kSwapped);
   const double pa = 0.5, pb = f32(0.45);
-  EXPECT_EQ(ctx->graph.edegS[0][1], (before[1] - pa) + pb);
-  EXPECT_EQ(ctx->graph.edegS[0][0], (before[0] - pa) + pb);
-  EXPECT_EQ(ctx->graph.edegS[0][2], (before[2] + pa) - pb);
-  EXPECT_EQ(ctx->graph.edegS[0][3], (before[3] + pa) - pb);
+  EXPECT_EQ(ctx->stats.edegS[0][1], (before[1] - pa) + pb);
+  EXPECT_EQ(ctx->stats.edegS[0][0], (before[0] - pa) + pb);
+  EXPECT_EQ(ctx->stats.edegS[0][2], (before[2] + pa) - pb);
+  EXPECT_EQ(ctx->stats.edegS[0][3], (before[3] + pa) - pb);
   EXPECT_EQ(row(*ctx, 1), (std::vector<std::pair<int, double>>{{3, pb}}));
   EXPECT_EQ(row(*ctx, 2), (std::vector<std::pair<int, double>>{{0, pa}}));
   // Row 0 takes what row 3 held for 2; row 3 what row 0 held for 1.
@@ -140,8 +156,8 @@ TEST(SpeciesSwap, AcceptedSwapRewritesFourEntriesAndExpectedDegrees) {
 TEST(SpeciesSwap, MissingMirrorEntryStops) {
   auto ctx = tiny_network();
   ctx->input.net.s_graph[0][0][0].gene = 2;  // row 0 no longer lists 1
-  script(*ctx, {0.3, 0.6, 0.0, 0.0});
-  EXPECT_EXIT(pg::try_species_swap(*ctx, 0), testing::ExitedWithCode(246), "");
+  ScriptedRandom r({0.3, 0.6, 0.0, 0.0});
+  EXPECT_EXIT(swap(r, *ctx), testing::ExitedWithCode(246), "");
 }
 
 // Counts of every (protein, neighbour) entry, for mirror checks.
@@ -155,7 +171,7 @@ std::map<std::pair<int, int>, int> entry_counts(const pg::RunContext& ctx, int l
 
 TEST(SpeciesSwap, WholeShuffleKeepsDegreesOrderAndMirrors) {
   std::mt19937 rng(8);
-  ::srand48(17);
+  pg::Random48 random(17);
   int shuffled = 0;
   for (int round = 0; round < 60; ++round) {
     auto ctx = pgtest::make_context(1);
@@ -171,7 +187,7 @@ TEST(SpeciesSwap, WholeShuffleKeepsDegreesOrderAndMirrors) {
     pgtest::run_statistics(*ctx);
     const auto degrees = ctx->input.net.degS[0];
     const auto before = entry_counts(*ctx, 0);
-    pg::shuffle_species_graph(*ctx, 0);
+    pg::shuffle_species_graph(random, n, ctx->input.net, ctx->stats, 0);
     ASSERT_EQ(ctx->input.net.degS[0], degrees);
     const auto after = entry_counts(*ctx, 0);
     shuffled += after != before;
@@ -196,7 +212,7 @@ std::unique_ptr<pg::RunContext> exchange_network() {
   pgtest::set_species(*ctx, 1, 4, {{0, 1, 0.5}, {2, 3, 0.5}}, 0.1, 0.01);
   for (auto p : std::vector<std::vector<int>>{{0, 0}, {1, 0}, {2, 2}, {3, 3}}) pgtest::add_vertex(*ctx, p);
   pgtest::run_statistics(*ctx);
-  pg::build_G(*ctx);
+  pgtest::rebuild_lists(*ctx);
   return ctx;
 }
 
@@ -211,8 +227,8 @@ TEST(VertexExchange, SharedProteinsRejectedOthersExchangedThreeDrawsEach) {
   // and 399 times species 0.
   draws.insert(draws.end(), {0.0, 0.3, 0.9, 0.5, 0.75, 0.9});
   for (int k = 1; k < 400; ++k) draws.insert(draws.end(), {0.5, 0.75, 0.0});
-  ScriptedRandom& r = script(*ctx, draws);
-  pg::shuffle_graphs(*ctx, 0);
+  ScriptedRandom r(draws);
+  pg::shuffle_graphs(r, tables(*ctx), false);
   EXPECT_EQ(r.used(), draws.size());
   const auto& h = ctx->input.hom.homologs;
   EXPECT_EQ(h[0].ind[0], 0);
@@ -230,10 +246,10 @@ TEST(VertexExchange, OneSpeciesMakesNoExchangeDrawAndKeepsTheGraph) {
   pgtest::set_species(*ctx, 0, 4, {{0, 1, 0.5}, {2, 3, 0.5}}, 0.1, 0.01);
   for (int v = 0; v < 4; ++v) pgtest::add_vertex(*ctx, {v});
   pgtest::run_statistics(*ctx);
-  pg::build_G(*ctx);
+  pgtest::rebuild_lists(*ctx);
   // 0-1, 2-3 becomes 0-3, 2-1, then 0-2, 1-3.
-  ScriptedRandom& r = script(*ctx, {0.0, 0.5, 0.0, 0.0, 0.0, 0.25, 0.0, 0.0});
-  pg::shuffle_graphs(*ctx, 1);
+  ScriptedRandom r({0.0, 0.5, 0.0, 0.0, 0.0, 0.25, 0.0, 0.0});
+  pg::shuffle_graphs(r, tables(*ctx), true);
   EXPECT_EQ(r.used(), 8u);
   EXPECT_EQ(ctx->input.net.s_graph[0][0][0].gene, 2);
   EXPECT_EQ(ctx->graph.degG[0], 1);

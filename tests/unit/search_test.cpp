@@ -7,7 +7,9 @@
 #include "graph/scoring.h"
 #include "search/coverage.h"
 #include "search/filter.h"
-#include "search/search_driver.h"
+#include "literal_coverage.h"
+#include "literal_filter.h"
+#include "search/results.h"
 
 namespace {
 
@@ -32,7 +34,7 @@ std::unique_ptr<pg::RunContext> filter_context(int species = 1, int vertices = 4
   auto ctx = pgtest::make_context(species);
   for (int l = 0; l < species; ++l) ctx->input.names.n_genes[l] = vertices;
   for (int v = 0; v < vertices; ++v) pgtest::add_vertex(*ctx, std::vector<int>(species, v));
-  for (double& th : ctx->sig.random_net_th) th = 0;
+  for (double& th : ctx->thresholds.random_net_th) th = 0;
   return ctx;
 }
 
@@ -43,7 +45,7 @@ struct Filtered {
 
 Filtered run_filter(pg::RunContext& ctx, std::vector<SolutionRecord> sols, std::vector<double> weights) {
   testing::internal::CaptureStdout();
-  pg::filter_sols(ctx, sols.data(), weights.data(), static_cast<int>(sols.size()), -1.0);
+  pg::filter_sols(pg::input_view(ctx), ctx.thresholds, sols.data(), weights.data(), static_cast<int>(sols.size()), -1.0);
   Filtered f{{}, testing::internal::GetCapturedStdout()};
   for (const auto& r : sols) f.counts.push_back(r[pg::kCountSlot]);
   return f;
@@ -102,8 +104,8 @@ TEST(Filter, TwoSpeciesOverlapThroughProteinsAlone) {
 
 TEST(Filter, ThresholdStepAndMessageCounts) {
   auto ctx = filter_context();
-  ctx->sig.random_net_th[4] = 10;
-  ctx->sig.random_net_th[5] = 10;
+  ctx->thresholds.random_net_th[4] = 10;
+  ctx->thresholds.random_net_th[5] = 10;
   // 12 records: two of three members, five below the threshold, five that
   // pass (one of them exactly at it), two of which overlap others.
   std::vector<SolutionRecord> sols = {
@@ -122,64 +124,6 @@ TEST(Filter, AtMostOneSignificantRecordSkipsTheOverlapStep) {
   // The zero and negative weights pass a threshold of 0 but are not counted.
   EXPECT_EQ(f.out, messages(3, 1));
   EXPECT_EQ(f.counts, (std::vector<int>{4, 4, 0}));
-}
-
-// The literal filter: every pair, a mark table cleared for every species.
-void literal_filter(const pg::RunContext& ctx, std::vector<SolutionRecord>& sols, const std::vector<double>& w,
-                    int& c_out) {
-  const int n = static_cast<int>(sols.size());
-  int c = 0;
-  for (int k = 0; k < n; ++k) {
-    double t = ctx.sig.random_net_th[sols[k][15]];
-    if (t < 0) t = 0;
-    if (sols[k][15] <= 3 || w[k] < t) {
-      sols[k][15] = 0;
-    } else if (w[k] > 0) {
-      ++c;
-    }
-  }
-  c_out = c;
-  if (c == 0 || c == 1) return;
-  std::vector<unsigned char> marks(30000);
-  for (int i = 0; i < n - 1; ++i) {
-    if (sols[i][15] <= 0) continue;
-    for (int j = i + 1; j < n; ++j) {
-      if (sols[j][15] <= 0) continue;
-      const SolutionRecord& a = sols[i];
-      const SolutionRecord& b = sols[j];
-      bool flags = true;
-      for (int l = 0; l < ctx.params.KS; ++l) {
-        std::fill(marks.begin(), marks.end(), 0);
-        int na = 0, nb = 0, shared = 0;
-        for (int m = 0; m < a[15]; ++m) {
-          const int p = ctx.input.hom.homologs[a[m]].ind[l];
-          if (!marks[p]) marks[p] = 1, ++na;
-        }
-        for (int m = 0; m < b[15]; ++m) {
-          const int p = ctx.input.hom.homologs[b[m]].ind[l];
-          if (marks[p]) {
-            ++shared;
-          } else {
-            marks[p] = 1;
-            ++nb;
-          }
-        }
-        flags = flags && static_cast<double>(shared) / (na + nb) > 0.8;
-      }
-      int common = 0;
-      for (int m = 0; m < a[15]; ++m) {
-        for (int q = 0; q < b[15]; ++q) common += a[m] == b[q];
-      }
-      if (!(static_cast<double>(common) / (b[15] + a[15] - common) > 0.8 || flags)) continue;
-      --c;
-      if (w[j] > w[i]) {
-        sols[i][15] = 0;
-        break;
-      }
-      sols[j][15] = 0;
-    }
-  }
-  c_out = c;
 }
 
 // Random stores over few vertices and proteins, so that overlaps, repeated
@@ -202,7 +146,7 @@ RandomStore random_store(std::mt19937& rng) {
     for (int l = 0; l < ks; ++l) p.push_back(static_cast<int>(rng() % proteins));
     pgtest::add_vertex(*s.ctx, p);
   }
-  for (int k = 0; k < 16; ++k) s.ctx->sig.random_net_th[k] = (rng() % 3) - 1.0 + (rng() % 5);
+  for (int k = 0; k < 16; ++k) s.ctx->thresholds.random_net_th[k] = (rng() % 3) - 1.0 + (rng() % 5);
   const int n = static_cast<int>(rng() % 40);
   for (int k = 0; k < n; ++k) {
     std::vector<int> members;
@@ -223,7 +167,7 @@ TEST(Filter, SameAsLiteralFilterOnRandomStores) {
     RandomStore s = random_store(rng);
     std::vector<SolutionRecord> expected = s.sols;
     int c = 0;
-    literal_filter(*s.ctx, expected, s.weights, c);
+    pgref::literal_filter(*s.ctx, expected, s.weights, c);
     Filtered f = run_filter(*s.ctx, s.sols, s.weights);
     std::vector<int> counts;
     for (const auto& r : expected) counts.push_back(r[15]);
@@ -243,7 +187,7 @@ TEST(Filter, SameAsLiteralFilterOnRandomStores) {
 
 std::string report(pg::RunContext& ctx) {
   testing::internal::CaptureStdout();
-  pg::content_sig(ctx);
+  pg::content_sig(pg::input_view(ctx), ctx.store);
   return testing::internal::GetCapturedStdout();
 }
 
@@ -254,7 +198,7 @@ TEST(Coverage, OneSpeciesByHand) {
                       0.1, 0.01);
   for (int v = 0; v < 6; ++v) pgtest::add_vertex(*ctx, {v});
   pgtest::run_statistics(*ctx);
-  auto& store = ctx->search.store;
+  auto& store = ctx->store;
   EXPECT_EQ(report(*ctx),
             "species 0: 0 distinct proteins in complexes\n"
             "species 0: 0 interactions covered by significant complexes\n"
@@ -278,8 +222,8 @@ TEST(Coverage, TwoSpeciesByHand) {
   pgtest::set_species(*ctx, 1, 3, {{0, 1, 0.5}, {1, 2, 0.5}}, 0.1, 0.01);
   for (auto p : std::vector<std::vector<int>>{{0, 0}, {1, 1}, {2, 2}, {1, 0}, {2, 1}}) pgtest::add_vertex(*ctx, p);
   pgtest::run_statistics(*ctx);
-  ctx->search.store.append(record({0, 4}), 3);
-  ctx->search.store.append(record({1, 2}), 1);
+  ctx->store.append(record({0, 4}), 3);
+  ctx->store.append(record({1, 2}), 1);
   // All-one edges: 0-1, 1-2, 3-4 (0-3 and 1-4 share a protein); only 1-2 is
   // covered.
   EXPECT_EQ(report(*ctx),
@@ -288,75 +232,6 @@ TEST(Coverage, TwoSpeciesByHand) {
             "species 0: 1 interactions covered by significant complexes\n"
             "species 1: 2 interactions covered by significant complexes\n"
             "1 all-one edges out of 3 covered by sig. complexes\n");
-}
-
-std::string literal_report(const pg::RunContext& ctx) {
-  const auto& store = ctx.search.store;
-  const int ks = ctx.params.KS;
-  auto prot = [&](int v, int l) { return ctx.input.hom.homologs[v].ind[l]; };
-  std::string out;
-  std::vector<std::vector<int>> marks(3, std::vector<int>(30000, 0));
-  for (int k = 0; k < store.nc_sols; ++k) {
-    if (store.c_sols[k][15] <= 0 || store.c_weights[k] <= 0) continue;
-    for (int m = 0; m < store.c_sols[k][15]; ++m) {
-      for (int l = 0; l < ks; ++l) marks[l][prot(store.c_sols[k][m], l)] = 1;
-    }
-  }
-  for (int l = 0; l < ks; ++l) {
-    int count = 0;
-    for (int p = 0; p < ctx.input.names.n_genes[l]; ++p) count += marks[l][p];
-    out += "species " + std::to_string(l) + ": " + std::to_string(count) + " distinct proteins in complexes\n";
-  }
-  for (int l = 0; l < ks; ++l) {
-    int covered = 0;
-    for (const auto& rec : ctx.input.net.interactions[l]) {
-      for (int k = 0; k < store.nc_sols; ++k) {
-        if (store.c_sols[k][15] <= 0 || store.c_weights[k] <= 0) continue;
-        bool p = false, q = false;
-        for (int m = 0; m < store.c_sols[k][15]; ++m) {
-          p = p || prot(store.c_sols[k][m], l) == rec.gene1;
-          q = q || prot(store.c_sols[k][m], l) == rec.gene2;
-        }
-        if (p && q) {
-          ++covered;
-          break;
-        }
-      }
-    }
-    out += "species " + std::to_string(l) + ": " + std::to_string(covered) +
-           " interactions covered by significant complexes\n";
-  }
-  int total = 0, covered = 0;
-  for (int i = 0; i < ctx.input.hom.h_num; ++i) {
-    for (int j = i + 1; j < ctx.input.hom.h_num; ++j) {
-      int found = 0;
-      for (int l = 0; l < ks; ++l) {
-        if (prot(i, l) == prot(j, l)) break;
-        const auto& row = ctx.input.net.s_graph[l][prot(i, l)];
-        bool has = false;
-        for (int e = 0; e < ctx.input.net.degS[l][prot(i, l)]; ++e) has = has || row[e].gene == prot(j, l);
-        found += has;
-      }
-      if (found != ks) continue;
-      ++total;
-      for (int k = 0; k < store.nc_sols; ++k) {
-        if (store.c_sols[k][15] <= 0 || store.c_weights[k] <= 0) continue;
-        unsigned bits = 0;
-        for (int m = 0; m < store.c_sols[k][15]; ++m) {
-          for (int l = 0; l < ks; ++l) {
-            if (prot(store.c_sols[k][m], l) == prot(i, l)) bits |= 1u << l;
-            if (prot(store.c_sols[k][m], l) == prot(j, l)) bits |= 1u << (ks + l);
-          }
-        }
-        if (bits == (1u << (2 * ks)) - 1) {
-          ++covered;
-          break;
-        }
-      }
-    }
-  }
-  return out + std::to_string(covered) + " all-one edges out of " + std::to_string(total) +
-         " covered by sig. complexes\n";
 }
 
 TEST(Coverage, SameAsLiteralReportOnRandomStores) {
@@ -374,9 +249,9 @@ TEST(Coverage, SameAsLiteralReportOnRandomStores) {
       }
       SolutionRecord r = record(members);
       if (rng() % 6 == 0) r[15] = 0;
-      ctx->search.store.append(r, static_cast<double>(static_cast<int>(rng() % 5) - 1));
+      ctx->store.append(r, static_cast<double>(static_cast<int>(rng() % 5) - 1));
     }
-    const std::string expected = literal_report(*ctx);
+    const std::string expected = pgref::literal_report(*ctx);
     ASSERT_EQ(report(*ctx), expected) << "round " << round;
     covered_somewhere += expected.find("\n0 all-one") == std::string::npos;
   }

@@ -7,6 +7,7 @@
 
 #include "common/context.h"
 #include "input/homologs.h"
+#include "common/networks.h"
 #include "input/interactions.h"
 #include "input/names.h"
 #include "support.h"
@@ -76,8 +77,8 @@ class ReadingTables : public ::testing::Test {
   }
   void read() {
     testing::internal::CaptureStdout();
-    pg::read_homologs(*ctx, dir.file("t"));
-    pg::read_interactions(*ctx, dir.file("t"));
+    pg::read_homologs(ctx->params, ctx->input.hom, dir.file("t"));
+    pg::read_interactions(ctx->params, ctx->input, dir.file("t"));
     out = testing::internal::GetCapturedStdout();
   }
   std::vector<std::string> vertex_names() const {
@@ -163,7 +164,7 @@ TEST_F(ReadingTables, TwoHundredThousandSystematicPairsReadQuickly) {
   dir.write("t_blast", blast);
   testing::internal::CaptureStdout();
   const std::clock_t start = std::clock();
-  pg::read_homologs(*ctx, dir.file("t"));
+  pg::read_homologs(ctx->params, ctx->input.hom, dir.file("t"));
   double elapsed = seconds_since(start);
   std::string printed = testing::internal::GetCapturedStdout();
   EXPECT_EQ(printed, "Uniq homologs pairs = 200000\n");

@@ -5,18 +5,10 @@
 #include <random>
 
 #include "fixtures.h"
+#include "literal_quantile.h"
 #include "significance/thresholds.h"
 
 namespace {
-
-// The literal rule: sort the whole row with dcompar, take index floor(P / 20).
-double literal_my_sort(std::vector<double> values) {
-  int positives = 0;
-  for (double v : values) positives += v > 0.0;
-  if (values.empty()) return 0.0;
-  std::qsort(values.data(), values.size(), sizeof(double), pg::dcompar);
-  return positives >= 20 ? values[static_cast<std::size_t>(positives * 0.05)] : 0.0;
-}
 
 TEST(Quantile, TableOfSampleCounts) {
   auto row = [](int positives, int zeros) {
@@ -43,7 +35,7 @@ TEST(Quantile, SelectionMatchesTheFullSort) {
   for (int round = 0; round < 300; ++round) {
     std::vector<double> values(rng() % 400);
     for (double& v : values) v = rng() % 3 == 0 ? 0.0 : (rng() % 1000) / 7.0;
-    const double expected = literal_my_sort(values);
+    const double expected = pgref::literal_my_sort(values);
     EXPECT_EQ(pg::my_sort(values.data(), static_cast<int>(values.size())), expected);
   }
 }
@@ -57,10 +49,11 @@ TEST(Dcompar, OrdersDescendingAndTreatsNanAsEqual) {
 }
 
 TEST(Thresholds, LearnedWithFallbackChainAndPrinted) {
-  auto ctx = pgtest::make_context(2);
-  pg::clear_samples(*ctx);
+  pg::SampleTable samples;
+  pg::Thresholds thresholds;
+  pg::clear_samples(samples);
   auto fill = [&](int size, int count, double value_base, double step) {
-    for (int k = 0; k < count; ++k) pg::sample_cell(ctx->sig, size, (3 + 7919 * k) % 400000) = value_base + step * k;
+    for (int k = 0; k < count; ++k) samples.cell(size, (3 + 7919 * k) % 400000) = value_base + step * k;
   };
   fill(5, 19, 50.0, 1.0);           // too few: falls back to size 4, itself 0
   fill(6, 20, 1.0, 1.0);            // 1..20: second highest, 19
@@ -68,20 +61,20 @@ TEST(Thresholds, LearnedWithFallbackChainAndPrinted) {
   fill(9, 25, 3.5, 0.0);            // all equal
   fill(10, 20, 12.3456789, 0.0);    // printed with six significant digits
   testing::internal::CaptureStdout();
-  pg::compute_thresholds(*ctx);
+  pg::compute_thresholds(samples, thresholds);
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "Computing Thresholds\n"
             "NET_TH: 0 0 0 0 0 0 19 19 95 3.5 12.3457 12.3457 12.3457 12.3457 12.3457 12.3457 \n");
   const double expected[16] = {0, 0, 0, 0, 0, 0, 19, 19, 95, 3.5, 12.3456789, 12.3456789,
                                12.3456789, 12.3456789, 12.3456789, 12.3456789};
-  for (int s = 0; s < 16; ++s) EXPECT_EQ(ctx->sig.random_net_th[s], expected[s]) << s;
+  for (int s = 0; s < 16; ++s) EXPECT_EQ(thresholds.random_net_th[s], expected[s]) << s;
 }
 
 TEST(Thresholds, BuiltInValuesBeforeLearning) {
-  auto ctx = pgtest::make_context(1);
-  EXPECT_EQ(ctx->sig.random_net_th[3], 100.0);
-  EXPECT_EQ(ctx->sig.random_net_th[4], 27.9757);
-  EXPECT_EQ(ctx->sig.random_net_th[15], 109.895);
+  const pg::Thresholds thresholds;
+  EXPECT_EQ(thresholds.random_net_th[3], 100.0);
+  EXPECT_EQ(thresholds.random_net_th[4], 27.9757);
+  EXPECT_EQ(thresholds.random_net_th[15], 109.895);
 }
 
 }  // namespace

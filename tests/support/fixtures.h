@@ -7,15 +7,17 @@
 #include <vector>
 
 #include "common/context.h"
+#include "run/views.h"
+#include "significance/randomise.h"
 
 namespace pgtest {
 
-std::unique_ptr<pg::RunContext> make_context(int species, double alpha = 0.8);
+std::unique_ptr<pg::RunContext> make_context(int species, double beta = 0.8);
 
 // Sets species l's network as the reading phase would leave it: n proteins
 // named <letter><index>, the records, the degrees, p_true and p_te.
-void set_species(pg::RunContext& ctx, int l, int n, const std::vector<pg::interaction_s>& records,
-                 double p_true, double p_te);
+void set_species(pg::RunContext& ctx, int l, int n, const std::vector<pg::interaction_s>& records, double p_true,
+                 double p_te);
 
 // Appends a vertex holding the given protein per species; its names are those
 // of the proteins. Returns its index.
@@ -26,6 +28,16 @@ void set_graph(pg::RunContext& ctx, const std::vector<std::pair<int, int>>& edge
 
 // Runs the statistics pass for every species with stdout captured; returns it.
 std::string run_statistics(pg::RunContext& ctx);
+
+// Rebuilds the alignment graph's lists from the context's networks and vertices.
+void rebuild_lists(pg::RunContext& ctx);
+
+// Builds the graph as the real pass does, writing "<prefix>-graph.sif" (or no
+// graph file with an empty prefix); returns what it printed.
+std::string build_graph(pg::RunContext& ctx, const std::string& prefix);
+
+// One swap attempt in species l, drawing from the context's random stream.
+pg::SwapAttempt swap_once(pg::RunContext& ctx, int l);
 
 // The double nearest to the single-precision value of x, as confidences are read.
 double f32(double x);

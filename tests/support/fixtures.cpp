@@ -5,15 +5,16 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "graph/alignment_graph.h"
 #include "graph/scoring.h"
+#include "significance/randomise.h"
 
 namespace pgtest {
 
-std::unique_ptr<pg::RunContext> make_context(int species, double alpha) {
+std::unique_ptr<pg::RunContext> make_context(int species, double beta) {
   auto ctx = std::make_unique<pg::RunContext>();
   ctx->params.KS = species;
-  ctx->params.alpha = alpha;
-  ctx->run.simulation = 0;
+  ctx->params.beta = beta;
   return ctx;
 }
 
@@ -98,9 +99,23 @@ void set_graph(pg::RunContext& ctx, const std::vector<std::pair<int, int>>& edge
 
 std::string run_statistics(pg::RunContext& ctx) {
   testing::internal::CaptureStdout();
-  for (auto& e : ctx.graph.edegS) std::fill(e.begin(), e.end(), 0.0);
-  for (int l = 0; l < ctx.params.KS; ++l) pg::network_statistics(ctx, l);
+  for (auto& e : ctx.stats.edegS) std::fill(e.begin(), e.end(), 0.0);
+  for (int l = 0; l < ctx.params.KS; ++l) pg::network_statistics(ctx.input.names.n_genes[l], ctx.input.net, ctx.stats, l);
   return testing::internal::GetCapturedStdout();
+}
+
+void rebuild_lists(pg::RunContext& ctx) { pg::build_G(pg::input_view(ctx), ctx.graph); }
+
+std::string build_graph(pg::RunContext& ctx, const std::string& prefix) {
+  const std::string sif_name = prefix + "-graph.sif";
+  testing::internal::CaptureStdout();
+  pg::build_graph(ctx.params.KS, ctx.input.names, ctx.input.hom, ctx.input.net, ctx.stats, ctx.graph,
+                  prefix.empty() ? nullptr : &sif_name);
+  return testing::internal::GetCapturedStdout();
+}
+
+pg::SwapAttempt swap_once(pg::RunContext& ctx, int l) {
+  return pg::try_species_swap(ctx.random, ctx.input.names.n_genes[l], ctx.input.net, ctx.stats, l);
 }
 
 }  // namespace pgtest

@@ -1,0 +1,39 @@
+#include "common/networks.h"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace pg {
+
+NetworkTables::NetworkTables() {
+  for (auto& degrees : degS) degrees.assign(kMaxGenes, 0);
+}
+
+bool sw_less_than(const single_weight_s& a, const single_weight_s& b) { return a.gene < b.gene; }
+
+void sort_s_graph_tables(AdjacencyRows& rows, const int* counts, int n) {
+  for (int i = 0; i < n; ++i) {
+    if (counts[i] <= 0) continue;
+    auto& row = rows[static_cast<std::size_t>(i)];
+    std::stable_sort(row.begin(), row.begin() + counts[i], sw_less_than);
+  }
+}
+
+int find_in_row(const std::vector<single_weight_s>& row, int length, int gene) {
+  auto end = row.begin() + length;
+  auto at = std::lower_bound(row.begin(), end, gene, [](const single_weight_s& e, int g) { return e.gene < g; });
+  if (at == end || at->gene != gene) return -1;
+  return static_cast<int>(at - row.begin());
+}
+
+const single_weight_s* listed_entry(const NetworkTables& net, int a, int b, int l) {
+  const int deg_a = net.degree(a, l);
+  const int deg_b = net.degree(b, l);
+  const int owner = deg_a <= deg_b ? a : b;
+  const int other = deg_a <= deg_b ? b : a;
+  const auto& row = net.row(owner, l);
+  const int at = find_in_row(row, std::min(deg_a, deg_b), other);
+  return at >= 0 ? &row[static_cast<std::size_t>(at)] : nullptr;
+}
+
+}  // namespace pg

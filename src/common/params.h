@@ -1,0 +1,21 @@
+// Run control data: the command line's flags and the parameter file's values.
+#pragma once
+
+#include <string>
+
+namespace pg {
+
+struct RunFlags {
+  std::string i_prefix;               // input prefix (-i), kept whole
+  std::string o_prefix;               // output prefix (-o), kept whole
+  bool dbg_fast_results_opt = false;  // debug mode (-d): no randomised passes, early stop
+};
+
+struct Params {
+  int KS = 0;                               // number of species, 1 or 2
+  double beta = 0.8;                        // beta of the complex model
+  double blTh = 1e-07;                      // BLAST E-value threshold
+  double true_factor[3] = {0.0, 0.0, 0.0};  // 1 / (1 - fn) per species
+};
+
+}  // namespace pg

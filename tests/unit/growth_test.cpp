@@ -1,0 +1,355 @@
+// Unit tests of the greedy growth, scored from hand-made weight tables.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <map>
+#include <random>
+#include <set>
+
+#include "fixtures.h"
+#include "graph/alignment_graph.h"
+#include "graph/scoring.h"
+#include "literal_growth.h"
+#include "search/growth.h"
+#include "search/growth_impl.h"
+#include "significance/randomise.h"
+#include "significance/thresholds.h"
+
+namespace {
+
+using pg::SolutionRecord;
+
+// Pair weights by protein pair and species; a pair set in one order only
+// weighs the same in both orders; unset pairs weigh 0.
+struct TableWeight {
+  std::map<std::pair<int, int>, double> table[2];
+  void set(int a, int b, double w, int l = 0) { table[l][{a, b}] = w; }
+  double operator()(int a, int b, int l) const {
+    if (a == b) return 0.0;
+    auto it = table[l].find({a, b});
+    if (it != table[l].end()) return it->second;
+    it = table[l].find({b, a});
+    return it != table[l].end() ? it->second : 0.0;
+  }
+};
+
+// Vertices 0..n-1 holding, in every species, the protein of their own index.
+std::unique_ptr<pg::RunContext> graph_context(int species, int n, const std::vector<std::pair<int, int>>& edges) {
+  auto ctx = pgtest::make_context(species);
+  for (int l = 0; l < species; ++l) ctx->input.names.n_genes[l] = n;
+  for (int v = 0; v < n; ++v) pgtest::add_vertex(*ctx, std::vector<int>(species, v));
+  pgtest::set_graph(*ctx, edges);
+  for (double& th : ctx->thresholds.random_net_th) th = 0.0;
+  return ctx;
+}
+
+struct Grown {
+  pg::GrowthResult result;
+  int n = 0;
+  std::vector<int> members(int k) const {
+    const SolutionRecord& r = result.complexes[static_cast<std::size_t>(k)].record;
+    return std::vector<int>(r.begin(), r.begin() + r[pg::kCountSlot]);
+  }
+  double weight(int k) const { return result.complexes[static_cast<std::size_t>(k)].weight; }
+};
+
+Grown grow(pg::RunContext& ctx, const TableWeight& weight, int root = 0, bool simulation = false) {
+  pg::GrowthScratch scratch;
+  Grown g;
+  g.result = pg::find_heaviest_with(pg::growth_input(ctx, simulation), weight, scratch, root);
+  g.n = g.result.count;
+  return g;
+}
+
+TEST(Growth, PathSkipsANeighbourSharingAProteinAndTiesGoToTheLowerIndex) {
+  // Vertex 4 holds vertex 1's protein; both gain 10 first, vertex 1 wins the
+  // tie; then vertex 4 would gain 10 again but shares a protein with the path.
+  auto ctx = graph_context(1, 6, {{0, 1}, {0, 2}, {0, 3}, {0, 4}, {0, 5}});
+  ctx->input.hom.homologs[4].ind[0] = 1;
+  ctx->thresholds.random_net_th[4] = 20;
+  TableWeight w;
+  w.set(0, 1, 10);
+  w.set(0, 2, 3);
+  w.set(0, 3, 2);
+  w.set(0, 5, 1);
+  w.set(1, 2, 3);
+  w.set(1, 3, 2);
+  w.set(2, 3, 2);
+  w.set(1, 5, -5);
+  w.set(2, 5, -1);
+  w.set(3, 5, -1);
+  Grown g = grow(*ctx, w);
+  ASSERT_EQ(g.n, 1);
+  EXPECT_EQ(g.members(0), (std::vector<int>{0, 1, 2, 3}));
+  EXPECT_EQ(g.weight(0), 22.0);
+  EXPECT_EQ(g.result.complexes[0].record[4], 0);  // slots past the count are 0
+
+  ctx->thresholds.random_net_th[4] = 22.5;  // holds back the only state
+  EXPECT_EQ(grow(*ctx, w).n, 0);
+}
+
+// Weights among vertices 0..3 that make the seed path 0, 1, 2, 3 (gains 3, 3,
+// 3) and the seed score 9.
+void set_seed_path_weights(TableWeight& w) {
+  w.set(0, 1, 3);
+  w.set(0, 2, 2);
+  w.set(0, 3, 1);
+  w.set(1, 2, 1);
+  w.set(1, 3, 1);
+  w.set(2, 3, 1);
+}
+
+// Seed path 0, 1, 2, 3. Vertex 4 joins, makes 5 a candidate, is dropped,
+// and joins again after 6 and 8 (a tie, 6 first) have come; 9 lies three
+// hops away and 7 only ever loses.
+struct DropReAdd {
+  std::unique_ptr<pg::RunContext> ctx = graph_context(
+      1, 10, {{0, 1}, {0, 2}, {0, 3}, {0, 7}, {1, 4}, {4, 5}, {7, 5}, {7, 6}, {7, 8}, {5, 6}, {5, 8}, {4, 9}});
+  TableWeight w;
+  DropReAdd() {
+    set_seed_path_weights(w);
+    for (int s = 0; s < 4; ++s) {
+      w.set(4, s, 1);
+      w.set(5, s, 4);
+      w.set(6, s, 0.5);
+      w.set(8, s, 0.5);
+    }
+    w.set(4, 5, -14);
+    w.set(6, 5, 1);
+    w.set(8, 5, 1);
+    w.set(6, 4, 6);
+    w.set(8, 4, 6);
+    for (int v = 0; v < 10; ++v) {
+      if (v != 7) w.set(7, v, -1);
+      if (v != 9) w.set(9, v, 5);
+    }
+  }
+};
+
+TEST(Growth, DropThenReAddWithTiesAndHopLimits) {
+  DropReAdd f;
+  // States: {0,1,2,3} 9, +4 13, +5 15, -4 25, +6 28, +8 31, +4 33.
+  Grown g = grow(*f.ctx, f.w);
+  ASSERT_EQ(g.n, 1);
+  EXPECT_EQ(g.members(0), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 8}));
+  EXPECT_EQ(g.weight(0), 33.0);
+}
+
+TEST(Growth, ThresholdsGateEverySnapshotByItsSize) {
+  DropReAdd f;
+  for (double& th : f.ctx->thresholds.random_net_th) th = 100;
+  EXPECT_EQ(grow(*f.ctx, f.w).n, 0);
+  f.ctx->thresholds.random_net_th[7] = 31;  // only the seven-member state passes
+  Grown g = grow(*f.ctx, f.w);
+  ASSERT_EQ(g.n, 1);
+  EXPECT_EQ(g.members(0), (std::vector<int>{0, 1, 2, 3, 5, 6, 8}));
+  EXPECT_EQ(g.weight(0), 31.0);
+}
+
+TEST(Growth, SimulationSamplesTheBestScorePerSizeIntoThePassColumn) {
+  DropReAdd f;
+  for (double& th : f.ctx->thresholds.random_net_th) th = 1000;  // never consulted
+  Grown g = grow(*f.ctx, f.w, 0, true);
+  ASSERT_EQ(g.n, 1);
+  EXPECT_EQ(g.weight(0), 33.0);
+  // States: 4 members 9, 5 members 13 then 25, 6 members 28, 7 31, 8 33.
+  const pg::ScoresBySize expected = {0, 0, 0, 0, 9, 25, 28, 31, 33, 0, 0, 0, 0, 0, 0, 0};
+  EXPECT_EQ(g.result.best, expected);
+
+  // Recorded as the second pass's samples of root 0: a larger cell stays.
+  pg::SampleTable samples;
+  pg::clear_samples(samples);
+  const int column = 0 + 200000;
+  samples.cell(5, column) = 30;
+  samples.cell(4, column) = 5;
+  pg::record_samples(samples, 2, {pg::RootScores{0, g.result.best}});
+  EXPECT_EQ(samples.cell(4, column), 9.0);
+  EXPECT_EQ(samples.cell(5, column), 30.0);
+  EXPECT_EQ(samples.cell(6, column), 28.0);
+  EXPECT_EQ(samples.cell(7, column), 31.0);
+  EXPECT_EQ(samples.cell(8, column), 33.0);
+  EXPECT_EQ(samples.cell(9, column), 0.0);
+  EXPECT_EQ(samples.cell(8, 0), 0.0);  // first pass's column untouched
+
+  // In the real pass the thresholds hold every state back.
+  EXPECT_EQ(grow(*f.ctx, f.w, 0, false).n, 0);
+}
+
+// Path 0, 1, 2, 3; subset {0,1,3} scores -1, {0,2,3} exactly 0, {0,1,2,3} 5.
+TableWeight seed_weights() {
+  TableWeight w;
+  w.set(0, 1, 3);
+  w.set(0, 2, 1);
+  w.set(0, 3, -6);
+  w.set(1, 2, 0);
+  w.set(1, 3, 2);
+  w.set(2, 3, 5);
+  w.set(4, 2, 2);
+  return w;
+}
+
+TEST(Growth, SeedSubsetsNegativeAbandonedZeroGrownThreeMembersOnlyWithTwoSpecies) {
+  auto two = graph_context(2, 5, {{0, 1}, {0, 2}, {0, 3}, {2, 4}});
+  Grown g = grow(*two, seed_weights());
+  ASSERT_EQ(g.n, 2);
+  EXPECT_EQ(g.members(0), (std::vector<int>{0, 1, 2, 3, 4}));  // from {0,2,3}: +1, +4
+  EXPECT_EQ(g.weight(0), 7.0);
+  EXPECT_EQ(g.members(1), (std::vector<int>{0, 1, 2, 3, 4}));  // from {0,1,2,3}: +4
+  EXPECT_EQ(g.weight(1), 7.0);
+
+  auto one = graph_context(1, 5, {{0, 1}, {0, 2}, {0, 3}, {2, 4}});
+  g = grow(*one, seed_weights());
+  ASSERT_EQ(g.n, 1);
+  EXPECT_EQ(g.weight(0), 7.0);
+}
+
+TEST(Growth, RootWithoutThreePositiveNeighboursYieldsNothing) {
+  auto ctx = graph_context(1, 4, {{0, 1}, {0, 2}, {0, 3}});
+  TableWeight w;
+  w.set(0, 1, 2);
+  w.set(0, 2, 2);
+  w.set(0, 3, -1);
+  w.set(1, 3, 0.5);
+  w.set(2, 3, 0.5);  // the third extension gains exactly 0
+  EXPECT_EQ(grow(*ctx, w).n, 0);
+}
+
+TEST(Growth, NeverReturnsToAMemberSetItHeld) {
+  // Order-dependent weights: from the seed, add 5, add 4, drop 5 and drop 4
+  // would each gain, returning to the seed; the last move is not made.
+  auto ctx = graph_context(1, 6, {{0, 1}, {0, 2}, {0, 3}, {1, 4}, {1, 5}});
+  TableWeight w;
+  set_seed_path_weights(w);
+  for (int s = 0; s < 4; ++s) {
+    w.set(4, s, -0.25);
+    w.set(s, 4, -0.25);
+    w.set(5, s, 0.25);
+    w.set(s, 5, 0.25);
+  }
+  w.set(4, 5, 3);
+  w.set(5, 4, -3);
+  Grown g = grow(*ctx, w);
+  ASSERT_EQ(g.n, 1);
+  EXPECT_EQ(g.members(0), (std::vector<int>{0, 1, 2, 3, 4}));  // 9, +5 10, +4 12, -5 14
+  EXPECT_EQ(g.weight(0), 14.0);
+}
+
+// Random weights, order-dependent for some pairs.
+struct RandomWeight {
+  std::vector<double> w;
+  int n;
+  double operator()(int a, int b, int l) const { return a == b ? 0.0 : w[(l * n + a) * n + b]; }
+};
+
+// Compares the growth with the literal one from every root; returns the
+// number of complexes found. With cached set, the growth is the run's own
+// find_heaviest, which scores with compute_vp_weight.
+int compare_on(pg::RunContext& ctx, const auto& weight, std::mt19937& rng, int round, bool cached = false) {
+  int found = 0;
+  const bool simulation = rng() % 2 == 1;
+  for (int s = 0; s < 16; ++s) ctx.thresholds.random_net_th[s] = (rng() % 4 == 0) ? 100.0 : 0.1 * (rng() % 20);
+  const pg::GrowthInput in = pg::growth_input(ctx, simulation);
+  const pg::ScoringModel model = pg::scoring_model(ctx);
+  pg::GrowthScratch scratch;
+  for (int root = 0; root < ctx.input.hom.h_num; ++root) {
+    if (ctx.graph.degG[root] <= 1) continue;
+    const pg::GrowthResult got = cached ? pg::find_heaviest(in, model, scratch, root)
+                                        : pg::find_heaviest_with(in, weight, scratch, root);
+    pgref::LiteralGrowth<std::decay_t<decltype(weight)>> literal{ctx, weight, simulation, {}, {}, {}, {}};
+    const pgref::LiteralResult want = literal.run(root);
+    EXPECT_EQ(got.count, static_cast<int>(want.complexes.size())) << "round " << round << " root " << root;
+    if (got.count != static_cast<int>(want.complexes.size())) return found;
+    found += got.count;
+    for (int k = 0; k < got.count; ++k) {
+      const pg::GrownComplex& c = got.complexes[static_cast<std::size_t>(k)];
+      EXPECT_EQ(std::vector<int>(c.record.begin(), c.record.begin() + c.record[15]), want.complexes[k].members);
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(c.weight), std::bit_cast<std::uint64_t>(want.complexes[k].weight));
+    }
+    for (int size = 0; size <= 15; ++size) {
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(got.best[size]), std::bit_cast<std::uint64_t>(want.best[size]))
+          << "round " << round << " root " << root << " size " << size;
+    }
+  }
+  return found;
+}
+
+TEST(Growth, SameAsLiteralGrowthOnRandomGraphsAndWeights) {
+  std::mt19937 rng(2024);
+  int found = 0;
+  for (int round = 0; round < 150; ++round) {
+    const int ks = 1 + static_cast<int>(rng() % 2);
+    const int h = 5 + static_cast<int>(rng() % 20);
+    const int proteins = 3 + static_cast<int>(rng() % h);
+    std::vector<std::pair<int, int>> edges;
+    for (int u = 0; u < h; ++u) {
+      for (int v = u + 1; v < h; ++v) {
+        if (rng() % 100 < 30) edges.push_back({u, v});
+      }
+    }
+    auto ctx = graph_context(ks, h, edges);
+    for (int l = 0; l < ks; ++l) {
+      ctx->input.names.n_genes[l] = proteins;
+      for (int v = 0; v < h; ++v) ctx->input.hom.homologs[v].ind[l] = static_cast<int>(rng() % proteins);
+    }
+    RandomWeight weight{std::vector<double>(2 * proteins * proteins), proteins};
+    for (int l = 0; l < ks; ++l) {
+      for (int a = 0; a < proteins; ++a) {
+        for (int b = a; b < proteins; ++b) {
+          const double value = static_cast<double>(static_cast<int>(rng() % 200) - 60) / 16.0 + 1e-3 * (rng() % 7);
+          weight.w[(l * proteins + a) * proteins + b] = value;
+          weight.w[(l * proteins + b) * proteins + a] = rng() % 5 == 0 ? value - 0.5 : value;
+        }
+      }
+    }
+    found += compare_on(*ctx, weight, rng, round);
+    if (HasFailure()) return;
+  }
+  EXPECT_GT(found, 100);
+}
+
+TEST(Growth, SameAsLiteralGrowthWithPairWeightsOfRandomNetworks) {
+  std::mt19937 rng(77);
+  int found = 0;
+  const double confidences[] = {0.3, 0.5, 0.9, 1.0, pgtest::f32(0.85)};
+  for (int round = 0; round < 200; ++round) {
+    // Dense random networks, so that roots have paths and complexes grow.
+    const int ks = 1 + static_cast<int>(rng() % 2);
+    auto ctx = pgtest::make_context(ks);
+    for (int l = 0; l < ks; ++l) {
+      const int n = 6 + static_cast<int>(rng() % 6);
+      std::vector<pg::interaction_s> records;
+      for (int a = 0; a < n; ++a) {
+        for (int b = a + 1; b < n; ++b) {
+          if (rng() % 100 < 55) records.push_back({a, b, confidences[rng() % 5]});
+        }
+      }
+      pgtest::set_species(*ctx, l, n, records, 0.02 + 0.01 * (rng() % 5), 0.002 * (1 + rng() % 5));
+    }
+    const int vertices = ks == 1 ? ctx->input.names.n_genes[0] : 8 + static_cast<int>(rng() % 10);
+    for (int v = 0; v < vertices; ++v) {
+      std::vector<int> proteins{ks == 1 ? v : static_cast<int>(rng() % ctx->input.names.n_genes[0])};
+      if (ks == 2) proteins.push_back(static_cast<int>(rng() % ctx->input.names.n_genes[1]));
+      pgtest::add_vertex(*ctx, proteins);
+    }
+    pgtest::run_statistics(*ctx);
+    pgtest::rebuild_lists(*ctx);
+    // Half the rounds on randomised networks, where a pair's weight can
+    // depend on the order of its proteins.
+    if (round % 2 == 1) {
+      for (int l = 0; l < ks; ++l) {
+        for (int attempt = 0; attempt < 200; ++attempt) pgtest::swap_once(*ctx, l);
+        pg::sort_s_graph_tables(ctx->input.net.s_graph[l], ctx->input.net.degS[l].data(),
+                                ctx->input.names.n_genes[l]);
+      }
+    }
+    struct Vp {
+      pg::ScoringModel model;
+      double operator()(int a, int b, int l) const { return pg::compute_vp_weight(model, a, b, l); }
+    } weight{pg::scoring_model(*ctx)};
+    found += compare_on(*ctx, weight, rng, round, true);
+    if (HasFailure()) return;
+  }
+  EXPECT_GT(found, 20);
+}
+
+}  // namespace
