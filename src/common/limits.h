@@ -20,6 +20,7 @@ constexpr int kSimColumns = 400000;      // columns of the sample table (two pas
 constexpr int kSimRows = 15;             // rows of the sample table (sizes 1..15)
 constexpr std::uint32_t kRandomSeed = 0xe3d92ab5u;
 constexpr const char* kVersion = "v1.15";
+constexpr double kDefaultFamilyJaccard = 0.3;  // of the result tables' families
 
 // Exit statuses of fatal stops.
 constexpr int kExitInput = 255;

@@ -3,12 +3,15 @@
 
 #include <string>
 
+#include "common/limits.h"
+
 namespace pg {
 
 struct RunFlags {
   std::string i_prefix;               // input prefix (-i), kept whole
   std::string o_prefix;               // output prefix (-o), kept whole
   bool dbg_fast_results_opt = false;  // debug mode (-d): no randomised passes, early stop
+  double family_jaccard = kDefaultFamilyJaccard;  // smallest Jaccard ratio of a complex and its family's founder
 };
 
 struct Params {

@@ -1,7 +1,5 @@
 #include "run/driver.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <memory>
 
@@ -11,12 +9,14 @@
 #include "graph/scoring.h"
 #include "input/homologs.h"
 #include "input/interactions.h"
+#include "run/options.h"
 #include "run/params.h"
 #include "run/views.h"
 #include "search/results.h"
 #include "search/search_pass.h"
 #include "significance/randomise.h"
 #include "significance/thresholds.h"
+#include "tables/result_tables.h"
 
 namespace pg {
 
@@ -33,31 +33,6 @@ void print_usage() {
   std::printf("Usage: -i <input prefix> -o <o_prefix> [-s] [-d]\n");
   std::printf(" See supplied readme for input files format documentation\n");
   std::printf(" -d: Debug mode: Stop after finding ~%d 1st clusters. Disable simulations\n", kDbgSolLimit);
-}
-
-RunFlags parse_options(int argc, char** argv) {
-  RunFlags flags;
-  int option;
-  while ((option = ::getopt(argc, argv, "i:o:sd")) != -1) {
-    switch (option) {
-      case 'i':
-        flags.i_prefix = optarg;
-        break;
-      case 'o':
-        flags.o_prefix = optarg;
-        break;
-      case 's':
-        break;
-      case 'd':
-        flags.dbg_fast_results_opt = true;
-        std::printf("WARNING: DBG mode, stopping after getting 1st %d clusters\n", kDbgSolLimit);
-        std::printf("WARNING: Simulations disabled\n");
-        break;
-      default:  // getopt has reported it on standard error
-        break;
-    }
-  }
-  return flags;
 }
 
 // Reads the homology file and the interaction files into fresh tables.
@@ -92,13 +67,31 @@ void learn_thresholds(RunContext& ctx) {
 }  // namespace
 
 int run_main(int argc, char** argv) {
+  const CommandLine line = argc > 1 ? parse_command_line(argc, argv) : CommandLine{};
+  if (line.help) {
+    print_help();
+    return 0;
+  }
+  if (line.version) {
+    std::printf("Pairgrove %s\n", kVersion);
+    return 0;
+  }
   print_banner();
   if (argc <= 1) {
     print_usage();
     return 0;
   }
+  for (int k = 0; k < line.debug_options; ++k) {
+    std::printf("WARNING: DBG mode, stopping after getting 1st %d clusters\n", kDbgSolLimit);
+    std::printf("WARNING: Simulations disabled\n");
+  }
+  if (!line.error.empty()) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "pairgrove: %s\n", line.error.c_str());
+    return kExitInput;
+  }
   auto ctx = std::make_unique<RunContext>();
-  ctx->run = parse_options(argc, argv);
+  ctx->run = line.flags;
   ctx->params = read_params(ctx->run.i_prefix, ctx->run.o_prefix);
 
   std::printf("STATUS: Reading data\n");
@@ -119,6 +112,7 @@ int run_main(int argc, char** argv) {
   PassResult found = search_pass(growth_input(*ctx, false), scoring_model(*ctx), ctx->run.dbg_fast_results_opt);
   ctx->store = std::move(found.store);
   report_complexes(input_view(*ctx), ctx->thresholds, ctx->store, ctx->run.o_prefix);
+  write_result_tables(input_view(*ctx), ctx->thresholds, ctx->store, ctx->run.o_prefix, ctx->run.family_jaccard);
   std::printf("STATUS: Finished\n");
   std::fflush(stdout);
   return 0;

@@ -17,21 +17,26 @@ bool SolWeightComp::operator()(std::size_t idx1, std::size_t idx2) const {
   return weight[idx1] > weight[idx2];
 }
 
-void list_complexes(const InputView& in, const SolutionStore& store, std::FILE* file) {
-  const int h_num = in.hom.h_num;
-  const int ks = in.ks;
-  std::vector<std::vector<int>> sgenes(static_cast<std::size_t>(h_num));
-
+std::vector<int> rank_complexes(const SolutionStore& store) {
   std::vector<std::size_t> sol_ids(static_cast<std::size_t>(store.nc_sols));
   std::iota(sol_ids.begin(), sol_ids.end(), std::size_t{0});
   std::stable_sort(sol_ids.begin(), sol_ids.end(),
                    SolWeightComp{store.c_weights.data(), static_cast<std::size_t>(store.nc_sols)});
-
-  int number = 1;
+  std::vector<int> ranked;
   for (std::size_t k : sol_ids) {
-    if (!store.is_significant(static_cast<int>(k))) continue;
-    std::printf("Complex %d score: %f\n", number, store.c_weights[k]);
-    const SolutionRecord& r = store.c_sols[k];
+    if (store.is_significant(static_cast<int>(k))) ranked.push_back(static_cast<int>(k));
+  }
+  return ranked;
+}
+
+void list_complexes(const InputView& in, const SolutionStore& store, std::FILE* file) {
+  const int h_num = in.hom.h_num;
+  const int ks = in.ks;
+  std::vector<std::vector<int>> sgenes(static_cast<std::size_t>(h_num));
+  int number = 1;
+  for (int k : rank_complexes(store)) {
+    std::printf("Complex %d score: %f\n", number, store.c_weights[static_cast<std::size_t>(k)]);
+    const SolutionRecord& r = store.c_sols[static_cast<std::size_t>(k)];
     for (int m = 0; m < sol_count(r); ++m) {
       std::vector<int>& list = sgenes[static_cast<std::size_t>(r[m])];
       if (list.size() >= static_cast<std::size_t>(kMaxSgenes)) fatal_error(kExitStop, "sgenes full");

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "common/input_data.h"
 #include "common/search_data.h"
@@ -18,6 +19,10 @@ struct SolWeightComp {
   std::size_t m_sz;
   bool operator()(std::size_t idx1, std::size_t idx2) const;
 };
+
+// The significant records by descending weight, store order on ties: entry
+// k - 1 is the record listed as complex k.
+std::vector<int> rank_complexes(const SolutionStore& store);
 
 // Lists the significant records by descending weight ("Complex N score") and
 // writes every vertex's complex numbers to the membership file.

@@ -7,27 +7,16 @@
 #include <vector>
 
 #include "support.h"
+#include "text.h"
 
 namespace {
 
 using pgtest::banner;
 using pgtest::run_tool;
 using pgtest::TempDir;
+using pgtest::lines_starting;
+using pgtest::occurrences;
 
-std::vector<std::string> lines_starting(const std::string& text, const std::string& prefix) {
-  std::vector<std::string> found;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    if (line.compare(0, prefix.size(), prefix) == 0) found.push_back(line);
-  }
-  return found;
-}
-
-int occurrences(const std::string& text, const std::string& part) {
-  int count = 0;
-  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
-  return count;
-}
 
 TEST(FullRun, SingleInteractionCannotBeRandomised) {
   TempDir dir;

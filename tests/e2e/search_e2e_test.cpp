@@ -10,36 +10,16 @@
 #include <vector>
 
 #include "support.h"
+#include "text.h"
 
 namespace {
 
 using pgtest::banner;
 using pgtest::run_tool;
 using pgtest::TempDir;
-
-std::string numbered(const char* prefix, int k) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%s%d", prefix, k);
-  return text;
-}
-
-// Pairs (2k, 2k+1) of background proteins, weight 0.5: they only make the
-// expected number of interactions large.
-std::string background(const char* prefix, int pairs) {
-  std::string lines;
-  for (int k = 0; k < pairs; ++k) lines += numbered(prefix, 2 * k) + " " + numbered(prefix, 2 * k + 1) + " 0.5\n";
-  return lines;
-}
-
-std::string clique(const char* prefix, int first, int size, const char* confidence) {
-  std::string lines;
-  for (int i = 0; i < size; ++i) {
-    for (int j = i + 1; j < size; ++j) {
-      lines += numbered(prefix, first + i) + " " + numbered(prefix, first + j) + " " + confidence + "\n";
-    }
-  }
-  return lines;
-}
+using pgtest::background;
+using pgtest::clique;
+using pgtest::numbered;
 
 std::string coverage(int proteins, int interactions, int covered_edges, int edges) {
   return "species 0: " + std::to_string(proteins) + " distinct proteins in complexes\n" +

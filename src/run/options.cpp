@@ -1,0 +1,117 @@
+#include "run/options.h"
+
+#include <getopt.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "common/limits.h"
+
+namespace pg {
+
+namespace {
+
+enum LongOnly { kVersionOption = 256, kFamilyJaccardOption };
+
+// A number in [0, 1], the whole word; false otherwise.
+bool parse_ratio(const char* text, double& value) {
+  char* end = nullptr;
+  errno = 0;
+  value = std::strtod(text, &end);
+  return end != text && *end == '\0' && errno == 0 && value >= 0.0 && value <= 1.0;
+}
+
+}  // namespace
+
+CommandLine parse_command_line(int argc, char** argv) {
+  static const option kLong[] = {
+      {"input", required_argument, nullptr, 'i'},
+      {"output", required_argument, nullptr, 'o'},
+      {"debug", no_argument, nullptr, 'd'},
+      {"help", no_argument, nullptr, 'h'},
+      {"version", no_argument, nullptr, kVersionOption},
+      {"family-jaccard", required_argument, nullptr, kFamilyJaccardOption},
+      {nullptr, 0, nullptr, 0},
+  };
+  CommandLine line;
+  line.flags.family_jaccard = kDefaultFamilyJaccard;
+  int option;
+  while ((option = ::getopt_long(argc, argv, "i:o:sdh", kLong, nullptr)) != -1) {
+    switch (option) {
+      case 'i':
+        line.flags.i_prefix = optarg;
+        break;
+      case 'o':
+        line.flags.o_prefix = optarg;
+        break;
+      case 's':
+        break;
+      case 'd':
+        line.flags.dbg_fast_results_opt = true;
+        ++line.debug_options;
+        break;
+      case 'h':
+        line.help = true;
+        break;
+      case kVersionOption:
+        line.version = true;
+        break;
+      case kFamilyJaccardOption:
+        if (!parse_ratio(optarg, line.flags.family_jaccard)) {
+          line.error = std::string("--family-jaccard takes a number from 0 to 1, not '") + optarg + "'";
+        }
+        break;
+      default:  // getopt_long has reported it on standard error
+        break;
+    }
+  }
+  return line;
+}
+
+void print_help() {
+  std::printf(
+      "Usage: pairgrove -i PREFIX -o PREFIX [options]\n"
+      "\n"
+      "Finds conserved protein complexes in the protein interaction networks of one or\n"
+      "two species (two species: with the BLAST hits between their proteins).\n"
+      "\n"
+      "Options:\n"
+      "  -i, --input PREFIX      input prefix: reads PREFIX_params, PREFIX_blast (two\n"
+      "                          species), PREFIX0_int and PREFIX1_int (two species)\n"
+      "  -o, --output PREFIX     output prefix of the files below\n"
+      "  -d, --debug             debug mode: no randomised runs (built-in thresholds);\n"
+      "                          the search stops after about %d complexes\n"
+      "  -s                      accepted and ignored\n"
+      "      --family-jaccard X  a complex joins a family whose founder shares a\n"
+      "                          fraction of at least X of their proteins (Jaccard,\n"
+      "                          0 to 1; default %g)\n"
+      "  -h, --help              print this help and exit\n"
+      "      --version           print the version and exit\n"
+      "\n"
+      "Input files (plain text, '#' starts a comment line):\n"
+      "  PREFIX_params           five lines 'label value': species (1 or 2), beta\n"
+      "                          (0.8 to 1), BLAST E-value threshold (1e-100 to 1e-3),\n"
+      "                          false-negative rate of species 0 and of species 1\n"
+      "  PREFIX_blast            'protein0 protein1 evalue' per line\n"
+      "  PREFIX0_int, PREFIX1_int  'protein protein confidence' per line\n"
+      "\n"
+      "Output files:\n"
+      "  PREFIX-graph.sif          the alignment graph (Cytoscape SIF)\n"
+      "  PREFIX-network.prop       the complexes of every vertex\n"
+      "  PREFIX-complexes.tsv      one row per complex: score, threshold, proteins\n"
+      "  PREFIX-families.tsv       one row per family of overlapping complexes\n"
+      "  PREFIX-nodes.tsv          one row per vertex in a complex (a node table)\n"
+      "  PREFIX-complex-edges.tsv  the listed pairs inside each complex (a network)\n"
+      "Progress, statistics and the ranked complexes go to standard output.\n"
+      "\n"
+      "Exit status: 0 success; 255 bad parameters, options or input; 253 a file\n"
+      "cannot be opened or written; 246 the run had to stop in the randomisation or\n"
+      "the search.\n"
+      "\n"
+      "More: man pairgrove, and README.md of the source tree.\n",
+      kDbgSolLimit, kDefaultFamilyJaccard);
+}
+
+}  // namespace pg

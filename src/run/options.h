@@ -1,0 +1,25 @@
+// The command line.
+#pragma once
+
+#include <string>
+
+#include "common/params.h"
+
+namespace pg {
+
+struct CommandLine {
+  RunFlags flags;
+  int debug_options = 0;  // how many times -d was given (its warnings print once each)
+  bool help = false;
+  bool version = false;
+  std::string error;      // a malformed option value, reported after the banner
+};
+
+// Parses the options with getopt_long (which reports unknown options on
+// standard error itself); prints nothing else.
+CommandLine parse_command_line(int argc, char** argv);
+
+// The help text of -h / --help.
+void print_help();
+
+}  // namespace pg

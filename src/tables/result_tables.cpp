@@ -1,0 +1,212 @@
+#include "tables/result_tables.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "common/networks.h"
+#include "common/output_file.h"
+#include "graph/alignment_graph.h"
+#include "search/results.h"
+#include "tables/families.h"
+
+namespace pg {
+
+namespace {
+
+// A reported complex: its number, score and members, and its distinct
+// proteins per species.
+struct Reported {
+  int number = 0;
+  double score = 0.0;
+  std::vector<int> vertices;
+  std::vector<int> proteins[kSpeciesSlots];  // ascending protein index
+};
+
+std::vector<Reported> reported_complexes(const InputView& in, const SolutionStore& store) {
+  std::vector<Reported> complexes;
+  for (int k : rank_complexes(store)) {
+    Reported c;
+    c.number = static_cast<int>(complexes.size()) + 1;
+    c.score = store.c_weights[static_cast<std::size_t>(k)];
+    const SolutionRecord& r = store.c_sols[static_cast<std::size_t>(k)];
+    c.vertices.assign(r.begin(), r.begin() + sol_count(r));
+    for (int l = 0; l < in.ks; ++l) {
+      for (int v : c.vertices) c.proteins[l].push_back(in.hom.protein(v, l));
+      std::sort(c.proteins[l].begin(), c.proteins[l].end());
+      c.proteins[l].erase(std::unique(c.proteins[l].begin(), c.proteins[l].end()), c.proteins[l].end());
+    }
+    complexes.push_back(std::move(c));
+  }
+  return complexes;
+}
+
+// The protein names of species l, sorted, joined by commas.
+void put_names(std::FILE* file, const InputView& in, int l, const std::vector<int>& proteins) {
+  std::vector<const std::string*> names;
+  for (int p : proteins) names.push_back(&in.names.geneNames[l][static_cast<std::size_t>(p)]);
+  std::sort(names.begin(), names.end(), [](const std::string* a, const std::string* b) { return *a < *b; });
+  for (std::size_t k = 0; k < names.size(); ++k) std::fprintf(file, "%s%s", k == 0 ? "" : ",", names[k]->c_str());
+}
+
+void put_numbers(std::FILE* file, const std::vector<int>& numbers) {
+  for (std::size_t k = 0; k < numbers.size(); ++k) std::fprintf(file, "%s%d", k == 0 ? "" : ",", numbers[k]);
+}
+
+// The vertex as the graph file names it: its proteins joined by '|'.
+void put_vertex(std::FILE* file, const InputView& in, int v) {
+  const hom_s& h = in.hom.homologs[static_cast<std::size_t>(v)];
+  for (int l = 0; l < in.ks; ++l) std::fprintf(file, "%s%s", l == 0 ? "" : "|", h.names[l].c_str());
+}
+
+// Distinct pairs of the proteins that the species' file lists.
+int listed_pairs(const InputView& in, int l, const std::vector<int>& proteins) {
+  int count = 0;
+  for (std::size_t x = 0; x < proteins.size(); ++x) {
+    for (std::size_t y = x + 1; y < proteins.size(); ++y) {
+      count += listed_entry(in.net, proteins[x], proteins[y], l) != nullptr ? 1 : 0;
+    }
+  }
+  return count;
+}
+
+// Every protein's tagged number, species after species: the set compared
+// between complexes.
+std::vector<int> tagged_proteins(const InputView& in, const Reported& c) {
+  std::vector<int> set;
+  for (int l = 0; l < in.ks; ++l) {
+    for (int p : c.proteins[l]) set.push_back(l * kMaxGenes + p);
+  }
+  return set;
+}
+
+void write_complexes(const InputView& in, const Thresholds& thresholds, const std::vector<Reported>& complexes,
+                     const std::vector<int>& family, const std::string& name) {
+  OutputFile out(name);
+  std::FILE* f = out.get();
+  std::fputs("complex\tscore\tthreshold\tvertices", f);
+  for (int l = 0; l < in.ks; ++l) std::fprintf(f, "\tspecies%d_protein_count\tspecies%d_interactions\tspecies%d_proteins", l, l, l);
+  std::fputs("\tfamily\n", f);
+  for (std::size_t k = 0; k < complexes.size(); ++k) {
+    const Reported& c = complexes[k];
+    const int size = static_cast<int>(c.vertices.size());
+    std::fprintf(f, "%d\t%f\t%f\t%d", c.number, c.score, thresholds.of_size(size), size);
+    for (int l = 0; l < in.ks; ++l) {
+      std::fprintf(f, "\t%d\t%d\t", static_cast<int>(c.proteins[l].size()), listed_pairs(in, l, c.proteins[l]));
+      put_names(f, in, l, c.proteins[l]);
+    }
+    std::fprintf(f, "\t%d\n", family[k] + 1);
+  }
+  out.close();
+}
+
+void write_families(const InputView& in, const std::vector<Reported>& complexes, const std::vector<int>& family,
+                    const std::string& name) {
+  const int families = complexes.empty() ? 0 : *std::max_element(family.begin(), family.end()) + 1;
+  std::vector<std::vector<int>> members(static_cast<std::size_t>(families));
+  for (std::size_t k = 0; k < complexes.size(); ++k) members[static_cast<std::size_t>(family[k])].push_back(static_cast<int>(k));
+
+  OutputFile out(name);
+  std::FILE* f = out.get();
+  std::fputs("family\tfounder\tscore\tcomplexes\tmembers", f);
+  for (int l = 0; l < in.ks; ++l) std::fprintf(f, "\tspecies%d_founder\tspecies%d_core\tspecies%d_union", l, l, l);
+  std::fputs("\n", f);
+  for (int fam = 0; fam < families; ++fam) {
+    const std::vector<int>& group = members[static_cast<std::size_t>(fam)];
+    const Reported& founder = complexes[static_cast<std::size_t>(group[0])];
+    std::vector<int> numbers;
+    for (int k : group) numbers.push_back(complexes[static_cast<std::size_t>(k)].number);
+    std::fprintf(f, "%d\t%d\t%f\t%d\t", fam + 1, founder.number, founder.score, static_cast<int>(group.size()));
+    put_numbers(f, numbers);
+    for (int l = 0; l < in.ks; ++l) {
+      std::vector<int> core = founder.proteins[l];
+      std::vector<int> all;
+      for (int k : group) {
+        const std::vector<int>& p = complexes[static_cast<std::size_t>(k)].proteins[l];
+        std::vector<int> kept;
+        std::set_intersection(core.begin(), core.end(), p.begin(), p.end(), std::back_inserter(kept));
+        core.swap(kept);
+        all.insert(all.end(), p.begin(), p.end());
+      }
+      std::sort(all.begin(), all.end());
+      all.erase(std::unique(all.begin(), all.end()), all.end());
+      std::fputs("\t", f);
+      put_names(f, in, l, founder.proteins[l]);
+      std::fputs("\t", f);
+      put_names(f, in, l, core);
+      std::fputs("\t", f);
+      put_names(f, in, l, all);
+    }
+    std::fputs("\n", f);
+  }
+  out.close();
+}
+
+void write_nodes(const InputView& in, const std::vector<Reported>& complexes, const std::string& name) {
+  std::vector<std::vector<int>> numbers(static_cast<std::size_t>(in.hom.h_num));
+  for (const Reported& c : complexes) {
+    for (int v : c.vertices) numbers[static_cast<std::size_t>(v)].push_back(c.number);
+  }
+  OutputFile out(name);
+  std::FILE* f = out.get();
+  std::fputs("name", f);
+  for (int l = 0; l < in.ks; ++l) std::fprintf(f, "\tspecies%d_protein", l);
+  std::fputs("\tcomplexes\tbest_complex\tbest_score\n", f);
+  for (int v = 0; v < in.hom.h_num; ++v) {
+    const std::vector<int>& list = numbers[static_cast<std::size_t>(v)];
+    if (list.empty()) continue;
+    put_vertex(f, in, v);
+    for (int l = 0; l < in.ks; ++l) std::fprintf(f, "\t%s", in.hom.homologs[static_cast<std::size_t>(v)].names[l].c_str());
+    std::fputs("\t", f);
+    put_numbers(f, list);
+    // Complexes are numbered by descending score: the first is the best.
+    std::fprintf(f, "\t%d\t%f\n", list[0], complexes[static_cast<std::size_t>(list[0] - 1)].score);
+  }
+  out.close();
+}
+
+void write_complex_edges(const InputView& in, const std::vector<Reported>& complexes, const std::string& name) {
+  static const char* const kRelation[] = {"same protein", "interaction", "shared neighbour", "none"};
+  OutputFile out(name);
+  std::FILE* f = out.get();
+  std::fputs("source\ttarget\tcomplex", f);
+  for (int l = 0; l < in.ks; ++l) std::fprintf(f, "\tspecies%d_relation\tspecies%d_confidence", l, l);
+  std::fputs("\n", f);
+  for (const Reported& c : complexes) {
+    for (std::size_t x = 0; x < c.vertices.size(); ++x) {
+      for (std::size_t y = x + 1; y < c.vertices.size(); ++y) {
+        const int u = c.vertices[x];
+        const int v = c.vertices[y];
+        if (!is_interaction(in, u, v)) continue;  // the graph file lists only these pairs
+        put_vertex(f, in, u);
+        std::fputs("\t", f);
+        put_vertex(f, in, v);
+        std::fprintf(f, "\t%d", c.number);
+        for (int l = 0; l < in.ks; ++l) {
+          double probability = 0.0;
+          const int code = pair_distance(in, u, v, l, &probability);
+          std::fprintf(f, "\t%s\t", kRelation[code]);
+          if (code == kDirect) std::fprintf(f, "%.7g", probability);
+        }
+        std::fputs("\n", f);
+      }
+    }
+  }
+  out.close();
+}
+
+}  // namespace
+
+void write_result_tables(const InputView& in, const Thresholds& thresholds, const SolutionStore& store,
+                         const std::string& prefix, double family_jaccard) {
+  const std::vector<Reported> complexes = reported_complexes(in, store);
+  std::vector<std::vector<int>> sets;
+  for (const Reported& c : complexes) sets.push_back(tagged_proteins(in, c));
+  const std::vector<int> family = group_families(sets, family_jaccard);
+  write_complexes(in, thresholds, complexes, family, prefix + "-complexes.tsv");
+  write_families(in, complexes, family, prefix + "-families.tsv");
+  write_nodes(in, complexes, prefix + "-nodes.tsv");
+  write_complex_edges(in, complexes, prefix + "-complex-edges.tsv");
+}
+
+}  // namespace pg

@@ -1,0 +1,22 @@
+// The result tables of the real pass, tab-separated with a header line, next
+// to the graph and membership files: the complexes, their families, the
+// vertices in them, and the pairs of vertices inside each complex.
+#pragma once
+
+#include <string>
+
+#include "common/input_data.h"
+#include "common/search_data.h"
+#include "common/significance_data.h"
+
+namespace pg {
+
+// Writes "<prefix>-complexes.tsv", "<prefix>-families.tsv", "<prefix>-nodes.tsv"
+// and "<prefix>-complex-edges.tsv" for the significant records of the
+// (filtered) store, numbered as they are listed. A file that cannot be opened
+// or written stops the run with status 253. The networks' rows must be
+// sorted.
+void write_result_tables(const InputView& in, const Thresholds& thresholds, const SolutionStore& store,
+                         const std::string& prefix, double family_jaccard);
+
+}  // namespace pg

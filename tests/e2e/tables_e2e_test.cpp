@@ -1,0 +1,264 @@
+// End-to-end tests of the result tables written beside the graph and
+// membership files, and of the command line's help, version and the family
+// option. The complexes of the fixtures follow from their design (cliques of
+// strong interactions in a sea of background pairs); every other column is
+// worked out by hand from the input files.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "support.h"
+#include "text.h"
+
+namespace {
+
+using pgtest::background;
+using pgtest::clique;
+using pgtest::numbered;
+using pgtest::run_tool;
+using pgtest::TempDir;
+using pgtest::tsv_rows;
+using Rows = std::vector<std::vector<std::string>>;
+
+// The score printed on the "Complex <number> score: " line.
+std::string printed_score(const std::string& out, int number) {
+  const std::string key = "Complex " + std::to_string(number) + " score: ";
+  const auto at = out.find(key);
+  if (at == std::string::npos) return "?";
+  return out.substr(at + key.size(), out.find('\n', at) - at - key.size());
+}
+
+std::string names(const char* prefix, std::vector<int> numbers) {
+  std::vector<std::string> list;
+  for (int k : numbers) list.push_back(numbered(prefix, k));
+  std::sort(list.begin(), list.end());
+  std::string joined;
+  for (const auto& name : list) joined += (joined.empty() ? "" : ",") + name;
+  return joined;
+}
+
+std::vector<int> range(int first, int last) {
+  std::vector<int> v;
+  for (int k = first; k <= last; ++k) v.push_back(k);
+  return v;
+}
+
+// One species: two 10-cliques that share c9, the first of confidence 0.95
+// (complex 1), the second of 0.9 (complex 2). Vertex order: c0..c18.
+struct TwoCliques : ::testing::Test {
+  TempDir dir;
+  void SetUp() override {
+    dir.write("k_params", "species 1\nbeta 0.8\nblast 1e-07\nfn0 0.5\n");
+    dir.write("k0_int", clique("c", 0, 10, "0.95") + clique("c", 9, 10, "0.9") + background("x", 1500));
+  }
+};
+
+TEST_F(TwoCliques, ComplexesNodesAndEdgesOfAVertexInTwoComplexes) {
+  auto result = run_tool({"-d", "-i", "k", "-o", "out"}, dir.path());
+  ASSERT_EQ(result.status, 0);
+  ASSERT_NE(result.out.find("found 2 filtered networks\n"), std::string::npos);
+  const std::string s1 = printed_score(result.out, 1);
+  const std::string s2 = printed_score(result.out, 2);
+  const std::string first = names("c", range(0, 9));
+  const std::string second = names("c", range(9, 18));
+  EXPECT_EQ(second, "c10,c11,c12,c13,c14,c15,c16,c17,c18,c9");  // names sort as text
+
+  // Size 10 is held against the built-in 74.3668; a 10-clique lists 45 pairs.
+  EXPECT_EQ(tsv_rows(dir.read("out-complexes.tsv")),
+            (Rows{{"complex", "score", "threshold", "vertices", "species0_protein_count", "species0_interactions",
+                   "species0_proteins", "family"},
+                  {"1", s1, "74.366800", "10", "10", "45", first, "1"},
+                  {"2", s2, "74.366800", "10", "10", "45", second, "2"}}));
+  // Jaccard 1/19 < 0.3: two families of one complex each.
+  EXPECT_EQ(tsv_rows(dir.read("out-families.tsv")),
+            (Rows{{"family", "founder", "score", "complexes", "members", "species0_founder", "species0_core",
+                   "species0_union"},
+                  {"1", "1", s1, "1", "1", first, first, first},
+                  {"2", "2", s2, "1", "2", second, second, second}}));
+
+  Rows nodes{{"name", "species0_protein", "complexes", "best_complex", "best_score"}};
+  for (int v = 0; v <= 18; ++v) {
+    const std::string name = numbered("c", v);
+    if (v < 9) nodes.push_back({name, name, "1", "1", s1});
+    if (v == 9) nodes.push_back({name, name, "1,2", "1", s1});
+    if (v > 9) nodes.push_back({name, name, "2", "2", s2});
+  }
+  EXPECT_EQ(tsv_rows(dir.read("out-nodes.tsv")), nodes);
+
+  Rows edges{{"source", "target", "complex", "species0_relation", "species0_confidence"}};
+  for (int i = 0; i <= 9; ++i) {
+    for (int j = i + 1; j <= 9; ++j) edges.push_back({numbered("c", i), numbered("c", j), "1", "interaction", "0.95"});
+  }
+  for (int i = 9; i <= 18; ++i) {
+    for (int j = i + 1; j <= 18; ++j) edges.push_back({numbered("c", i), numbered("c", j), "2", "interaction", "0.9"});
+  }
+  EXPECT_EQ(tsv_rows(dir.read("out-complex-edges.tsv")), edges);
+}
+
+TEST_F(TwoCliques, FamilyJaccardOptionMergesAtTheBoundary) {
+  // The two complexes share 1 of 19 proteins: 0.0526 joins them at 0.05,
+  // not at 0.06.
+  auto merged = run_tool({"-d", "-i", "k", "-o", "m", "--family-jaccard", "0.05"}, dir.path());
+  auto apart = run_tool({"-d", "-i", "k", "-o", "a", "--family-jaccard=0.06"}, dir.path());
+  ASSERT_EQ(merged.status, 0);
+  ASSERT_EQ(apart.status, 0);
+  const std::string s1 = printed_score(merged.out, 1);
+  EXPECT_EQ(tsv_rows(dir.read("m-families.tsv"))[1],
+            (std::vector<std::string>{"1", "1", s1, "2", "1,2", names("c", range(0, 9)), "c9",
+                                      names("c", range(0, 18))}));
+  EXPECT_EQ(tsv_rows(dir.read("m-families.tsv")).size(), 2u);
+  EXPECT_EQ(tsv_rows(dir.read("m-complexes.tsv"))[2].back(), "1");
+  EXPECT_EQ(tsv_rows(dir.read("a-families.tsv")).size(), 3u);
+  // The option changes nothing else.
+  EXPECT_EQ(dir.read("m-network.prop"), dir.read("a-network.prop"));
+  EXPECT_EQ(dir.read("m-complex-edges.tsv"), dir.read("a-complex-edges.tsv"));
+}
+
+// Two species: cliques a0..a4 (0.95, with a0-a1 listed again as 0.5) and
+// a4..a8 (0.9); b0..b4 (0.95), b4..b8 (0.9), b9 linked to b0..b3 (0.95) and
+// b4 (0.5). Vertices ai|bi and a4|b9, which shares a4 with a4|b4. The ten
+// vertices form one complex.
+TEST(TablesRun, TwoSpeciesRelationsSharedProteinAndARepeatedPair) {
+  TempDir dir;
+  std::string b_links;
+  for (int i = 0; i < 4; ++i) b_links += "b9 " + numbered("b", i) + " 0.95\n";
+  dir.write("t_params", "species 2\nbeta 0.8\nblast 1e-07\nfn0 0.5\nfn1 0.5\n");
+  dir.write("t0_int", clique("a", 0, 5, "0.95") + "a1 a0 0.5\n" + clique("a", 4, 5, "0.9") + background("x", 600));
+  dir.write("t1_int", clique("b", 0, 5, "0.95") + clique("b", 4, 5, "0.9") + b_links + "b4 b9 0.5\n" +
+                          background("y", 700));
+  std::string blast;
+  for (int i = 0; i < 9; ++i) blast += numbered("a", i) + " " + numbered("b", i) + " 1e-50\n";
+  dir.write("t_blast", blast + "a4 b9 1e-40\n");
+  auto result = run_tool({"-d", "-i", "t", "-o", "out"}, dir.path());
+  ASSERT_EQ(result.status, 0);
+  ASSERT_NE(result.out.find("found 1 filtered networks\n"), std::string::npos);
+  const std::string score = printed_score(result.out, 1);
+
+  // Species 0: nine proteins, 10 + 10 distinct listed pairs (a0-a1 once);
+  // species 1: ten proteins, 10 + 10 + 4 + 1 pairs.
+  EXPECT_EQ(tsv_rows(dir.read("out-complexes.tsv")),
+            (Rows{{"complex", "score", "threshold", "vertices", "species0_protein_count", "species0_interactions",
+                   "species0_proteins", "species1_protein_count", "species1_interactions", "species1_proteins",
+                   "family"},
+                  {"1", score, "74.366800", "10", "9", "20", names("a", range(0, 8)), "10", "25",
+                   names("b", range(0, 9)), "1"}}));
+  const std::string a_all = names("a", range(0, 8));
+  const std::string b_all = names("b", range(0, 9));
+  EXPECT_EQ(tsv_rows(dir.read("out-families.tsv"))[1],
+            (std::vector<std::string>{"1", "1", score, "1", "1", a_all, a_all, a_all, b_all, b_all, b_all}));
+
+  // Vertices in file order; a4 is the species-0 protein of two of them.
+  Rows nodes{{"name", "species0_protein", "species1_protein", "complexes", "best_complex", "best_score"}};
+  for (int i = 0; i < 9; ++i) {
+    nodes.push_back({numbered("a", i) + "|" + numbered("b", i), numbered("a", i), numbered("b", i), "1", "1", score});
+  }
+  nodes.push_back({"a4|b9", "a4", "b9", "1", "1", score});
+  EXPECT_EQ(tsv_rows(dir.read("out-nodes.tsv")), nodes);
+
+  // Pairs listed in some species, by the rules of the input above.
+  struct Relation {
+    std::string word, confidence;
+  };
+  auto clique_of = [](int i, int j) { return (i <= 4 && j <= 4) ? 1 : (i >= 4 && j >= 4) ? 2 : 0; };
+  // Vertex k < 9 is ak|bk; vertex 9 is a4|b9.
+  std::function<Relation(int, int, int)> relation = [&](int l, int u, int v) -> Relation {
+    const int pu = l == 0 ? (u == 9 ? 4 : u) : u;  // protein numbers: a-index or b-index
+    const int pv = l == 0 ? (v == 9 ? 4 : v) : v;
+    if (pu == pv) return {"same protein", ""};
+    if (l == 1 && (pu == 9 || pv == 9)) {
+      const int other = pu == 9 ? pv : pu;
+      if (other <= 3) return {"interaction", "0.95"};
+      if (other == 4) return {"interaction", "0.5"};
+      return {"shared neighbour", ""};  // through b4
+    }
+    const int c = clique_of(pu, pv);
+    if (c == 1) return {"interaction", "0.95"};
+    if (c == 2) return {"interaction", "0.9"};
+    return {"none", ""};
+  };
+  Rows edges{{"source", "target", "complex", "species0_relation", "species0_confidence", "species1_relation",
+              "species1_confidence"}};
+  auto vertex = [](int k) { return k == 9 ? std::string("a4|b9") : numbered("a", k) + "|" + numbered("b", k); };
+  for (int u = 0; u < 10; ++u) {
+    for (int v = u + 1; v < 10; ++v) {
+      const Relation r0 = relation(0, u, v);
+      const Relation r1 = relation(1, u, v);
+      if (r0.word != "interaction" && r1.word != "interaction") continue;
+      edges.push_back({vertex(u), vertex(v), "1", r0.word, r0.confidence, r1.word, r1.confidence});
+    }
+  }
+  ASSERT_EQ(edges.size(), 1u + 20 + 9);
+  EXPECT_EQ(tsv_rows(dir.read("out-complex-edges.tsv")), edges);
+  // The same pairs as the graph file lists among the members.
+  EXPECT_EQ(pgtest::occurrences(dir.read("out-graph.sif"), "\n"), 29);
+}
+
+TEST(TablesRun, NoComplexGivesHeaderOnlyTables) {
+  TempDir dir;
+  dir.write("c_params", "species 1\n");
+  dir.write("c0_int", "p0 p1 0.9\np1 p2 0.9\np2 p3 0.9\n");
+  ASSERT_EQ(run_tool({"-d", "-i", "c", "-o", "out"}, dir.path()).status, 0);
+  EXPECT_EQ(dir.read("out-complexes.tsv"),
+            "complex\tscore\tthreshold\tvertices\tspecies0_protein_count\tspecies0_interactions\tspecies0_proteins"
+            "\tfamily\n");
+  EXPECT_EQ(dir.read("out-families.tsv"),
+            "family\tfounder\tscore\tcomplexes\tmembers\tspecies0_founder\tspecies0_core\tspecies0_union\n");
+  EXPECT_EQ(dir.read("out-nodes.tsv"), "name\tspecies0_protein\tcomplexes\tbest_complex\tbest_score\n");
+  EXPECT_EQ(dir.read("out-complex-edges.tsv"), "source\ttarget\tcomplex\tspecies0_relation\tspecies0_confidence\n");
+}
+
+TEST(TablesRun, TableThatCannotBeWrittenStopsWith253) {
+  for (const char* table : {"out-complexes.tsv", "out-families.tsv", "out-nodes.tsv", "out-complex-edges.tsv"}) {
+    TempDir dir;
+    dir.write("c_params", "species 1\n");
+    dir.write("c0_int", "p0 p1 0.9\np1 p2 0.9\n");
+    std::filesystem::create_directory(dir.file(table));
+    auto result = run_tool({"-d", "-i", "c", "-o", "out"}, dir.path());
+    const std::string tail = std::string("\n--\nERROR: Can't open file: ") + table + "\n";
+    ASSERT_GE(result.out.size(), tail.size()) << table;
+    EXPECT_EQ(result.out.substr(result.out.size() - tail.size()), tail) << table;
+    EXPECT_EQ(result.status, 253) << table;
+  }
+  if (!std::ifstream("/dev/full").good()) GTEST_SKIP() << "no /dev/full";
+  TempDir dir;
+  dir.write("c_params", "species 1\n");
+  dir.write("c0_int", "p0 p1 0.9\np1 p2 0.9\n");
+  std::filesystem::create_symlink("/dev/full", dir.file("out-nodes.tsv"));
+  auto result = run_tool({"-d", "-i", "c", "-o", "out"}, dir.path());
+  EXPECT_NE(result.out.find("\n--\nERROR: Can't write file: out-nodes.tsv\n"), std::string::npos);
+  EXPECT_EQ(result.status, 253);
+}
+
+TEST(CommandLine, HelpAndVersionPrintAndExitWithoutRunning) {
+  TempDir dir;
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"--help"}, {"-h"}, {"-i", "x", "--help", "-d"}, {"--he"}}) {
+    auto result = run_tool(args, dir.path());
+    EXPECT_EQ(result.status, 0) << args[0];
+    EXPECT_EQ(result.out.rfind("Usage: pairgrove -i PREFIX -o PREFIX [options]\n", 0), 0u) << args[0];
+    for (const char* part : {"--family-jaccard", "-complex-edges.tsv", "Exit status", "man pairgrove"}) {
+      EXPECT_NE(result.out.find(part), std::string::npos) << part;
+    }
+    EXPECT_EQ(result.out.find("STATUS"), std::string::npos);
+  }
+  auto version = run_tool({"--version"}, dir.path());
+  EXPECT_EQ(version.out, "Pairgrove v1.15\n");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+TEST(CommandLine, FamilyJaccardOutsideZeroToOneStops) {
+  TempDir dir;
+  for (const char* value : {"1.5", "-0.1", "abc", "0.3x", "nan", ""}) {
+    auto result = run_tool({"-i", "x", "--family-jaccard", value}, dir.path());
+    EXPECT_EQ(result.status, 255) << value;
+    EXPECT_EQ(result.out, pgtest::banner()) << value;
+    EXPECT_EQ(result.err, std::string("pairgrove: --family-jaccard takes a number from 0 to 1, not '") + value + "'\n");
+  }
+}
+
+}  // namespace

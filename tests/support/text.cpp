@@ -1,0 +1,60 @@
+#include "text.h"
+
+#include <cstdio>
+#include <sstream>
+
+namespace pgtest {
+
+std::string numbered(const char* prefix, int k) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%s%d", prefix, k);
+  return text;
+}
+
+std::string background(const char* prefix, int pairs) {
+  std::string lines;
+  for (int k = 0; k < pairs; ++k) lines += numbered(prefix, 2 * k) + " " + numbered(prefix, 2 * k + 1) + " 0.5\n";
+  return lines;
+}
+
+std::string clique(const char* prefix, int first, int size, const char* confidence) {
+  std::string lines;
+  for (int i = 0; i < size; ++i) {
+    for (int j = i + 1; j < size; ++j) {
+      lines += numbered(prefix, first + i) + " " + numbered(prefix, first + j) + " " + confidence + "\n";
+    }
+  }
+  return lines;
+}
+
+std::vector<std::string> lines_starting(const std::string& text, const std::string& prefix) {
+  std::vector<std::string> found;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (line.compare(0, prefix.size(), prefix) == 0) found.push_back(line);
+  }
+  return found;
+}
+
+int occurrences(const std::string& text, const std::string& part) {
+  int count = 0;
+  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+std::vector<std::vector<std::string>> tsv_rows(const std::string& text) {
+  std::vector<std::vector<std::string>> rows;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    for (std::size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1) {
+      fields.push_back(line.substr(start, tab - start));
+    }
+    fields.push_back(line.substr(start));
+    rows.push_back(fields);
+  }
+  return rows;
+}
+
+}  // namespace pgtest

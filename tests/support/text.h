@@ -1,0 +1,26 @@
+// Text helpers of the end-to-end tests: input files built from cliques and
+// background pairs, and the lines and fields of what a run printed or wrote.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace pgtest {
+
+// prefix followed by k: "c7".
+std::string numbered(const char* prefix, int k);
+
+// Pairs (2k, 2k+1) of background proteins, confidence 0.5: they make the
+// expected number of interactions large and form no complex.
+std::string background(const char* prefix, int pairs);
+
+// Every pair of the proteins prefix<first> .. prefix<first + size - 1>.
+std::string clique(const char* prefix, int first, int size, const char* confidence);
+
+std::vector<std::string> lines_starting(const std::string& text, const std::string& prefix);
+int occurrences(const std::string& text, const std::string& part);
+
+// The lines of a tab-separated table, each split at its tabs.
+std::vector<std::vector<std::string>> tsv_rows(const std::string& text);
+
+}  // namespace pgtest
