@@ -1,0 +1,246 @@
+// The bundled yeast-human example, run as the README's first command runs it:
+// every figure the README quotes is what the runs print or write, and the
+// tables agree with the "Complex N score" lines, the membership file and the
+// graph file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support.h"
+#include "text.h"
+
+namespace {
+
+using pgtest::tsv_rows;
+
+std::string slurp(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::vector<std::string> split(const std::string& text, char separator) {
+  std::vector<std::string> parts;
+  if (text.empty()) return parts;
+  std::size_t start = 0;
+  for (std::size_t at; (at = text.find(separator, start)) != std::string::npos; start = at + 1) {
+    parts.push_back(text.substr(start, at - start));
+  }
+  parts.push_back(text.substr(start));
+  return parts;
+}
+
+// Both runs of the README's first command, made once for all tests here.
+class Example : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dir_ = new pgtest::TempDir();
+    std::filesystem::create_directory_symlink(std::filesystem::path(PAIRGROVE_SOURCE_DIR) / "examples",
+                                              dir_->file("examples"));
+    std::filesystem::create_directory(dir_->file("out"));
+    auto dip = pgtest::run_tool({"-i", "examples/yeast-human/dip", "-o", "out/dip"}, dir_->path());
+    auto yh = pgtest::run_tool({"-d", "-i", "examples/yeast-human/yh", "-o", "out/yh"}, dir_->path());
+    statuses_ = {dip.status, yh.status};
+    dir_->write("out/dip.txt", dip.out);
+    dir_->write("out/yh.txt", yh.out);
+  }
+  static void TearDownTestSuite() {
+    delete dir_;
+    dir_ = nullptr;
+  }
+  static std::string out(const std::string& name) { return dir_->read("out/" + name); }
+
+  // The complexes of a run as the membership file gives them: complex number
+  // -> its vertices, in file order.
+  static std::map<int, std::vector<std::string>> membership(const std::string& run) {
+    std::map<int, std::vector<std::string>> members;
+    const auto lines = lines_of(out(run + "-network.prop"));
+    EXPECT_EQ(lines.at(0), "network");
+    for (std::size_t k = 1; k < lines.size(); ++k) {
+      const auto at = lines[k].find(" = (");
+      const std::string vertex = lines[k].substr(0, at);
+      const std::string numbers = lines[k].substr(at + 4, lines[k].size() - at - 5);
+      for (const auto& number : split(numbers, ':')) {
+        if (!number.empty()) members[std::stoi(number)].push_back(vertex);
+      }
+    }
+    return members;
+  }
+
+  static void check_readme();
+  static void check_all_tables();
+  static void check_edge_table();
+
+  static pgtest::TempDir* dir_;
+  static std::vector<int> statuses_;
+};
+
+pgtest::TempDir* Example::dir_ = nullptr;
+std::vector<int> Example::statuses_;
+
+// A block of the README preceded by "<!-- checked: FILE -->" quotes lines of
+// out/FILE: each of its lines (but "...") must be a line of that file, in the
+// order of the file.
+void Example::check_readme() {
+  const auto readme = lines_of(slurp(std::filesystem::path(PAIRGROVE_SOURCE_DIR) / "README.md"));
+  const std::string marker = "<!-- checked: ";
+  int blocks = 0;
+  for (std::size_t k = 0; k < readme.size(); ++k) {
+    if (readme[k].rfind(marker, 0) != 0) continue;
+    const std::string file = readme[k].substr(marker.size(), readme[k].find(" -->") - marker.size());
+    std::ifstream actual(dir_->file("out/" + file), std::ios::binary);
+    ASSERT_TRUE(actual.good()) << file;
+    std::size_t quoted = 0;
+    std::size_t line = k + 1;
+    while (line < readme.size() && readme[line].empty()) ++line;
+    for (; line < readme.size() && readme[line].rfind("    ", 0) == 0; ++line) {
+      const std::string text = readme[line].substr(4);
+      if (text == "...") continue;
+      bool found = false;
+      for (std::string got; !found && std::getline(actual, got);) found = got == text;
+      EXPECT_TRUE(found) << "README line " << line + 1 << " is not in out/" << file << " (in order): " << text;
+      ++quoted;
+    }
+    EXPECT_GT(quoted, 0u) << "README line " << k + 1;
+    ++blocks;
+  }
+  EXPECT_GE(blocks, 6);
+
+  // Figures quoted in the text of the quick start and of the report's
+  // explanation: every code span that holds a digit is printed by a run.
+  const std::string printed = out("dip.txt") + out("yh.txt");
+  bool inside = false;
+  int spans = 0;
+  for (std::size_t k = 0; k < readme.size(); ++k) {
+    const std::string& line = readme[k];
+    if (line.rfind("## ", 0) == 0) inside = line == "## Quick start";
+    if (!inside || line.rfind("    ", 0) == 0) continue;
+    for (std::size_t open = line.find('`'); open != std::string::npos; open = line.find('`', open + 1)) {
+      const std::size_t close = line.find('`', open + 1);
+      if (close == std::string::npos) break;
+      const std::string span = line.substr(open + 1, close - open - 1);
+      open = close;
+      if (span.find_first_of("0123456789") == std::string::npos || span.find('/') != std::string::npos) continue;
+      EXPECT_NE(printed.find(span), std::string::npos) << "README line " << k + 1 << ": " << span;
+      ++spans;
+    }
+  }
+  EXPECT_GE(spans, 5);
+}
+
+// The complex table agrees with the listing and the membership file; the node
+// table with the membership file; every family holds its complexes once.
+void check_tables(const std::string& run, int species, const std::map<int, std::vector<std::string>>& members,
+                  const std::string& report, const std::function<std::string(const std::string&)>& Example_out) {
+  const auto complexes = tsv_rows(Example_out(run + "-complexes.tsv"));
+  ASSERT_GT(complexes.size(), 1u);
+  std::map<int, int> family_of;
+  for (std::size_t k = 1; k < complexes.size(); ++k) {
+    const auto& row = complexes[k];
+    const int number = std::stoi(row[0]);
+    ASSERT_EQ(number, static_cast<int>(k));
+    EXPECT_NE(report.find("Complex " + row[0] + " score: " + row[1] + "\n"), std::string::npos) << run << " " << k;
+    const auto& vertices = members.at(number);
+    EXPECT_EQ(row[3], std::to_string(vertices.size()));
+    for (int l = 0; l < species; ++l) {
+      std::set<std::string> proteins;
+      for (const auto& v : vertices) proteins.insert(split(v, '|').at(static_cast<std::size_t>(l)));
+      const auto listed = split(row[4 + 3 * l + 2], ',');
+      EXPECT_EQ(std::set<std::string>(listed.begin(), listed.end()), proteins) << run << " complex " << number;
+      EXPECT_EQ(row[4 + 3 * l], std::to_string(proteins.size()));
+    }
+    family_of[number] = std::stoi(row.back());
+  }
+  EXPECT_EQ(members.size(), complexes.size() - 1);
+
+  const auto families = tsv_rows(Example_out(run + "-families.tsv"));
+  std::set<int> seen;
+  for (std::size_t f = 1; f < families.size(); ++f) {
+    const auto numbers = split(families[f][4], ',');
+    EXPECT_EQ(families[f][1], numbers.at(0));  // the founder is the first member
+    EXPECT_EQ(families[f][3], std::to_string(numbers.size()));
+    for (const auto& n : numbers) {
+      EXPECT_TRUE(seen.insert(std::stoi(n)).second);
+      EXPECT_EQ(family_of[std::stoi(n)], static_cast<int>(f));
+    }
+  }
+  EXPECT_EQ(seen.size(), members.size());
+
+  std::map<std::string, std::string> lists;  // vertex -> its complexes, as the membership file lists them
+  for (const auto& [number, vertices] : members) {
+    for (const auto& v : vertices) {
+      std::string& list = lists[v];
+      if (!list.empty()) list += ',';
+      list += std::to_string(number);
+    }
+  }
+  const auto nodes = tsv_rows(Example_out(run + "-nodes.tsv"));
+  EXPECT_EQ(nodes.size() - 1, lists.size());
+  for (std::size_t k = 1; k < nodes.size(); ++k) {
+    EXPECT_EQ(nodes[k][static_cast<std::size_t>(species) + 1], lists[nodes[k][0]]) << nodes[k][0];
+    EXPECT_EQ(nodes[k][static_cast<std::size_t>(species) + 2], split(lists[nodes[k][0]], ',').at(0));
+  }
+}
+
+void Example::check_all_tables() {
+  check_tables("dip", 1, membership("dip"), out("dip.txt"), out);
+  check_tables("yh", 2, membership("yh"), out("yh.txt"), out);
+}
+
+void Example::check_edge_table() {
+  // One species: the graph file lists every interaction; the edge table the
+  // ones among each complex's members, with the same relation.
+  std::set<std::pair<std::string, std::string>> sif;
+  for (const auto& line : lines_of(out("dip-graph.sif"))) {
+    const auto parts = split(line, ' ');
+    sif.insert({parts.at(0), parts.at(2)});
+  }
+  const auto members = membership("dip");
+  std::map<int, int> rows_of;
+  for (const auto& row : tsv_rows(out("dip-complex-edges.tsv"))) {
+    if (row[0] == "source") continue;
+    EXPECT_TRUE(sif.count({row[0], row[1]})) << row[0] << " " << row[1];
+    EXPECT_EQ(row[3], "interaction");
+    ++rows_of[std::stoi(row[2])];
+  }
+  for (const auto& [number, vertices] : members) {
+    std::set<std::string> in(vertices.begin(), vertices.end());
+    int listed = 0;
+    for (const auto& [a, b] : sif) listed += in.count(a) && in.count(b) ? 1 : 0;
+    EXPECT_EQ(rows_of[number], listed) << "complex " << number;
+  }
+}
+
+// One test, so that the two runs are made once.
+TEST_F(Example, RunsMatchTheReadmeAndTheirOutputsAgree) {
+  ASSERT_EQ(statuses_, (std::vector<int>{0, 0}));
+  {
+    SCOPED_TRACE("README figures");
+    check_readme();
+  }
+  {
+    SCOPED_TRACE("tables against the listing and the membership file");
+    check_all_tables();
+  }
+  {
+    SCOPED_TRACE("edge table against the graph file");
+    check_edge_table();
+  }
+}
+
+}  // namespace
