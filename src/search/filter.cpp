@@ -6,6 +6,7 @@
 
 #include "common/fatal.h"
 #include "common/key_index.h"
+#include "common/sorted_sets.h"
 
 namespace pg {
 
@@ -61,7 +62,7 @@ class OverlapIndex {
     const int count_b = sol_count(sols_[b]);
     bool all_flags = true;
     for (int l = 0; l < ks_ && all_flags; ++l) {
-      const int both = intersection(begin(a, l), end(a, l), begin(b, l), end(b, l));
+      const int both = static_cast<int>(count_common(begin(a, l), end(a, l), begin(b, l), end(b, l)));
       const int n_a = size(a, l);
       const int n_b = size(b, l) - both;  // new proteins brought by B
       const int shared = count_b - n_b;
@@ -84,22 +85,6 @@ class OverlapIndex {
   const int* begin(int k, int l) const { return proteins_.data() + offsets_[slot(k, l)]; }
   const int* end(int k, int l) const { return proteins_.data() + offsets_[slot(k, l) + 1]; }
   int size(int k, int l) const { return static_cast<int>(end(k, l) - begin(k, l)); }
-  static int intersection(const int* a, const int* a_end, const int* b, const int* b_end) {
-    int count = 0;
-    while (a != a_end && b != b_end) {
-      if (*a < *b) {
-        ++a;
-      } else if (*b < *a) {
-        ++b;
-      } else {
-        ++count;
-        ++a;
-        ++b;
-      }
-    }
-    return count;
-  }
-
   int ks_;
   const SolutionRecord* sols_;
   std::vector<int> offsets_;

@@ -4,23 +4,12 @@
 #include <cstddef>
 #include <unordered_map>
 
+#include "common/sorted_sets.h"
+
 namespace pg {
 
 double jaccard(const std::vector<int>& a, const std::vector<int>& b) {
-  std::size_t both = 0;
-  auto i = a.begin();
-  auto j = b.begin();
-  while (i != a.end() && j != b.end()) {
-    if (*i < *j) {
-      ++i;
-    } else if (*j < *i) {
-      ++j;
-    } else {
-      ++both;
-      ++i;
-      ++j;
-    }
-  }
+  const std::size_t both = count_common(a.begin(), a.end(), b.begin(), b.end());
   const std::size_t either = a.size() + b.size() - both;
   return either == 0 ? 0.0 : static_cast<double>(both) / static_cast<double>(either);
 }
