@@ -8,9 +8,11 @@ namespace pg {
 
 namespace {
 
-struct VpWeight {
-  const ScoringModel& model;
-  double operator()(int a, int b, int l) const { return compute_vp_weight(model, a, b, l); }
+struct TabledWeight {
+  const PairWeights& weights;
+  // Out of line: called once per pair and root, it stays off the growth's
+  // hot loop.
+  [[gnu::noinline]] double operator()(int a, int b, int l) const { return weights.weight(a, b, l); }
 };
 
 }  // namespace
@@ -60,8 +62,8 @@ void Neighbourhood::mark(const AlignmentGraph& graph, int h_num, int root) {
   std::sort(hop2.begin(), hop2.end());
 }
 
-GrowthResult find_heaviest(const GrowthInput& in, const ScoringModel& model, GrowthScratch& scratch, int root) {
-  return find_heaviest_with(in, VpWeight{model}, scratch, root);
+GrowthResult find_heaviest(const GrowthInput& in, const PairWeights& weights, GrowthScratch& scratch, int root) {
+  return find_heaviest_with(in, TabledWeight{weights}, scratch, root);
 }
 
 }  // namespace pg

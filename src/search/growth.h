@@ -9,7 +9,7 @@
 #include "common/search_data.h"
 #include "common/significance_data.h"
 #include "common/vertices.h"
-#include "graph/scoring.h"
+#include "graph/pair_weights.h"
 
 namespace pg {
 
@@ -82,7 +82,7 @@ struct GrowthScratch {
   std::uint32_t stamp = 0;
 };
 
-// Grows complexes from the root, scoring pairs with compute_vp_weight.
-GrowthResult find_heaviest(const GrowthInput& in, const ScoringModel& model, GrowthScratch& scratch, int root);
+// Grows complexes from the root, scoring pairs with the pass's pair weights.
+GrowthResult find_heaviest(const GrowthInput& in, const PairWeights& weights, GrowthScratch& scratch, int root);
 
 }  // namespace pg

@@ -9,6 +9,7 @@ namespace pg {
 
 PassResult search_pass(const GrowthInput& in, const ScoringModel& model, bool debug_stop) {
   PassResult result;
+  const PairWeights weights(model, in.ks, in.n_genes);
   GrowthScratch scratch;
   const int h_num = in.hom.h_num;
   const int step = std::max(1, h_num / 20);
@@ -18,7 +19,7 @@ PassResult search_pass(const GrowthInput& in, const ScoringModel& model, bool de
       std::fflush(stdout);
     }
     if (in.graph.degree(v) <= 1) continue;
-    const GrowthResult grown = find_heaviest(in, model, scratch, v);
+    const GrowthResult grown = find_heaviest(in, weights, scratch, v);
     for (int k = 0; k < grown.count; ++k) {
       const GrownComplex& c = grown.complexes[static_cast<std::size_t>(k)];
       result.store.append(c.record, c.weight);

@@ -7,6 +7,7 @@
 
 #include "fixtures.h"
 #include "graph/alignment_graph.h"
+#include "graph/pair_weights.h"
 #include "graph/scoring.h"
 #include "significance/randomise.h"
 #include "literal_graph.h"
@@ -216,6 +217,41 @@ TEST(AlignmentGraph, SameAsLiteralLoopOnRandomStates) {
       }
     }
   }
+}
+
+// The pass's weight table gives compute_vp_weight's weights bit for bit: on
+// random networks, after random swaps (mirror entries of unequal weight, rows
+// of equal length), with degenerate statistics, tabled or computed.
+TEST(PairWeights, SameAsComputeVpWeightBitForBit) {
+  std::mt19937 rng(4242);
+  int compared = 0;
+  for (int round = 0; round < 300; ++round) {
+    auto ctx = pgtest::random_state(rng);
+    pgtest::run_statistics(*ctx);
+    if (round % 3 == 1) {
+      for (int l = 0; l < ctx->params.KS; ++l) {
+        for (int attempt = 0; attempt < 60; ++attempt) pgtest::swap_once(*ctx, l);
+        pg::sort_s_graph_tables(ctx->input.net.s_graph[l], ctx->input.net.degS[l].data(), ctx->input.names.n_genes[l]);
+      }
+    }
+    if (round % 7 == 3) ctx->input.net.p_te[0] = std::nan("");
+    if (round % 11 == 5) ctx->stats.edegS[0][0] = HUGE_VAL;
+    const pg::ScoringModel model = pg::scoring_model(*ctx);
+    const pg::PairWeights tabled(model, ctx->params.KS, ctx->input.names.n_genes);
+    const pg::PairWeights computed(model, ctx->params.KS, ctx->input.names.n_genes, 0);
+    for (int l = 0; l < ctx->params.KS; ++l) {
+      const int n = ctx->input.names.n_genes[l];
+      for (int a = 0; a < n; ++a) {
+        for (int b = 0; b < n; ++b) {
+          const auto expected = std::bit_cast<std::uint64_t>(pg::compute_vp_weight(model, a, b, l));
+          ASSERT_EQ(std::bit_cast<std::uint64_t>(tabled.weight(a, b, l)), expected) << round;
+          ASSERT_EQ(std::bit_cast<std::uint64_t>(computed.weight(a, b, l)), expected) << round;
+          ++compared;
+        }
+      }
+    }
+  }
+  EXPECT_GT(compared, 5000);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <bit>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 
@@ -249,11 +250,12 @@ int compare_on(pg::RunContext& ctx, const auto& weight, std::mt19937& rng, int r
   const bool simulation = rng() % 2 == 1;
   for (int s = 0; s < 16; ++s) ctx.thresholds.random_net_th[s] = (rng() % 4 == 0) ? 100.0 : 0.1 * (rng() % 20);
   const pg::GrowthInput in = pg::growth_input(ctx, simulation);
-  const pg::ScoringModel model = pg::scoring_model(ctx);
+  std::optional<pg::PairWeights> weights;  // only the networks of the cached rounds have weights to table
+  if (cached) weights.emplace(pg::scoring_model(ctx), ctx.params.KS, ctx.input.names.n_genes);
   pg::GrowthScratch scratch;
   for (int root = 0; root < ctx.input.hom.h_num; ++root) {
     if (ctx.graph.degG[root] <= 1) continue;
-    const pg::GrowthResult got = cached ? pg::find_heaviest(in, model, scratch, root)
+    const pg::GrowthResult got = cached ? pg::find_heaviest(in, *weights, scratch, root)
                                         : pg::find_heaviest_with(in, weight, scratch, root);
     pgref::LiteralGrowth<std::decay_t<decltype(weight)>> literal{ctx, weight, simulation, {}, {}, {}, {}};
     const pgref::LiteralResult want = literal.run(root);
