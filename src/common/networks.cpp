@@ -19,13 +19,6 @@ void sort_s_graph_tables(AdjacencyRows& rows, const int* counts, int n) {
   }
 }
 
-int find_in_row(const std::vector<single_weight_s>& row, int length, int gene) {
-  auto end = row.begin() + length;
-  auto at = std::lower_bound(row.begin(), end, gene, [](const single_weight_s& e, int g) { return e.gene < g; });
-  if (at == end || at->gene != gene) return -1;
-  return static_cast<int>(at - row.begin());
-}
-
 const single_weight_s* listed_entry(const NetworkTables& net, int a, int b, int l) {
   const int deg_a = net.degree(a, l);
   const int deg_b = net.degree(b, l);

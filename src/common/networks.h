@@ -43,7 +43,19 @@ void sort_s_graph_tables(AdjacencyRows& rows, const int* counts, int n);
 
 // Position of the first entry of the sorted row whose neighbour is gene
 // (among its first length entries), or -1.
-int find_in_row(const std::vector<single_weight_s>& row, int length, int gene);
+inline int find_in_row(const std::vector<single_weight_s>& row, int length, int gene) {
+  if (length <= 0) return -1;
+  // Halving without branches: the first entry not below gene is always in
+  // [base, base + n].
+  const single_weight_s* base = row.data();
+  for (int n = length; n > 1;) {
+    const int half = n / 2;
+    base = base[half].gene < gene ? base + half : base;
+    n -= half;
+  }
+  const int at = static_cast<int>(base - row.data()) + (base->gene < gene ? 1 : 0);
+  return at < length && row[static_cast<std::size_t>(at)].gene == gene ? at : -1;
+}
 
 // The entry that lists the pair a, b (a != b) in species l: the first match
 // in the shorter of the two rows, a's row when they are equally long; nullptr

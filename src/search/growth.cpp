@@ -10,9 +10,7 @@ namespace {
 
 struct TabledWeight {
   const PairWeights& weights;
-  // Out of line: called once per pair and root, it stays off the growth's
-  // hot loop.
-  [[gnu::noinline]] double operator()(int a, int b, int l) const { return weights.weight(a, b, l); }
+  double operator()(int a, int b, int l) const { return weights.weight(a, b, l); }
 };
 
 }  // namespace
@@ -27,8 +25,6 @@ void GrowthScratch::fit(const GrowthInput& in) {
     member_marks.resize(vertices, 0);
     adjacent.resize(vertices, 0);
     candidate_at.resize(vertices, -1);
-    local.resize(vertices, 0);
-    column.resize(vertices, -1);
   }
 }
 

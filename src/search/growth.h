@@ -2,7 +2,6 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
 #include <vector>
 
 #include "common/graph_data.h"
@@ -70,16 +69,20 @@ struct GrowthScratch {
   std::vector<int> candidates;
   std::vector<int> candidate_at;  // per vertex: its position in candidates, or -1
 
-  // Pair weights between the root's two-hop vertices and the vertices that
-  // have been members (or path vertices) from this root: one column per such
-  // vertex, one entry per two-hop vertex and species. The networks do not
-  // change during a search pass, so an entry is the very weight computed again.
-  std::vector<int> local;     // per vertex: its position among the root's two-hop vertices
-  std::vector<int> column;    // per vertex: its column for this root, or -1
-  std::vector<int> columned;  // the vertices holding a column
-  std::vector<std::vector<double>> terms;
-  std::vector<std::vector<std::uint32_t>> filled;  // per entry: the stamp of the root that computed it
-  std::uint32_t stamp = 0;
+  // Per candidate (same positions): its gain's terms per species, summed as
+  // members join and leave, so that a step need not add them all again. The
+  // sums are approximate; a step computes the gains of the few candidates
+  // that can be the best exactly, in the order the gain is defined in.
+  struct Sums {
+    int protein[2] = {0, 0};     // the candidate's protein per species
+    double sum[2] = {0.0, 0.0};  // per species: the terms, summed incrementally
+    double abs[2] = {0.0, 0.0};  // per species: their absolute values, summed
+    double drift = 0.0;          // bounds the rounding of the incremental sums
+    bool exact_only = false;     // a term was not finite: always compute exactly
+  };
+  std::vector<Sums> sums;
+  std::vector<double> upper;  // per candidate, during a step: the most its gain can be
+
 };
 
 // Grows complexes from the root, scoring pairs with the pass's pair weights.

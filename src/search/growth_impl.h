@@ -1,5 +1,6 @@
-// The greedy growth, generic over the pair weight: the run scores pairs with
-// compute_vp_weight; tests may score them from a table.
+// The greedy growth, generic over the pair weight (a functor of two proteins
+// and a species): the run scores pairs with the pass's PairWeights; tests may
+// score them from a table.
 //
 // From a root, the growth picks a seed path of four vertices, then grows each
 // seed (a subset of the path) by best-improvement moves: add a vertex listed
@@ -8,6 +9,8 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <set>
 #include <span>
 #include <vector>
@@ -28,19 +31,26 @@ constexpr unsigned kSeedMasks[3] = {0b1011, 0b1101, 0b1111};
 
 inline int protein(const GrowthInput& in, int v, int l) { return in.hom.protein(v, l); }
 
+// The members holding protein p of species l.
+inline int& present_of(GrowthScratch& s, int p, int l) { return s.present[l][static_cast<std::size_t>(p)]; }
+
 inline int& present(const GrowthInput& in, GrowthScratch& s, int v, int l) {
-  return s.present[l][static_cast<std::size_t>(protein(in, v, l))];
+  return present_of(s, protein(in, v, l), l);
 }
 
 inline bool may_keep(const GrowthInput& in, int size, double h) {
   return in.simulation || h >= in.thresholds.of_size(size);
 }
 
+inline bool is_member(const GrowthScratch& s, int v) {
+  return s.member_marks[static_cast<std::size_t>(v)] != kOutside;
+}
+
 // The member set after moving j in or out.
 inline std::vector<int> moved_set(const GrowthScratch& s, int j) {
   std::vector<int> next(s.members);
   auto at = std::lower_bound(next.begin(), next.end(), j);
-  if (s.member_marks[static_cast<std::size_t>(j)] != kOutside) {
+  if (is_member(s, j)) {
     next.erase(at);
   } else {
     next.insert(at, j);
@@ -48,134 +58,14 @@ inline std::vector<int> moved_set(const GrowthScratch& s, int j) {
   return next;
 }
 
-// The weight of the pair (protein of j, protein of i) in species l, from the
-// root's columns: computed once per root, j within two hops of the root.
+// The gain of moving j: adding it (outside) or dropping it (member): over the
+// members i in ascending order and the species, the weight of (protein of j,
+// protein of i) shared among the members holding i's protein; a species whose
+// protein of j another member holds adds nothing. This is the gain's
+// definition: a step's choice is made on these values.
 template <class Weight>
-class Terms {
- public:
-  Terms(const GrowthInput& in, GrowthScratch& s, const Weight& weight)
-      : in_(in), s_(s), weight_(weight), entries_(s.hood.hop2.size() * static_cast<std::size_t>(in.ks)) {
-    if (++s.stamp == 0) {  // stamps wrapped around: forget every entry
-      for (auto& stamps : s.filled) std::fill(stamps.begin(), stamps.end(), 0u);
-      s.stamp = 1;
-    }
-    for (std::size_t k = 0; k < s.hood.hop2.size(); ++k) {
-      s.local[static_cast<std::size_t>(s.hood.hop2[k])] = static_cast<int>(k);
-    }
-  }
-  ~Terms() {
-    for (int v : s_.columned) s_.column[static_cast<std::size_t>(v)] = -1;
-    s_.columned.clear();
-  }
-  Terms(const Terms&) = delete;
-  Terms& operator=(const Terms&) = delete;
-
-  double operator()(int j, int i, int l) {
-    int c = s_.column[static_cast<std::size_t>(i)];
-    if (c < 0) c = open_column(i);
-    const std::size_t at = static_cast<std::size_t>(s_.local[static_cast<std::size_t>(j)]) *
-                               static_cast<std::size_t>(in_.ks) + static_cast<std::size_t>(l);
-    double& value = s_.terms[static_cast<std::size_t>(c)][at];
-    std::uint32_t& filled = s_.filled[static_cast<std::size_t>(c)][at];
-    if (filled != s_.stamp) {
-      value = weight_(protein(in_, j, l), protein(in_, i, l), l);
-      filled = s_.stamp;
-    }
-    return value;
-  }
-
- private:
-  int open_column(int i) {
-    const int c = static_cast<int>(s_.columned.size());
-    s_.column[static_cast<std::size_t>(i)] = c;
-    s_.columned.push_back(i);
-    if (s_.terms.size() <= static_cast<std::size_t>(c)) {
-      s_.terms.emplace_back();
-      s_.filled.emplace_back();
-    }
-    if (s_.terms[static_cast<std::size_t>(c)].size() < entries_) {
-      s_.terms[static_cast<std::size_t>(c)].resize(entries_);
-      s_.filled[static_cast<std::size_t>(c)].resize(entries_, 0u);
-    }
-    return c;
-  }
-
-  const GrowthInput& in_;
-  GrowthScratch& s_;
-  const Weight& weight_;
-  std::size_t entries_;
-};
-
-inline void add_candidate(GrowthScratch& s, int v) {
-  int& at = s.candidate_at[static_cast<std::size_t>(v)];
-  if (at >= 0) return;
-  at = static_cast<int>(s.candidates.size());
-  s.candidates.push_back(v);
-}
-
-inline void remove_candidate(GrowthScratch& s, int v) {
-  int& at = s.candidate_at[static_cast<std::size_t>(v)];
-  if (at < 0) return;
-  const int last = s.candidates.back();
-  s.candidates[static_cast<std::size_t>(at)] = last;
-  s.candidate_at[static_cast<std::size_t>(last)] = at;
-  s.candidates.pop_back();
-  at = -1;
-}
-
-// v joins the members as a seed or a grown member.
-inline void join(const GrowthInput& in, GrowthScratch& s, int v, Mark mark) {
-  s.member_marks[static_cast<std::size_t>(v)] = mark;
-  s.members.insert(std::lower_bound(s.members.begin(), s.members.end(), v), v);
-  for (int l = 0; l < in.ks; ++l) ++present(in, s, v, l);
-  ++s.size;
-  if (mark == kSeed) remove_candidate(s, v);
-  const int* list = in.graph.neighbours(v);
-  for (int k = 0; k < in.graph.degree(v); ++k) {
-    const int x = list[k];
-    if (++s.adjacent[static_cast<std::size_t>(x)] == 1 && s.hood.hop2_marks[static_cast<std::size_t>(x)] != 0 &&
-        s.member_marks[static_cast<std::size_t>(x)] == kOutside) {
-      add_candidate(s, x);
-    }
-  }
-}
-
-// A grown member leaves; it stays a candidate while a member lists it.
-inline void leave(const GrowthInput& in, GrowthScratch& s, int v) {
-  s.member_marks[static_cast<std::size_t>(v)] = kOutside;
-  s.members.erase(std::lower_bound(s.members.begin(), s.members.end(), v));
-  for (int l = 0; l < in.ks; ++l) --present(in, s, v, l);
-  --s.size;
-  const int* list = in.graph.neighbours(v);
-  for (int k = 0; k < in.graph.degree(v); ++k) {
-    const int x = list[k];
-    if (--s.adjacent[static_cast<std::size_t>(x)] == 0 && s.member_marks[static_cast<std::size_t>(x)] == kOutside) {
-      remove_candidate(s, x);
-    }
-  }
-  if (s.adjacent[static_cast<std::size_t>(v)] == 0) remove_candidate(s, v);
-}
-
-// Every member leaves: the tables are empty again.
-inline void leave_all(const GrowthInput& in, GrowthScratch& s) {
-  for (int v : s.members) {
-    s.member_marks[static_cast<std::size_t>(v)] = kOutside;
-    for (int l = 0; l < in.ks; ++l) --present(in, s, v, l);
-    const int* list = in.graph.neighbours(v);
-    for (int k = 0; k < in.graph.degree(v); ++k) --s.adjacent[static_cast<std::size_t>(list[k])];
-  }
-  s.members.clear();
-  s.size = 0;
-  for (int v : s.candidates) s.candidate_at[static_cast<std::size_t>(v)] = -1;
-  s.candidates.clear();
-}
-
-// The gain of moving j: adding it (outside) or dropping it (member). A species
-// whose protein of j is held by another member adds nothing; each member's
-// term is shared among the members holding its protein.
-template <class Term>
-double w_addition_with(const GrowthInput& in, GrowthScratch& s, int j, Term& term) {
-  const bool member = s.member_marks[static_cast<std::size_t>(j)] != kOutside;
+double w_addition_with(const GrowthInput& in, GrowthScratch& s, int j, const Weight& weight) {
+  const bool member = is_member(s, j);
   bool closed[kSpeciesSlots] = {false, false, false};
   for (int l = 0; l < in.ks; ++l) {
     const int count = present(in, s, j, l);
@@ -186,7 +76,7 @@ double w_addition_with(const GrowthInput& in, GrowthScratch& s, int j, Term& ter
     if (i == j) continue;
     for (int l = 0; l < in.ks; ++l) {
       if (closed[l]) continue;
-      g += term(j, i, l) / present(in, s, i, l);
+      g += weight(protein(in, j, l), protein(in, i, l), l) / present(in, s, i, l);
     }
   }
   return member ? -g : g;
@@ -212,6 +102,203 @@ double compute_sgw_with(const GrowthInput& in, const GrowthScratch& s, const Wei
   return sum;
 }
 
+// The candidates' gains, kept up to date as members join and leave, so that
+// a step need not add up every candidate's terms again. Each update adds or
+// removes the very share (weight / present) that the gain's own loop adds;
+// the sums differ from the gains only by rounding, which `drift` bounds.
+namespace sums {
+
+// An update rounds the sum and the absolute sum each by at most 2^-53 of
+// (previous absolute sum + the share); 2^-50 covers both with room to spare.
+constexpr double kUpdateRounding = 0x1p-50;
+
+inline void add(GrowthScratch::Sums& sums, int l, double share) {
+  if (!std::isfinite(share)) sums.exact_only = true;
+  sums.drift += kUpdateRounding * (sums.abs[l] + std::fabs(share));
+  sums.sum[l] += share;
+  sums.abs[l] += std::fabs(share);
+}
+
+inline void remove(GrowthScratch::Sums& sums, int l, double share) {
+  if (!std::isfinite(share)) sums.exact_only = true;
+  sums.drift += kUpdateRounding * (sums.abs[l] + std::fabs(share));
+  sums.sum[l] -= share;
+  sums.abs[l] -= std::fabs(share);
+}
+
+}  // namespace sums
+
+// v becomes a candidate, its sums taken over the members as they are.
+template <class Weight>
+void add_candidate(const GrowthInput& in, GrowthScratch& s, const Weight& weight, int v) {
+  int& at = s.candidate_at[static_cast<std::size_t>(v)];
+  if (at >= 0) return;
+  at = static_cast<int>(s.candidates.size());
+  s.candidates.push_back(v);
+  GrowthScratch::Sums fresh;
+  for (int l = 0; l < in.ks; ++l) fresh.protein[l] = protein(in, v, l);
+  for (int i : s.members) {
+    if (i == v) continue;
+    for (int l = 0; l < in.ks; ++l) {
+      sums::add(fresh, l, weight(fresh.protein[l], protein(in, i, l), l) / present(in, s, i, l));
+    }
+  }
+  s.sums.push_back(fresh);
+}
+
+inline void remove_candidate(GrowthScratch& s, int v) {
+  int& at = s.candidate_at[static_cast<std::size_t>(v)];
+  if (at < 0) return;
+  const int last = s.candidates.back();
+  s.candidates[static_cast<std::size_t>(at)] = last;
+  s.sums[static_cast<std::size_t>(at)] = s.sums.back();
+  s.candidate_at[static_cast<std::size_t>(last)] = at;
+  s.candidates.pop_back();
+  s.sums.pop_back();
+  at = -1;
+}
+
+// Moves every candidate's sums as member v joins (sign +1, after v is counted
+// in present) or leaves (sign -1, before v is uncounted): by v's own share,
+// and by the change of the shares of the other members that hold v's
+// protein, whose divisor goes between the count without v and the count with
+// v.
+template <class Weight>
+void update_sums(const GrowthInput& in, GrowthScratch& s, const Weight& weight, int v, int sign) {
+  for (int l = 0; l < in.ks; ++l) {
+    const int p = protein(in, v, l);
+    const int with_v = present_of(s, p, l);
+    const int without_v = with_v - 1;
+    for (std::size_t k = 0; k < s.candidates.size(); ++k) {
+      const int j = s.candidates[k];
+      GrowthScratch::Sums& sums = s.sums[k];
+      const int pj = sums.protein[l];
+      if (j != v) {
+        const double share = weight(pj, p, l) / with_v;
+        if (sign > 0) {
+          sums::add(sums, l, share);
+        } else {
+          sums::remove(sums, l, share);
+        }
+      }
+      if (without_v == 0) continue;
+      for (int i : s.members) {
+        if (i == v || i == j || protein(in, i, l) != p) continue;
+        const double w = weight(pj, p, l);
+        sums::remove(sums, l, sign > 0 ? w / without_v : w / with_v);
+        sums::add(sums, l, sign > 0 ? w / with_v : w / without_v);
+      }
+    }
+  }
+}
+
+// v joins the members as a seed or a grown member.
+template <class Weight>
+void join(const GrowthInput& in, GrowthScratch& s, const Weight& weight, int v, Mark mark) {
+  s.member_marks[static_cast<std::size_t>(v)] = mark;
+  s.members.insert(std::lower_bound(s.members.begin(), s.members.end(), v), v);
+  for (int l = 0; l < in.ks; ++l) ++present(in, s, v, l);
+  ++s.size;
+  if (mark == kSeed) remove_candidate(s, v);
+  update_sums(in, s, weight, v, +1);
+  const int* list = in.graph.neighbours(v);
+  for (int k = 0; k < in.graph.degree(v); ++k) {
+    const int x = list[k];
+    if (++s.adjacent[static_cast<std::size_t>(x)] == 1 && s.hood.hop2_marks[static_cast<std::size_t>(x)] != 0 &&
+        !is_member(s, x)) {
+      add_candidate(in, s, weight, x);
+    }
+  }
+}
+
+// A grown member leaves; it stays a candidate while a member lists it.
+template <class Weight>
+void leave(const GrowthInput& in, GrowthScratch& s, const Weight& weight, int v) {
+  update_sums(in, s, weight, v, -1);
+  s.member_marks[static_cast<std::size_t>(v)] = kOutside;
+  s.members.erase(std::lower_bound(s.members.begin(), s.members.end(), v));
+  for (int l = 0; l < in.ks; ++l) --present(in, s, v, l);
+  --s.size;
+  const int* list = in.graph.neighbours(v);
+  for (int k = 0; k < in.graph.degree(v); ++k) {
+    const int x = list[k];
+    if (--s.adjacent[static_cast<std::size_t>(x)] == 0 && !is_member(s, x)) remove_candidate(s, x);
+  }
+  if (s.adjacent[static_cast<std::size_t>(v)] == 0) remove_candidate(s, v);
+}
+
+// Every member leaves: the tables are empty again.
+inline void leave_all(const GrowthInput& in, GrowthScratch& s) {
+  for (int v : s.members) {
+    s.member_marks[static_cast<std::size_t>(v)] = kOutside;
+    for (int l = 0; l < in.ks; ++l) --present(in, s, v, l);
+    const int* list = in.graph.neighbours(v);
+    for (int k = 0; k < in.graph.degree(v); ++k) --s.adjacent[static_cast<std::size_t>(list[k])];
+  }
+  s.members.clear();
+  s.size = 0;
+  for (int v : s.candidates) s.candidate_at[static_cast<std::size_t>(v)] = -1;
+  s.candidates.clear();
+  s.sums.clear();
+}
+
+// The move of a growth step: the candidate of the largest gain above 0, the
+// lowest vertex on ties, as a scan of all candidates in ascending order would
+// choose it; -1 when no gain is above 0. The sums bound every candidate's
+// gain; only a candidate whose upper bound is above 0 and reaches every lower
+// bound can be chosen, and only those candidates' gains are computed.
+template <class Weight>
+int choose_move(const GrowthInput& in, GrowthScratch& s, const Weight& weight, double& gain_out) {
+  // The gain's own sum of at most 30 shares errs by less than 30 x 2^-53 of
+  // the shares' absolute sum; kSlack covers it, the sum over the species and
+  // the bounds' own rounding, with room to spare; kFloor covers subnormal
+  // shares.
+  constexpr double kSlack = 0x1p-40;
+  constexpr double kFloor = 0x1p-1000;
+  constexpr double kInfinity = std::numeric_limits<double>::infinity();
+  const bool full = s.size > kMaxComplex - 1;
+  const std::size_t n = s.candidates.size();
+  s.upper.resize(n);
+  double best_lower = -kInfinity;
+  for (std::size_t k = 0; k < n; ++k) {
+    const bool member = is_member(s, s.candidates[k]);
+    if (!member && full) {
+      s.upper[k] = -kInfinity;
+      continue;
+    }
+    const GrowthScratch::Sums& sums = s.sums[k];
+    double approx = 0.0;
+    double magnitude = 0.0;
+    for (int l = 0; l < in.ks; ++l) {
+      const int count = present_of(s, sums.protein[l], l);
+      if (member ? count > 1 : count > 0) continue;
+      approx += sums.sum[l];
+      magnitude += sums.abs[l];
+    }
+    if (member) approx = -approx;
+    const double error = kSlack * magnitude + 2.0 * sums.drift + kFloor;
+    if (sums.exact_only || !std::isfinite(approx) || !std::isfinite(error)) {
+      s.upper[k] = kInfinity;
+      continue;
+    }
+    s.upper[k] = approx + error;
+    best_lower = std::max(best_lower, approx - error);
+  }
+  int chosen = -1;
+  double chosen_gain = 0;
+  for (std::size_t k = 0; k < n; ++k) {
+    if (!(s.upper[k] > 0.0) || s.upper[k] < best_lower) continue;
+    const int j = s.candidates[k];
+    const double gain = w_addition_with(in, s, j, weight);
+    if (gain > chosen_gain || (gain == chosen_gain && chosen >= 0 && j < chosen)) {
+      chosen_gain = gain;
+      chosen = j;
+    }
+  }
+  gain_out = chosen_gain;
+  return chosen;
+}
+
 struct SeedPath {
   int vertices[4] = {-1, -1, -1, -1};
   int length = 0;
@@ -220,8 +307,8 @@ struct SeedPath {
 // The root and up to three of its neighbours, chosen greedily: each step takes
 // the neighbour of largest positive gain (the lowest on ties) that shares no
 // protein with the path.
-template <class Term>
-SeedPath seed_path(const GrowthInput& in, GrowthScratch& s, Term& term, int root) {
+template <class Weight>
+SeedPath seed_path(const GrowthInput& in, GrowthScratch& s, const Weight& weight, int root) {
   SeedPath path;
   path.vertices[0] = root;
   path.length = 1;
@@ -236,7 +323,10 @@ SeedPath seed_path(const GrowthInput& in, GrowthScratch& s, Term& term, int root
       if (shares) continue;
       double gain = 0;
       for (int k = 0; k < path.length; ++k) {
-        for (int l = 0; l < in.ks; ++l) gain += term(j, path.vertices[k], l) / present(in, s, path.vertices[k], l);
+        const int on_path = path.vertices[k];
+        for (int l = 0; l < in.ks; ++l) {
+          gain += weight(protein(in, j, l), protein(in, on_path, l), l) / present(in, s, on_path, l);
+        }
       }
       if (gain > best_gain) {
         best_gain = gain;
@@ -256,11 +346,11 @@ SeedPath seed_path(const GrowthInput& in, GrowthScratch& s, Term& term, int root
 // Grows the seed of the path that the mask selects. Returns whether a state
 // was kept; the best kept state goes to out, and every kept state's score
 // raises best[its size].
-template <class Term, class Weight>
-bool grow_from_seed(const GrowthInput& in, GrowthScratch& s, Term& term, const Weight& weight, const SeedPath& path,
+template <class Weight>
+bool grow_from_seed(const GrowthInput& in, GrowthScratch& s, const Weight& weight, const SeedPath& path,
                     unsigned mask, GrownComplex& out, ScoresBySize& best) {
   for (int position = 0; position < 4; ++position) {
-    if ((mask >> position) & 1u) join(in, s, path.vertices[position], kSeed);
+    if ((mask >> position) & 1u) join(in, s, weight, path.vertices[position], kSeed);
   }
   double h = compute_sgw_with(in, s, weight);
   if (h < 0) {
@@ -283,24 +373,14 @@ bool grow_from_seed(const GrowthInput& in, GrowthScratch& s, Term& term, const W
   // moves whose gains are all positive would never end.
   std::set<std::vector<int>> held{s.members};
   while (true) {
-    // The largest gain above 0, the lowest vertex on ties: the choice of a
-    // scan in ascending order, made over the candidates in any order.
-    int chosen = -1;
     double chosen_gain = 0;
-    for (int j : s.candidates) {
-      if (s.member_marks[static_cast<std::size_t>(j)] == kOutside && s.size > kMaxComplex - 1) continue;
-      const double gain = w_addition_with(in, s, j, term);
-      if (gain > chosen_gain || (gain == chosen_gain && chosen >= 0 && j < chosen)) {
-        chosen_gain = gain;
-        chosen = j;
-      }
-    }
+    const int chosen = choose_move(in, s, weight, chosen_gain);
     if (chosen < 0) break;
     if (!held.insert(moved_set(s, chosen)).second) break;
-    if (s.member_marks[static_cast<std::size_t>(chosen)] == kOutside) {
-      join(in, s, chosen, kGrown);
+    if (is_member(s, chosen)) {
+      leave(in, s, weight, chosen);
     } else {
-      leave(in, s, chosen);
+      join(in, s, weight, chosen, kGrown);
     }
     h = h + chosen_gain;
     if (s.size >= kMinComplex && h > t && may_keep(in, s.size, h)) keep();
@@ -318,14 +398,13 @@ GrowthResult find_heaviest_with(const GrowthInput& in, const Weight& weight, Gro
   using namespace growth_detail;
   s.fit(in);
   s.hood.mark(in.graph, in.hom.h_num, root);
-  Terms<Weight> term(in, s, weight);
   GrowthResult result;
-  const SeedPath path = seed_path(in, s, term, root);
+  const SeedPath path = seed_path(in, s, weight, root);
   if (path.length < 4) return result;
   const std::span<const unsigned> masks = in.ks == 1 ? std::span(kSeedMasks).last(1) : std::span(kSeedMasks);
   for (unsigned mask : masks) {
     GrownComplex grown;
-    if (grow_from_seed(in, s, term, weight, path, mask, grown, result.best)) {
+    if (grow_from_seed(in, s, weight, path, mask, grown, result.best)) {
       result.complexes[static_cast<std::size_t>(result.count++)] = grown;
     }
   }

@@ -309,6 +309,49 @@ TEST(Growth, SameAsLiteralGrowthOnRandomGraphsAndWeights) {
   EXPECT_GT(found, 100);
 }
 
+// Graphs built to stress the growth's incremental gains: a hub listed by
+// most vertices (long candidate lists), few proteins shared by many vertices
+// (paralog families: shares divided among holders, species closed), and
+// weights whose sums depend on their order (0.1, 0.2, 0.3), that tie exactly
+// (small integers), that differ by many orders of magnitude (cancellation in
+// the sums), or that are not finite.
+TEST(Growth, SameAsLiteralGrowthOnHubsParalogsAndHardWeights) {
+  std::mt19937 rng(909);
+  int found = 0;
+  const double nan = std::nan("");
+  const double inf = HUGE_VAL;
+  const std::vector<std::vector<double>> palettes = {
+      {0.1, 0.2, 0.3, 0.7, -0.1, -0.2},
+      {1, 2, 3, -1, -2, 0},
+      {1e15, -1e15, 0.1, 0.3, 1e-300, 5e-324},
+      {0.1, 0.2, 0.3, -0.3, nan, inf},
+  };
+  for (int round = 0; round < 240; ++round) {
+    const int ks = 1 + static_cast<int>(rng() % 2);
+    const int h = 8 + static_cast<int>(rng() % 40);
+    const int proteins = 2 + static_cast<int>(rng() % 6);  // few proteins: many repeats
+    std::vector<std::pair<int, int>> edges;
+    const int hub = static_cast<int>(rng() % h);
+    for (int u = 0; u < h; ++u) {
+      if (u != hub && rng() % 100 < 85) edges.push_back({std::min(u, hub), std::max(u, hub)});
+      for (int v = u + 1; v < h; ++v) {
+        if (u != hub && v != hub && rng() % 100 < 12) edges.push_back({u, v});
+      }
+    }
+    auto ctx = graph_context(ks, h, edges);
+    for (int l = 0; l < ks; ++l) {
+      ctx->input.names.n_genes[l] = proteins;
+      for (int v = 0; v < h; ++v) ctx->input.hom.homologs[v].ind[l] = static_cast<int>(rng() % proteins);
+    }
+    const std::vector<double>& palette = palettes[static_cast<std::size_t>(round) % palettes.size()];
+    RandomWeight weight{std::vector<double>(2 * proteins * proteins), proteins};
+    for (double& w : weight.w) w = palette[rng() % palette.size()];
+    found += compare_on(*ctx, weight, rng, round);
+    if (HasFailure()) return;
+  }
+  EXPECT_GT(found, 100);
+}
+
 TEST(Growth, SameAsLiteralGrowthWithPairWeightsOfRandomNetworks) {
   std::mt19937 rng(77);
   int found = 0;
