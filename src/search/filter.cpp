@@ -32,8 +32,12 @@ class OverlapIndex {
         proteins_.insert(proteins_.end(), distinct.begin(), distinct.end());
         offsets_[slot(k, l) + 1] = static_cast<int>(proteins_.size());
       }
-      // Repeated species-0 proteins count as shared with any record.
-      if (sol_count(sols[k]) > 0 && size(k, 0) < sol_count(sols[k])) repeating_.push_back(k);
+      // Repeated species-0 proteins count as shared with any record, so a
+      // record that repeats enough of them may overlap an earlier record
+      // that shares nothing with it: one of at most `reach` distinct
+      // species-0 proteins.
+      const int reach = sol_count(sols[k]) > 0 ? reach_without_sharing(sol_count(sols[k]), size(k, 0)) : 0;
+      if (reach > 0) repeating_[static_cast<std::size_t>(reach)].push_back(k);
     }
     holders_ = KeyIndex(in.names.n_genes[0], n, [&](int k, auto emit) {
       for (const int* p = begin(k, 0); p != end(k, 0); ++p) emit(*p);
@@ -41,17 +45,40 @@ class OverlapIndex {
   }
 
   // The records after i that can overlap it, ascending: those that share a
-  // species-0 protein with it or repeat one of their own. Any other record
-  // shares no vertex and no species-0 protein, so it cannot overlap.
+  // species-0 protein with it, and those that repeat enough species-0
+  // proteins of their own to reach i's number of them. Any other record
+  // shares no vertex with i and fails the species-0 test.
   void candidates_after(int i, std::vector<int>& out) const {
     out.clear();
     for (const int* p = begin(i, 0); p != end(i, 0); ++p) {
       const auto holders = holders_.of(*p);
       out.insert(out.end(), std::upper_bound(holders.begin(), holders.end(), i), holders.end());
     }
-    out.insert(out.end(), std::upper_bound(repeating_.begin(), repeating_.end(), i), repeating_.end());
+    for (int reach = size(i, 0); reach <= kMaxComplex; ++reach) {
+      const std::vector<int>& group = repeating_[static_cast<std::size_t>(reach)];
+      out.insert(out.end(), std::upper_bound(group.begin(), group.end(), i), group.end());
+    }
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());
+  }
+
+  // The species test of B against A: shared / (n_a + n_b) > 0.8, shared
+  // being the members of B whose protein A or an earlier member of B holds,
+  // n_b the proteins B brings anew.
+  static bool species_overlap(int shared, int n_a, int n_b) {
+    return static_cast<double>(shared) / (n_a + n_b) > kOverlapRatio;
+  }
+
+  // The largest number of distinct species-0 proteins that an earlier
+  // record sharing none of them may hold for a later record of `count`
+  // members and `distinct` distinct species-0 proteins to pass the species-0
+  // test against it (the test's ratio falls as that number grows); 0 if none.
+  static int reach_without_sharing(int count, int distinct) {
+    int reach = 0;
+    for (int n_a = 1; n_a <= kMaxComplex; ++n_a) {
+      if (species_overlap(count - distinct, n_a, distinct)) reach = n_a;
+    }
+    return reach;
   }
 
   // A and B overlap when in every species the proteins of B that A (or an
@@ -65,8 +92,7 @@ class OverlapIndex {
       const int both = static_cast<int>(count_common(begin(a, l), end(a, l), begin(b, l), end(b, l)));
       const int n_a = size(a, l);
       const int n_b = size(b, l) - both;  // new proteins brought by B
-      const int shared = count_b - n_b;
-      all_flags = static_cast<double>(shared) / (n_a + n_b) > kOverlapRatio;
+      all_flags = species_overlap(count_b - n_b, n_a, n_b);
     }
     if (all_flags) return true;
     int common = 0;
@@ -89,7 +115,7 @@ class OverlapIndex {
   const SolutionRecord* sols_;
   std::vector<int> offsets_;
   std::vector<int> proteins_;
-  std::vector<int> repeating_;
+  std::vector<int> repeating_[kMaxComplex + 1];  // by reach: the records, ascending
   KeyIndex holders_;
 };
 

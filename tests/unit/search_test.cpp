@@ -183,6 +183,84 @@ TEST(Filter, SameAsLiteralFilterOnRandomStores) {
   EXPECT_GT(discarded_for_overlap, 500);
 }
 
+// A later record that repeats species-0 proteins overlaps an earlier one it
+// shares nothing with when its repeats exceed 0.8 of both records' distinct
+// proteins: with 10 members on 2 proteins (8 repeats), an earlier record of
+// 7 distinct proteins (8 / 9 > 0.8), not one of 8 (8 / 10).
+TEST(Filter, RepeatsAloneOverlapUpToTheirReach) {
+  for (int earlier : {7, 8}) {
+    auto ctx = filter_context(1, 40);
+    // Vertices 20..29 hold proteins 30 and 31 only.
+    for (int v = 20; v < 30; ++v) ctx->input.hom.homologs[v].ind[0] = v < 25 ? 30 : 31;
+    Filtered f = run_filter(*ctx, {record(range(0, earlier - 1)), record(range(20, 29))}, {5, 9});
+    if (earlier == 7) {
+      EXPECT_EQ(f.counts, (std::vector<int>{0, 10}));
+      EXPECT_EQ(f.out, messages(2, 2, 1));
+    } else {
+      EXPECT_EQ(f.counts, (std::vector<int>{8, 10}));
+      EXPECT_EQ(f.out, messages(2, 2, 2));
+    }
+  }
+}
+
+// Stores built to be hard for the filter's index: paralog-heavy records
+// (few species-0 proteins, up to 15 members), repeats in species 0 only,
+// equal weights, and chains of records that overlap their neighbours.
+RandomStore paralog_store(std::mt19937& rng) {
+  RandomStore s;
+  const int ks = 1 + static_cast<int>(rng() % 2);
+  const int vertices = 20 + static_cast<int>(rng() % 40);
+  const int proteins0 = 1 + static_cast<int>(rng() % 5);
+  const int proteins1 = rng() % 2 ? vertices : 2 + static_cast<int>(rng() % 4);
+  s.ctx = pgtest::make_context(ks);
+  s.ctx->input.names.n_genes[0] = proteins0 + vertices;
+  if (ks == 2) s.ctx->input.names.n_genes[1] = proteins1;
+  for (int v = 0; v < vertices; ++v) {
+    // Most vertices share a few proteins; some hold one of their own.
+    std::vector<int> p{rng() % 4 ? static_cast<int>(rng() % proteins0) : proteins0 + v};
+    if (ks == 2) p.push_back(static_cast<int>(rng() % proteins1));
+    pgtest::add_vertex(*s.ctx, p);
+  }
+  for (double& th : s.ctx->thresholds.random_net_th) th = 0;
+  const bool equal = rng() % 3 == 0;
+  const int n = 2 + static_cast<int>(rng() % 60);
+  for (int k = 0; k < n; ++k) {
+    std::vector<int> members;
+    const int size = 4 + static_cast<int>(rng() % 12);
+    if (rng() % 2) {  // a run of vertices: neighbours in the store overlap
+      const int first = static_cast<int>(rng() % static_cast<unsigned>(vertices - size + 1));
+      for (int v = first; v < first + size; ++v) members.push_back(v);
+    } else {
+      for (int v = 0; v < vertices && static_cast<int>(members.size()) < size; ++v) {
+        if (rng() % 3 == 0) members.push_back(v);
+      }
+    }
+    s.sols.push_back(record(members));
+    s.weights.push_back(equal ? 5.0 : static_cast<double>(1 + rng() % 8));
+  }
+  return s;
+}
+
+TEST(Filter, SameAsLiteralFilterOnParalogHeavyStores) {
+  std::mt19937 rng(1234);
+  int discarded_for_overlap = 0;
+  for (int round = 0; round < 1500; ++round) {
+    RandomStore s = paralog_store(rng);
+    std::vector<SolutionRecord> expected = s.sols;
+    int c = 0;
+    pgref::literal_filter(*s.ctx, expected, s.weights, c);
+    Filtered f = run_filter(*s.ctx, s.sols, s.weights);
+    std::vector<int> counts;
+    for (const auto& r : expected) counts.push_back(r[15]);
+    ASSERT_EQ(f.counts, counts) << "round " << round;
+    if (f.out.find("filtered") != std::string::npos) {
+      ASSERT_NE(f.out.find("found " + std::to_string(c) + " filtered networks\n"), std::string::npos) << f.out;
+    }
+    for (int k = 0; k < static_cast<int>(counts.size()); ++k) discarded_for_overlap += counts[k] == 0 && s.sols[k][15] > 3;
+  }
+  EXPECT_GT(discarded_for_overlap, 5000);
+}
+
 // ---- Coverage report ----
 
 std::string report(pg::RunContext& ctx) {
