@@ -12,6 +12,7 @@ struct RunFlags {
   std::string o_prefix;               // output prefix (-o), kept whole
   bool dbg_fast_results_opt = false;  // debug mode (-d): no randomised passes, early stop
   double family_jaccard = kDefaultFamilyJaccard;  // smallest Jaccard ratio of a complex and its family's founder
+  int threads = 1;                                 // threads of a search pass
 };
 
 struct Params {

@@ -17,6 +17,41 @@ class PairWeights {
   // unlisted pairs are tabled (classes squared entries); beyond, computed.
   PairWeights(const ScoringModel& model, int ks, const int* n_genes, int max_classes = 1024);
 
+  // The weights of every protein with one protein p of species l:
+  // partner(q) == weight(q, p, l). It marks p's neighbours in `marks` (one
+  // byte per protein of the species, all 0 outside a Partner's life), so
+  // that an unlisted pair needs no search.
+  class Partner {
+   public:
+    Partner(const PairWeights& weights, int p, int l, std::vector<unsigned char>& marks)
+        : weights_(weights), p_(p), l_(l), marks_(marks), row_(weights.model_.net.row(p, l)),
+          degree_(weights.species_[l].degree[static_cast<std::size_t>(p)]) {
+      for (int k = 0; k < degree_; ++k) marks_[static_cast<std::size_t>(row_[static_cast<std::size_t>(k)].gene)] = 1;
+    }
+    ~Partner() {
+      for (int k = 0; k < degree_; ++k) marks_[static_cast<std::size_t>(row_[static_cast<std::size_t>(k)].gene)] = 0;
+    }
+    Partner(const Partner&) = delete;
+    Partner& operator=(const Partner&) = delete;
+
+    double operator()(int q) const {
+      if (q == p_) return 0.0;
+      // Rows list each other: q is in p's row exactly when p is in q's.
+      if (marks_[static_cast<std::size_t>(q)] != 0) return weights_.weight(q, p_, l_);
+      return weights_.unlisted(weights_.species_[l_], q, p_, l_);
+    }
+
+   private:
+    const PairWeights& weights_;
+    int p_;
+    int l_;
+    std::vector<unsigned char>& marks_;
+    const std::vector<single_weight_s>& row_;
+    int degree_;
+  };
+
+  int degree(int p, int l) const { return species_[l].degree[static_cast<std::size_t>(p)]; }
+
   double weight(int a, int b, int l) const {
     if (a == b) return 0.0;
     const Species& s = species_[l];

@@ -58,7 +58,7 @@ void learn_thresholds(RunContext& ctx) {
     const RandomisedTables tables{ctx.params.KS, ctx.input.names, ctx.input.hom, ctx.input.net, ctx.stats, ctx.graph};
     shuffle_graphs(ctx.random, tables, pass == 1);
     const PassResult found =
-        search_pass(growth_input(ctx, true), scoring_model(ctx), ctx.run.dbg_fast_results_opt);
+        search_pass(growth_input(ctx, true), scoring_model(ctx), ctx.run.dbg_fast_results_opt, ctx.run.threads);
     record_samples(ctx.samples, pass, found.samples);
   }
   compute_thresholds(ctx.samples, ctx.thresholds);
@@ -109,7 +109,7 @@ int run_main(int argc, char** argv) {
   build(*ctx, &sif_name);
   std::printf("STATUS: Searching for complexes\n");
   std::fflush(stdout);
-  PassResult found = search_pass(growth_input(*ctx, false), scoring_model(*ctx), ctx->run.dbg_fast_results_opt);
+  PassResult found = search_pass(growth_input(*ctx, false), scoring_model(*ctx), ctx->run.dbg_fast_results_opt, ctx->run.threads);
   ctx->store = std::move(found.store);
   report_complexes(input_view(*ctx), ctx->thresholds, ctx->store, ctx->run.o_prefix);
   write_result_tables(input_view(*ctx), ctx->thresholds, ctx->store, ctx->run.o_prefix, ctx->run.family_jaccard);

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
+#include <algorithm>
 
 #include "common/limits.h"
 
@@ -15,12 +17,29 @@ namespace {
 
 enum LongOnly { kVersionOption = 256, kFamilyJaccardOption };
 
+constexpr int kMaxThreads = 256;
+
 // A number in [0, 1], the whole word; false otherwise.
 bool parse_ratio(const char* text, double& value) {
   char* end = nullptr;
   errno = 0;
   value = std::strtod(text, &end);
   return end != text && *end == '\0' && errno == 0 && value >= 0.0 && value <= 1.0;
+}
+
+// A whole number from 1 to kMaxThreads, the whole word; false otherwise.
+bool parse_threads(const char* text, int& value) {
+  char* end = nullptr;
+  errno = 0;
+  const long number = std::strtol(text, &end, 10);
+  if (end == text || *end != '\0' || errno != 0 || number < 1 || number > kMaxThreads) return false;
+  value = static_cast<int>(number);
+  return true;
+}
+
+int default_threads() {
+  const unsigned cores = std::thread::hardware_concurrency();
+  return cores == 0 ? 1 : static_cast<int>(std::min<unsigned>(cores, kMaxThreads));
 }
 
 }  // namespace
@@ -33,12 +52,14 @@ CommandLine parse_command_line(int argc, char** argv) {
       {"help", no_argument, nullptr, 'h'},
       {"version", no_argument, nullptr, kVersionOption},
       {"family-jaccard", required_argument, nullptr, kFamilyJaccardOption},
+      {"threads", required_argument, nullptr, 't'},
       {nullptr, 0, nullptr, 0},
   };
   CommandLine line;
   line.flags.family_jaccard = kDefaultFamilyJaccard;
+  line.flags.threads = default_threads();
   int option;
-  while ((option = ::getopt_long(argc, argv, "i:o:sdh", kLong, nullptr)) != -1) {
+  while ((option = ::getopt_long(argc, argv, "i:o:sdht:", kLong, nullptr)) != -1) {
     switch (option) {
       case 'i':
         line.flags.i_prefix = optarg;
@@ -57,6 +78,11 @@ CommandLine parse_command_line(int argc, char** argv) {
         break;
       case kVersionOption:
         line.version = true;
+        break;
+      case 't':
+        if (!parse_threads(optarg, line.flags.threads)) {
+          line.error = std::string("--threads takes a whole number from 1 to 256, not '") + optarg + "'";
+        }
         break;
       case kFamilyJaccardOption:
         if (!parse_ratio(optarg, line.flags.family_jaccard)) {
@@ -84,6 +110,8 @@ void print_help() {
       "  -d, --debug             debug mode: no randomised runs (built-in thresholds);\n"
       "                          the search stops after about %d complexes\n"
       "  -s                      accepted and ignored\n"
+      "  -t, --threads N         search with N threads (default: the number of\n"
+      "                          cores); the results are the same for every N\n"
       "      --family-jaccard X  a complex joins a family whose founder shares a\n"
       "                          fraction of at least X of their proteins (Jaccard,\n"
       "                          0 to 1; default %g)\n"

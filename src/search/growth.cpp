@@ -11,6 +11,7 @@ namespace {
 struct TabledWeight {
   const PairWeights& weights;
   double operator()(int a, int b, int l) const { return weights.weight(a, b, l); }
+  const PairWeights& table() const { return weights; }
 };
 
 }  // namespace
@@ -19,6 +20,7 @@ void GrowthScratch::fit(const GrowthInput& in) {
   for (int l = 0; l < kSpeciesSlots; ++l) {
     const auto genes = static_cast<std::size_t>(in.n_genes[l]);
     if (present[l].size() < genes) present[l].resize(genes, 0);
+    if (partner_marks[l].size() < genes) partner_marks[l].resize(genes, 0);
   }
   const auto vertices = static_cast<std::size_t>(in.hom.h_num);
   if (member_marks.size() < vertices) {
@@ -54,8 +56,7 @@ void Neighbourhood::mark(const AlignmentGraph& graph, int h_num, int root) {
     const int* second = graph.neighbours(u);
     for (int m = 0; m < graph.degree(u); ++m) set(hop2_marks, hop2, second[m]);
   }
-  std::sort(hop1.begin(), hop1.end());
-  std::sort(hop2.begin(), hop2.end());
+  std::sort(hop1.begin(), hop1.end());  // the seed path takes the first of equal gains
 }
 
 GrowthResult find_heaviest(const GrowthInput& in, const PairWeights& weights, GrowthScratch& scratch, int root) {

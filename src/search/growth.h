@@ -38,8 +38,9 @@ struct GrowthResult {
   ScoresBySize best{};
 };
 
-// The one-hop and two-hop neighbourhood of a root, with the marked vertices
-// listed in ascending order (the only vertices the growth ever looks at).
+// The one-hop and two-hop neighbourhood of a root (the only vertices the
+// growth ever looks at): marks, and the marked vertices listed, hop1 in
+// ascending order.
 struct Neighbourhood {
   std::vector<unsigned char> hop1_marks;  // the root and its neighbours
   std::vector<unsigned char> hop2_marks;  // also the neighbours' neighbours
@@ -82,6 +83,7 @@ struct GrowthScratch {
   };
   std::vector<Sums> sums;
   std::vector<double> upper;  // per candidate, during a step: the most its gain can be
+  std::vector<unsigned char> partner_marks[kSpeciesSlots];  // per protein, for PairWeights::Partner
 
 };
 

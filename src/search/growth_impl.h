@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "common/fatal.h"
+#include "graph/pair_weights.h"
 #include "search/growth.h"
 
 namespace pg {
@@ -128,24 +129,6 @@ inline void remove(GrowthScratch::Sums& sums, int l, double share) {
 
 }  // namespace sums
 
-// v becomes a candidate, its sums taken over the members as they are.
-template <class Weight>
-void add_candidate(const GrowthInput& in, GrowthScratch& s, const Weight& weight, int v) {
-  int& at = s.candidate_at[static_cast<std::size_t>(v)];
-  if (at >= 0) return;
-  at = static_cast<int>(s.candidates.size());
-  s.candidates.push_back(v);
-  GrowthScratch::Sums fresh;
-  for (int l = 0; l < in.ks; ++l) fresh.protein[l] = protein(in, v, l);
-  for (int i : s.members) {
-    if (i == v) continue;
-    for (int l = 0; l < in.ks; ++l) {
-      sums::add(fresh, l, weight(fresh.protein[l], protein(in, i, l), l) / present(in, s, i, l));
-    }
-  }
-  s.sums.push_back(fresh);
-}
-
 inline void remove_candidate(GrowthScratch& s, int v) {
   int& at = s.candidate_at[static_cast<std::size_t>(v)];
   if (at < 0) return;
@@ -156,6 +139,22 @@ inline void remove_candidate(GrowthScratch& s, int v) {
   s.candidates.pop_back();
   s.sums.pop_back();
   at = -1;
+}
+
+// Calls visit(weigh) with weigh(q) == weight(q, p, l) for every protein q of
+// species l. With the run's tabled weights and p's neighbours few against
+// the number of uses, weigh marks them once and then needs no search.
+template <class Weight, class Visit>
+void with_partner(const Weight& weight, GrowthScratch& s, int p, int l, std::size_t uses, Visit&& visit) {
+  if constexpr (requires { weight.table(); }) {
+    const PairWeights& table = weight.table();
+    if (static_cast<std::size_t>(table.degree(p, l)) <= 4 * uses) {
+      const PairWeights::Partner partner(table, p, l, s.partner_marks[l]);
+      visit(partner);
+      return;
+    }
+  }
+  visit([&weight, p, l](int q) { return weight(q, p, l); });
 }
 
 // Moves every candidate's sums as member v joins (sign +1, after v is counted
@@ -169,30 +168,32 @@ void update_sums(const GrowthInput& in, GrowthScratch& s, const Weight& weight, 
     const int p = protein(in, v, l);
     const int with_v = present_of(s, p, l);
     const int without_v = with_v - 1;
-    for (std::size_t k = 0; k < s.candidates.size(); ++k) {
-      const int j = s.candidates[k];
-      GrowthScratch::Sums& sums = s.sums[k];
-      const int pj = sums.protein[l];
-      if (j != v) {
-        const double share = weight(pj, p, l) / with_v;
-        if (sign > 0) {
-          sums::add(sums, l, share);
-        } else {
-          sums::remove(sums, l, share);
+    with_partner(weight, s, p, l, s.candidates.size(), [&](const auto& weigh) {
+      for (std::size_t k = 0; k < s.candidates.size(); ++k) {
+        const int j = s.candidates[k];
+        GrowthScratch::Sums& sums = s.sums[k];
+        const double w = weigh(sums.protein[l]);
+        if (j != v) {
+          if (sign > 0) {
+            sums::add(sums, l, w / with_v);
+          } else {
+            sums::remove(sums, l, w / with_v);
+          }
+        }
+        if (without_v == 0) continue;
+        for (int i : s.members) {
+          if (i == v || i == j || protein(in, i, l) != p) continue;
+          sums::remove(sums, l, sign > 0 ? w / without_v : w / with_v);
+          sums::add(sums, l, sign > 0 ? w / with_v : w / without_v);
         }
       }
-      if (without_v == 0) continue;
-      for (int i : s.members) {
-        if (i == v || i == j || protein(in, i, l) != p) continue;
-        const double w = weight(pj, p, l);
-        sums::remove(sums, l, sign > 0 ? w / without_v : w / with_v);
-        sums::add(sums, l, sign > 0 ? w / with_v : w / without_v);
-      }
-    }
+    });
   }
 }
 
-// v joins the members as a seed or a grown member.
+// v joins the members as a seed or a grown member. The vertices it lists
+// that were no candidates become candidates, their sums taken over the
+// members as they are now.
 template <class Weight>
 void join(const GrowthInput& in, GrowthScratch& s, const Weight& weight, int v, Mark mark) {
   s.member_marks[static_cast<std::size_t>(v)] = mark;
@@ -201,12 +202,30 @@ void join(const GrowthInput& in, GrowthScratch& s, const Weight& weight, int v, 
   ++s.size;
   if (mark == kSeed) remove_candidate(s, v);
   update_sums(in, s, weight, v, +1);
+
+  const std::size_t first_new = s.candidates.size();
   const int* list = in.graph.neighbours(v);
   for (int k = 0; k < in.graph.degree(v); ++k) {
     const int x = list[k];
     if (++s.adjacent[static_cast<std::size_t>(x)] == 1 && s.hood.hop2_marks[static_cast<std::size_t>(x)] != 0 &&
-        !is_member(s, x)) {
-      add_candidate(in, s, weight, x);
+        !is_member(s, x) && s.candidate_at[static_cast<std::size_t>(x)] < 0) {
+      s.candidate_at[static_cast<std::size_t>(x)] = static_cast<int>(s.candidates.size());
+      s.candidates.push_back(x);
+      GrowthScratch::Sums fresh;
+      for (int l = 0; l < in.ks; ++l) fresh.protein[l] = protein(in, x, l);
+      s.sums.push_back(fresh);
+    }
+  }
+  const std::size_t added = s.candidates.size() - first_new;
+  if (added == 0) return;
+  for (int i : s.members) {
+    for (int l = 0; l < in.ks; ++l) {
+      const int count = present(in, s, i, l);
+      with_partner(weight, s, protein(in, i, l), l, added, [&](const auto& weigh) {
+        for (std::size_t k = first_new; k < s.candidates.size(); ++k) {
+          sums::add(s.sums[k], l, weigh(s.sums[k].protein[l]) / count);
+        }
+      });
     }
   }
 }

@@ -18,7 +18,8 @@ struct PassResult {
 
 // Grows complexes from every vertex with at least two neighbours, printing
 // the progress lines. With debug_stop, the pass ends once the store holds
-// more than kDbgSolLimit records.
-PassResult search_pass(const GrowthInput& in, const ScoringModel& model, bool debug_stop);
+// more than kDbgSolLimit records. The roots are grown by `threads` threads;
+// the result and everything printed are the same for every number.
+PassResult search_pass(const GrowthInput& in, const ScoringModel& model, bool debug_stop, int threads = 1);
 
 }  // namespace pg

@@ -241,14 +241,19 @@ TEST(PairWeights, SameAsComputeVpWeightBitForBit) {
     const pg::PairWeights computed(model, ctx->params.KS, ctx->input.names.n_genes, 0);
     for (int l = 0; l < ctx->params.KS; ++l) {
       const int n = ctx->input.names.n_genes[l];
-      for (int a = 0; a < n; ++a) {
-        for (int b = 0; b < n; ++b) {
+      std::vector<unsigned char> marks(static_cast<std::size_t>(n), 0);
+      for (int b = 0; b < n; ++b) {
+        // The weights with a fixed partner b, through its marked neighbours.
+        const pg::PairWeights::Partner partner(round % 2 ? tabled : computed, b, l, marks);
+        for (int a = 0; a < n; ++a) {
           const auto expected = std::bit_cast<std::uint64_t>(pg::compute_vp_weight(model, a, b, l));
           ASSERT_EQ(std::bit_cast<std::uint64_t>(tabled.weight(a, b, l)), expected) << round;
           ASSERT_EQ(std::bit_cast<std::uint64_t>(computed.weight(a, b, l)), expected) << round;
+          ASSERT_EQ(std::bit_cast<std::uint64_t>(partner(a)), expected) << round;
           ++compared;
         }
       }
+      EXPECT_EQ(std::count(marks.begin(), marks.end(), 1), 0);  // every mark cleared
     }
   }
   EXPECT_GT(compared, 5000);
