@@ -13,6 +13,7 @@ struct RunFlags {
   bool dbg_fast_results_opt = false;  // debug mode (-d): no randomised passes, early stop
   double family_jaccard = kDefaultFamilyJaccard;  // smallest Jaccard ratio of a complex and its family's founder
   int threads = 1;                                 // threads of a search pass
+  bool graph_file = true;                          // write <o>-graph.sif (--no-graph: not)
 };
 
 struct Params {

@@ -1,6 +1,7 @@
 #include "run/driver.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 
 #include "common/context.h"
@@ -106,7 +107,10 @@ int run_main(int argc, char** argv) {
   std::printf("STATUS: Building graph\n");
   std::fflush(stdout);
   const std::string sif_name = ctx->run.o_prefix + "-graph.sif";
-  build(*ctx, &sif_name);
+  if (!ctx->run.graph_file && std::filesystem::exists(sif_name)) {
+    std::fprintf(stderr, "NOTE: --no-graph: %s is from an earlier run and stays as it was\n", sif_name.c_str());
+  }
+  build(*ctx, ctx->run.graph_file ? &sif_name : nullptr);
   std::printf("STATUS: Searching for complexes\n");
   std::fflush(stdout);
   PassResult found = search_pass(growth_input(*ctx, false), scoring_model(*ctx), ctx->run.dbg_fast_results_opt, ctx->run.threads);

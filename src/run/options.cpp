@@ -15,7 +15,7 @@ namespace pg {
 
 namespace {
 
-enum LongOnly { kVersionOption = 256, kFamilyJaccardOption };
+enum LongOnly { kVersionOption = 256, kFamilyJaccardOption, kNoGraphOption };
 
 constexpr int kMaxThreads = 256;
 
@@ -53,6 +53,7 @@ CommandLine parse_command_line(int argc, char** argv) {
       {"version", no_argument, nullptr, kVersionOption},
       {"family-jaccard", required_argument, nullptr, kFamilyJaccardOption},
       {"threads", required_argument, nullptr, 't'},
+      {"no-graph", no_argument, nullptr, kNoGraphOption},
       {nullptr, 0, nullptr, 0},
   };
   CommandLine line;
@@ -84,6 +85,9 @@ CommandLine parse_command_line(int argc, char** argv) {
           line.error = std::string("--threads takes a whole number from 1 to 256, not '") + optarg + "'";
         }
         break;
+      case kNoGraphOption:
+        line.flags.graph_file = false;
+        break;
       case kFamilyJaccardOption:
         if (!parse_ratio(optarg, line.flags.family_jaccard)) {
           line.error = std::string("--family-jaccard takes a number from 0 to 1, not '") + optarg + "'";
@@ -112,6 +116,8 @@ void print_help() {
       "  -s                      accepted and ignored\n"
       "  -t, --threads N         search with N threads (default: the number of\n"
       "                          cores); the results are the same for every N\n"
+      "      --no-graph          do not write PREFIX-graph.sif (the alignment graph,\n"
+      "                          often hundreds of megabytes)\n"
       "      --family-jaccard X  a complex joins a family whose founder shares a\n"
       "                          fraction of at least X of their proteins (Jaccard,\n"
       "                          0 to 1; default %g)\n"

@@ -233,6 +233,25 @@ TEST(TablesRun, TableThatCannotBeWrittenStopsWith253) {
   EXPECT_EQ(result.status, 253);
 }
 
+TEST_F(TwoCliques, NoGraphOptionSkipsOnlyTheGraphFile) {
+  auto with = run_tool({"-d", "-i", "k", "-o", "w"}, dir.path());
+  auto without = run_tool({"-d", "-i", "k", "-o", "n", "--no-graph"}, dir.path());
+  ASSERT_EQ(without.status, 0);
+  std::string printed = without.out;
+  printed.replace(printed.find("k n beta"), 8, "k w beta");
+  EXPECT_EQ(printed, with.out);
+  EXPECT_FALSE(dir.exists("n-graph.sif"));
+  for (const char* suffix : {"-network.prop", "-complexes.tsv", "-families.tsv", "-nodes.tsv", "-complex-edges.tsv"}) {
+    EXPECT_EQ(dir.read(std::string("n") + suffix), dir.read(std::string("w") + suffix)) << suffix;
+  }
+  EXPECT_EQ(without.err, "");
+  // A graph file of an earlier run is left as it is, and said so.
+  dir.write("n-graph.sif", "old\n");
+  auto again = run_tool({"-d", "-i", "k", "-o", "n", "--no-graph"}, dir.path());
+  EXPECT_EQ(again.err, "NOTE: --no-graph: n-graph.sif is from an earlier run and stays as it was\n");
+  EXPECT_EQ(dir.read("n-graph.sif"), "old\n");
+}
+
 TEST(CommandLine, HelpAndVersionPrintAndExitWithoutRunning) {
   TempDir dir;
   for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
@@ -249,6 +268,16 @@ TEST(CommandLine, HelpAndVersionPrintAndExitWithoutRunning) {
   EXPECT_EQ(version.out, "Pairgrove v1.15\n");
   EXPECT_EQ(version.status, 0);
   EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+TEST(CommandLine, ThreadsMustBeAWholeNumberFrom1To256) {
+  TempDir dir;
+  for (const char* value : {"0", "-1", "257", "2x", "two", ""}) {
+    auto result = run_tool({"-i", "x", "-t", value}, dir.path());
+    EXPECT_EQ(result.status, 255) << value;
+    EXPECT_EQ(result.out, pgtest::banner()) << value;
+    EXPECT_EQ(result.err, std::string("pairgrove: --threads takes a whole number from 1 to 256, not '") + value + "'\n");
+  }
 }
 
 TEST(CommandLine, FamilyJaccardOutsideZeroToOneStops) {
