@@ -18,13 +18,17 @@ PairWeights::PairWeights(const ScoringModel& model, int ks, const int* n_genes, 
     // same integer sum and product), so a pair's weight depends on which row
     // holds the confidence, not on the order of the degrees.
     s.listed.resize(n);
+    s.mirror.resize(n);
     for (std::size_t p = 0; p < n; ++p) {
       const auto& row = model.net.row(static_cast<int>(p), l);
       std::vector<double>& weights = s.listed[p];
+      std::vector<int>& mirror = s.mirror[p];
       weights.resize(static_cast<std::size_t>(s.degree[p]));
+      mirror.resize(weights.size());
       for (std::size_t k = 0; k < weights.size(); ++k) {
         const int q = row[k].gene;
         weights[k] = calc_single_weight(model, s.rounded[p], s.rounded[static_cast<std::size_t>(q)], row[k].weight, l);
+        mirror[k] = find_in_row(model.net.row(q, l), s.degree[static_cast<std::size_t>(q)], static_cast<int>(p));
       }
     }
 

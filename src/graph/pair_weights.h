@@ -12,6 +12,8 @@
 namespace pg {
 
 class PairWeights {
+  struct Species;
+
  public:
   // Up to max_classes classes of rounded expected degree, the weights of
   // unlisted pairs are tabled (classes squared entries); beyond, computed.
@@ -23,10 +25,11 @@ class PairWeights {
   // that an unlisted pair needs no search.
   class Partner {
    public:
-    Partner(const PairWeights& weights, int p, int l, std::vector<unsigned char>& marks)
-        : weights_(weights), p_(p), l_(l), marks_(marks), row_(weights.model_.net.row(p, l)),
-          degree_(weights.species_[l].degree[static_cast<std::size_t>(p)]) {
-      for (int k = 0; k < degree_; ++k) marks_[static_cast<std::size_t>(row_[static_cast<std::size_t>(k)].gene)] = 1;
+    Partner(const PairWeights& weights, int p, int l, std::vector<int>& marks)
+        : weights_(weights), species_(weights.species_[l]), p_(p), l_(l), marks_(marks),
+          row_(weights.model_.net.row(p, l)), degree_(species_.degree[static_cast<std::size_t>(p)]) {
+      // From the end, so that each neighbour keeps its first position.
+      for (int k = degree_ - 1; k >= 0; --k) marks_[static_cast<std::size_t>(row_[static_cast<std::size_t>(k)].gene)] = k + 1;
     }
     ~Partner() {
       for (int k = 0; k < degree_; ++k) marks_[static_cast<std::size_t>(row_[static_cast<std::size_t>(k)].gene)] = 0;
@@ -37,15 +40,23 @@ class PairWeights {
     double operator()(int q) const {
       if (q == p_) return 0.0;
       // Rows list each other: q is in p's row exactly when p is in q's.
-      if (marks_[static_cast<std::size_t>(q)] != 0) return weights_.weight(q, p_, l_);
-      return weights_.unlisted(weights_.species_[l_], q, p_, l_);
+      const int k = marks_[static_cast<std::size_t>(q)] - 1;
+      if (k < 0) return weights_.unlisted(species_, q, p_, l_);
+      // The confidence is the first entry in the shorter row, q's on equal
+      // lengths: q's first entry in p's row, or p's first entry in q's row.
+      if (species_.degree[static_cast<std::size_t>(q)] > degree_) {
+        return species_.listed[static_cast<std::size_t>(p_)][static_cast<std::size_t>(k)];
+      }
+      return species_.listed[static_cast<std::size_t>(q)][static_cast<std::size_t>(
+          species_.mirror[static_cast<std::size_t>(p_)][static_cast<std::size_t>(k)])];
     }
 
    private:
     const PairWeights& weights_;
+    const Species& species_;
     int p_;
     int l_;
-    std::vector<unsigned char>& marks_;
+    std::vector<int>& marks_;
     const std::vector<single_weight_s>& row_;
     int degree_;
   };
@@ -72,6 +83,7 @@ class PairWeights {
     std::vector<int> degree;                 // entries of each protein's row
     std::vector<int> rounded;                // each protein's expected degree, rounded
     std::vector<std::vector<double>> listed;  // per row entry: the weight of the pair with its confidence
+    std::vector<std::vector<int>> mirror;     // per row entry: the first position of the row's protein in the neighbour's row
     // Unlisted pairs weigh by the two rounded degrees only: a table over the
     // classes of equal rounded degree, when there are few classes.
     std::vector<int> class_of;  // per protein

@@ -83,7 +83,7 @@ struct GrowthScratch {
   };
   std::vector<Sums> sums;
   std::vector<double> upper;  // per candidate, during a step: the most its gain can be
-  std::vector<unsigned char> partner_marks[kSpeciesSlots];  // per protein, for PairWeights::Partner
+  std::vector<int> partner_marks[kSpeciesSlots];  // per protein, for PairWeights::Partner
 
 };
 

@@ -241,7 +241,7 @@ TEST(PairWeights, SameAsComputeVpWeightBitForBit) {
     const pg::PairWeights computed(model, ctx->params.KS, ctx->input.names.n_genes, 0);
     for (int l = 0; l < ctx->params.KS; ++l) {
       const int n = ctx->input.names.n_genes[l];
-      std::vector<unsigned char> marks(static_cast<std::size_t>(n), 0);
+      std::vector<int> marks(static_cast<std::size_t>(n), 0);
       for (int b = 0; b < n; ++b) {
         // The weights with a fixed partner b, through its marked neighbours.
         const pg::PairWeights::Partner partner(round % 2 ? tabled : computed, b, l, marks);
@@ -253,7 +253,7 @@ TEST(PairWeights, SameAsComputeVpWeightBitForBit) {
           ++compared;
         }
       }
-      EXPECT_EQ(std::count(marks.begin(), marks.end(), 1), 0);  // every mark cleared
+      EXPECT_EQ(std::count(marks.begin(), marks.end(), 0), n);  // every mark cleared
     }
   }
   EXPECT_GT(compared, 5000);
