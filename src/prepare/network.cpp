@@ -30,7 +30,7 @@ const char* format_title(NetFormat format) {
   switch (format) {
     case NetFormat::kAuto: return "unknown";
     case NetFormat::kEdgeList: return "edge list";
-    case NetFormat::kString: return "STRING protein.links";
+    case NetFormat::kString: return "STRING";
     case NetFormat::kBiogrid: return "BioGRID TAB3";
     case NetFormat::kMitab: return "PSI-MITAB";
   }
@@ -134,7 +134,7 @@ Status check_confidence(LineSource& lines, double value, std::string_view text, 
 // Column names of two-column edge lists that a header uses.
 bool header_word(std::string_view word) {
   const std::string w = lower(word);
-  for (const char* known : {"protein", "gene", "interactor", "node", "source", "target", "orf", "uniprot", "id"}) {
+  for (const char* known : {"protein", "gene", "interactor", "node", "source", "target", "orf", "uniprot", "ida", "idb", "id_"}) {
     if (starts_with(w, known)) return true;
   }
   return false;
@@ -257,7 +257,7 @@ Status read_string_links(LineSource& lines, const NetworkOptions& options, Netwo
                        ", found " + quoted(words[score_field])};
     }
     if (*score < options.min_score) {
-      out.dropped.add("combined score below --min-score " + std::to_string(options.min_score));
+      out.dropped.add("combined score below " + std::to_string(options.min_score) + " (--min-score)");
       continue;
     }
     if (Status bad = keep(lines, out, strip(words[0]), strip(words[1]), static_cast<double>(*score) / 1000.0)) {
@@ -338,11 +338,11 @@ Status read_biogrid_tab3(LineSource& lines, const NetworkOptions& options, Netwo
                        ", found " + quoted(type)};
     }
     if (!options.biogrid_all_types && type != "physical") {
-      out.dropped.add("genetic interactions (physical only; --biogrid-all-types keeps them)");
+      out.dropped.add("genetic interactions (--biogrid-all-types keeps them)");
       continue;
     }
     if (options.taxon && (organism[0] != *options.taxon || organism[1] != *options.taxon)) {
-      out.dropped.add("an interactor of another organism than " + std::to_string(*options.taxon));
+      out.dropped.add("an interactor of another organism than " + std::to_string(*options.taxon) + " (--taxon)");
       continue;
     }
     const std::string_view a = fields[id_field];
@@ -444,7 +444,7 @@ Status read_mitab(LineSource& lines, const NetworkOptions& options, NetworkRead&
       continue;
     }
     if (options.taxon && (taxon[0] != *options.taxon || taxon[1] != *options.taxon)) {
-      out.dropped.add("an interactor of another organism than " + std::to_string(*options.taxon));
+      out.dropped.add("an interactor of another organism than " + std::to_string(*options.taxon) + " (--taxon)");
       continue;
     }
     std::string_view ids[2];

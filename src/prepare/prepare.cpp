@@ -33,6 +33,22 @@ Status write_file(const std::string& path, const std::string& text) {
   return std::nullopt;
 }
 
+// "3 comment lines, 1 header line" from a tally.
+std::string listing(const Tally& tally) {
+  std::string text;
+  for (const auto& [reason, count] : tally.items) {
+    if (!text.empty()) text += ", ";
+    text += std::to_string(count) + " " + reason;
+  }
+  return text;
+}
+
+// Whether a pair passes the run's threshold as pairgrove reads it (E-values
+// below 1e-100 count as 1e-100).
+bool passes(double evalue, double threshold) { return std::max(evalue, 1e-100) <= threshold; }
+
+}  // namespace
+
 std::string network_text(const Network& net) {
   std::string text;
   for (const Network::Edge& e : net.edges) {
@@ -58,22 +74,6 @@ std::string homology_text(const Pairing& pairing, const Network& net0, const Net
   }
   return text;
 }
-
-// "3 comment lines, 1 header line" from a tally.
-std::string listing(const Tally& tally) {
-  std::string text;
-  for (const auto& [reason, count] : tally.items) {
-    if (!text.empty()) text += ", ";
-    text += std::to_string(count) + " " + reason;
-  }
-  return text;
-}
-
-// Whether a pair passes the run's threshold as pairgrove reads it (E-values
-// below 1e-100 count as 1e-100).
-bool passes(double evalue, double threshold) { return std::max(evalue, 1e-100) <= threshold; }
-
-}  // namespace
 
 std::string params_text(int species, const RunParams& params) {
   std::string text = "species " + std::to_string(species) + "\n";
@@ -137,22 +137,19 @@ void print_summary(std::FILE* out, const PrepareConfig& config, const Prepared& 
     const Network& net = read.net;
     std::fprintf(out, "Network %d: %s (%s, %s)\n", l, prepared.net_names[l].c_str(), format_title(read.format),
                  read.layout.c_str());
-    std::fprintf(out, "  %ld lines: %ld interactions read", read.lines, read.kept);
-    if (read.dropped.total() > 0) std::fprintf(out, ", %ld left out", read.dropped.total());
-    if (read.skipped.total() > 0) std::fprintf(out, ", %s", listing(read.skipped).c_str());
-    std::fprintf(out, "\n");
+    std::fprintf(out, "  lines: %ld", read.lines);
+    if (read.skipped.total() > 0) std::fprintf(out, " (%s)", listing(read.skipped).c_str());
+    std::fprintf(out, "\n  interactions read: %ld\n", read.kept);
     for (const auto& [reason, count] : read.dropped.items) {
-      std::fprintf(out, "  left out: %ld lines with %s\n", count, reason.c_str());
+      std::fprintf(out, "  left out, %s: %ld\n", reason.c_str(), count);
     }
     if (read.constant_confidence > 0) {
-      std::fprintf(out, "  confidence %s (--confidence) given to %ld lines without a score\n",
+      std::fprintf(out, "  given the confidence %s (--confidence), having no score: %ld\n",
                    number_text(config.net_options[l].confidence).c_str(), read.constant_confidence);
     }
-    if (net.self_interactions > 0) {
-      std::fprintf(out, "  dropped: %ld self-interactions\n", net.self_interactions);
-    }
+    if (net.self_interactions > 0) std::fprintf(out, "  self-interactions dropped: %ld\n", net.self_interactions);
     if (net.repeats > 0) {
-      std::fprintf(out, "  merged: %ld lines of a pair listed before, in either direction (highest confidence kept)\n",
+      std::fprintf(out, "  repeats merged (a pair listed before, in either direction; highest confidence kept): %ld\n",
                    net.repeats);
     }
     std::fprintf(out, "  kept: %zu proteins, %zu interactions\n", net.proteins.size(), net.edges.size());
@@ -160,10 +157,9 @@ void print_summary(std::FILE* out, const PrepareConfig& config, const Prepared& 
   if (prepared.species == 2) {
     std::fprintf(out, "Homology:\n");
     for (const HomologyFileRead& file : prepared.homology_files) {
-      std::fprintf(out, "  %s: %ld lines, %ld hits (BLAST tabular, %d columns)", file.name.c_str(), file.lines,
-                   file.hits, file.columns);
-      if (file.skipped.total() > 0) std::fprintf(out, ", %s", listing(file.skipped).c_str());
-      std::fprintf(out, "\n");
+      std::fprintf(out, "  %s (BLAST tabular, %d columns): %ld lines", file.name.c_str(), file.columns, file.lines);
+      if (file.skipped.total() > 0) std::fprintf(out, " (%s)", listing(file.skipped).c_str());
+      std::fprintf(out, ", %ld hits\n", file.hits);
     }
     for (int l = 0; l < 2; ++l) {
       if (!prepared.has_map[l]) continue;
@@ -171,14 +167,15 @@ void print_summary(std::FILE* out, const PrepareConfig& config, const Prepared& 
                    prepared.maps[l].names.size(), prepared.maps[l].entries);
     }
     const Pairing& p = prepared.pairing;
-    std::fprintf(out, "  %ld distinct ids: %ld name proteins of network 0, %ld of network 1, %ld neither\n", p.ids,
-                 p.ids_species0, p.ids_species1, p.ids_neither);
+    std::fprintf(out, "  distinct ids: %ld; naming proteins of network 0: %ld, of network 1: %ld, of neither: %ld\n",
+                 p.ids, p.ids_species0, p.ids_species1, p.ids_neither);
     for (int l = 0; l < 2; ++l) {
       if (prepared.has_map[l] && p.not_in_map[l] > 0) {
-        std::fprintf(out, "  unmapped: %ld of those %ld are not in id map %d\n", p.not_in_map[l], p.ids_neither, l);
+        std::fprintf(out, "  not in id map %d: %ld (of the %ld ids naming neither)\n", l, p.not_in_map[l],
+                     p.ids_neither);
       }
     }
-    std::fprintf(out, "  %zu distinct hit pairs: %ld left out (a protein not in the networks, so never a vertex)\n",
+    std::fprintf(out, "  distinct hit pairs: %zu; left out (a protein not in the networks, never a vertex): %ld\n",
                  prepared.hits.hits.size(), p.hits_left_out);
     std::fprintf(out, "  kept: %zu protein pairs, each once with its smallest E-value\n", p.pairs.size());
   }
@@ -204,13 +201,13 @@ void print_summary(std::FILE* out, const PrepareConfig& config, const Prepared& 
   }
   for (int l = 0; l < prepared.species; ++l) {
     const Network& net = prepared.nets[l].net;
-    std::fprintf(out, "  species %d: %zu proteins, %zu interactions", l, net.proteins.size(), net.edges.size());
+    std::fprintf(out, "  species %d: %zu proteins", l, net.proteins.size());
     if (prepared.species == 2) {
       long without = 0;
       for (bool has : has_homolog[l]) without += has ? 0 : 1;
-      std::fprintf(out, ", %ld proteins with no homolog at E <= %s", without, th.c_str());
+      std::fprintf(out, " (%ld with no homolog at E <= %s)", without, th.c_str());
     }
-    std::fprintf(out, "\n");
+    std::fprintf(out, ", %zu interactions\n", net.edges.size());
   }
   if (prepared.species == 2) {
     std::fprintf(out, "  homology pairs: %zu, %ld passing E <= %s\n", prepared.pairing.pairs.size(), passing,

@@ -51,6 +51,11 @@ Status read_inputs(const PrepareConfig& config, Prepared& out);
 // and <prefix>_blast; records their names in prepared.written.
 Status write_input_set(const PrepareConfig& config, Prepared& prepared);
 
+// The text of an interaction file: "name name confidence" per interaction.
+std::string network_text(const Network& net);
+// The text of the homology file: "species-0 name, species-1 name, E-value" per pair.
+std::string homology_text(const Pairing& pairing, const Network& net0, const Network& net1);
+
 // The text of <prefix>_params.
 std::string params_text(int species, const RunParams& params);
 
