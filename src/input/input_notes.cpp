@@ -36,7 +36,9 @@ bool is_number(const std::string& word) {
 bool looks_like_header(const char* line) {
   const std::vector<std::string> w = words(line, 3);
   if (w.size() < 3) return false;
-  return std::none_of(w.begin(), w.end(), is_number);
+  // identifiers like uniprotkb:P12345 or sp|P12345|NAME are data, not column names
+  const auto id_like = [](const std::string& word) { return word.find_first_of(":|") != std::string::npos; };
+  return std::none_of(w.begin(), w.end(), is_number) && std::none_of(w.begin(), w.end(), id_like);
 }
 
 bool looks_like_blast12(const char* line, std::string& evalue_word) {

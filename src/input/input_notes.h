@@ -12,7 +12,7 @@
 namespace pg {
 
 // Whether a line that did not convert looks like column names: three or more
-// words, none of the first three a number.
+// words, none of the first three a number or an id holding ':' or '|'.
 bool looks_like_header(const char* line);
 
 // Whether a homology line has the layout of BLAST's tabular output

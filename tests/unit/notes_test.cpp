@@ -66,6 +66,8 @@ TEST(NotesLines, HeaderAndBlastLayouts) {
       {"a b 1e-5x", true, false},
       {"a b 0.5e", true, false},
       {"a 2 c", false, false},
+      {"uniprotkb:P12345\tuniprotkb:Q67890\tintact:EBI-1\tintact:EBI-2", false, false},
+      {"sp|P1|A_YEAST sp|Q1|B_HUMAN evalue", false, false},
       {"a1\tb1\t84.5\t200\t31\t0\t1\t200\t1\t200\t1.2e-80\t350", false, true},
       {"a1 b1 84.5 200 31 0 1 200 1 200 1.2e-80 350 extra", false, false},
       {"a1 b1 84.5 200 31 0 1 200 1 200 n/a 350", false, false},
