@@ -167,6 +167,13 @@ TEST(PrepareRun, YeastHumanRawFilesGiveTheReadyInputs) {
   }
   EXPECT_EQ(differ, 0u);
   EXPECT_NE(result.out.find("  homology pairs: 26005, 19594 passing E <= 1e-07\n"), std::string::npos) << result.out;
+
+  // and pairgrove runs on it: 19,594 vertices, as the data set's README says, nothing to note
+  const auto run = pgtest::run_tool({"-d", "-i", "yh", "-o", "yh"}, dir.path());
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_NE(run.out.find("Uniq homologs pairs = 19594\n"), std::string::npos);
+  EXPECT_NE(run.out.find("Final number of (possibly isolated) vertices is 19594. MAX_VER=200000\n"), std::string::npos);
 }
 
 // ---- errors and the command line ----
