@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "common/limits.h"
+#include "input/input_notes.h"
 #include "input/line_reader.h"
 
 namespace pg {
@@ -16,22 +17,34 @@ void add_homolog(const Params& params, HomologTables& hom, const hom_s& h) {
   ++hom.h_num;
 }
 
-void read_homologs(const Params& params, HomologTables& hom, const std::string& prefix) {
+void read_homologs(const Params& params, HomologTables& hom, const std::string& prefix, Notes* notes) {
   hom.h_num = 0;
   hom.homologs.clear();
   hom.homologs_name2index.clear();
   for (auto& map : hom.protein_name2homologs) map.clear();
   if (params.KS == 1) return;
 
+  const std::string file_name = prefix + "_blast";
+  std::FILE* file = open_input(file_name, kExitFile);
+  if (notes != nullptr) notes->begin_file(file_name);
   hom_s h;
-  read_records<double>(open_input(prefix + "_blast", kExitFile), "homologs",
-                       [&](const ParsedLine& fields, double evalue) {
+  read_records<double>(file, "homologs",
+                       [&](const ParsedLine& fields, double evalue, const LineReader& line) {
+                         if (notes != nullptr) {
+                           note_if_percent_identity(*notes, line.line_number(), line.text(), evalue);
+                           note_if_bar(*notes, line.line_number(), fields.name1);
+                           note_if_bar(*notes, line.line_number(), fields.name2);
+                         }
                          if (evalue < 1e-100) evalue = 1e-100;
                          h.names[0] = fields.name1;
                          h.names[1] = fields.name2;
                          h.evalue = evalue;
                          add_homolog(params, hom, h);
+                       },
+                       [&](const LineReader& line, bool first) {
+                         if (notes != nullptr && first) note_if_header(*notes, line.line_number(), line.text());
                        });
+  if (notes != nullptr) notes->end_file();
   std::printf("Uniq homologs pairs = %d\n", hom.h_num);
 }
 

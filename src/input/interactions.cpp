@@ -7,6 +7,7 @@
 #include "common/fatal.h"
 #include "common/limits.h"
 #include "input/homologs.h"
+#include "input/input_notes.h"
 #include "input/line_reader.h"
 #include "input/names.h"
 
@@ -29,16 +30,27 @@ hom_s single_species_vertex(const std::string& name) {
 }
 
 // Reads one species' file; returns its total weight W.
-double read_species(const Params& params, InputData& input, const std::string& prefix, int l) {
+double read_species(const Params& params, InputData& input, const std::string& prefix, int l, Notes* notes) {
   NetworkTables& net = input.net;
   std::vector<interaction_s>& list = net.interactions[l];
   list.clear();
   double total_weight = 0.0;
-  read_records<float>(open_input(prefix + std::to_string(l) + "_int", kExitInput), "interactions",
-                      [&](const ParsedLine& fields, float confidence) {
+  const std::string file_name = prefix + std::to_string(l) + "_int";
+  std::FILE* file = open_input(file_name, kExitInput);
+  if (notes != nullptr) notes->begin_file(file_name);
+  RepeatFinder repeats;
+  read_records<float>(file, "interactions",
+                      [&](const ParsedLine& fields, float confidence, const LineReader& line) {
+                        if (notes != nullptr) note_if_out_of_range(*notes, line.line_number(), confidence);
                         if (fields.name1 == fields.name2) return;
+                        const int known = input.names.n_genes[l];
                         const int i = insert_name(input.names, fields.name1, l);
                         const int j = insert_name(input.names, fields.name2, l);
+                        if (notes != nullptr) {
+                          if (i >= known) note_if_bar(*notes, line.line_number(), fields.name1);
+                          if (j >= known && j != i) note_if_bar(*notes, line.line_number(), fields.name2);
+                          repeats.add(i, j, line.line_number());
+                        }
                         const double weight = confidence;
                         list.push_back(interaction_s{i, j, weight});
                         ++net.degS[l][static_cast<std::size_t>(i)];
@@ -50,7 +62,14 @@ double read_species(const Params& params, InputData& input, const std::string& p
                         }
                         set_vertex_proteins(input.hom, l, fields.name1, i);
                         set_vertex_proteins(input.hom, l, fields.name2, j);
+                      },
+                      [&](const LineReader& line, bool first) {
+                        if (notes != nullptr && first) note_if_header(*notes, line.line_number(), line.text());
                       });
+  if (notes != nullptr) {
+    repeats.report(*notes, input.names.geneNames[l]);
+    notes->end_file();
+  }
   net.n_interactions[l] = static_cast<int>(list.size());
   std::printf("%d interactions for species %d on %d genes\n", net.n_interactions[l], l, input.names.n_genes[l]);
   return total_weight;
@@ -90,11 +109,11 @@ void compact_vertices(int ks, HomologTables& hom) {
 
 }  // namespace
 
-void read_interactions(const Params& params, InputData& input, const std::string& prefix) {
+void read_interactions(const Params& params, InputData& input, const std::string& prefix, Notes* notes) {
   for (auto& degrees : input.net.degS) std::fill(degrees.begin(), degrees.end(), 0);
 
   double total_weight[kSpeciesSlots] = {0.0, 0.0, 0.0};
-  for (int l = 0; l < params.KS; ++l) total_weight[l] = read_species(params, input, prefix, l);
+  for (int l = 0; l < params.KS; ++l) total_weight[l] = read_species(params, input, prefix, l, notes);
   std::fflush(stdout);
 
   for (int l = 0; l < params.KS; ++l) {

@@ -12,6 +12,7 @@ LineReader::~LineReader() { std::free(buffer_); }
 bool LineReader::next() {
   ssize_t length = ::getline(&buffer_, &capacity_, file_);
   if (length < 0) return false;
+  ++line_number_;
   std::size_t end = std::strlen(buffer_);
   if (end > 0 && buffer_[end - 1] == '\n') buffer_[end - 1] = '\0';
   return true;

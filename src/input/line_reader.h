@@ -19,11 +19,14 @@ class LineReader {
   // The line without its line end.
   const char* text() const { return buffer_; }
   bool is_comment() const { return buffer_[0] == '#'; }
+  // The number of the line last read, from 1.
+  long line_number() const { return line_number_; }
 
  private:
   std::FILE* file_;
   char* buffer_ = nullptr;
   std::size_t capacity_ = 0;
+  long line_number_ = 0;
 };
 
 // The two names and the number of one record line, read as " %s %s <number>"
@@ -43,21 +46,27 @@ void warn_skipped(const char* what, const char* line);
 std::FILE* open_input(const std::string& file_name, int status);
 
 // Reads every record line of the file, then closes it: comments are skipped,
-// a line that does not convert is reported as an illegal <what> line and
-// skipped, and every record's names and number go to on_record.
-template <typename Number, typename OnRecord>
-void read_records(std::FILE* file, const char* what, OnRecord on_record) {
+// a line that does not convert is reported as an illegal <what> line, shown to
+// on_skipped(reader, first) and skipped, and every record's names and number go
+// to on_record(fields, number, reader). The reader gives the line's number and
+// text; `first` tells whether no line but comments came before.
+template <typename Number, typename OnRecord, typename OnSkipped>
+void read_records(std::FILE* file, const char* what, OnRecord on_record, OnSkipped on_skipped) {
   {
     LineReader reader(file);
     ParsedLine fields;
+    bool first = true;
     while (reader.next()) {
       if (reader.is_comment()) continue;
       Number number{};
       if (!parse_record(reader.text(), fields, number)) {
         warn_skipped(what, reader.text());
+        on_skipped(static_cast<const LineReader&>(reader), first);
+        first = false;
         continue;
       }
-      on_record(fields, number);
+      first = false;
+      on_record(static_cast<const ParsedLine&>(fields), number, static_cast<const LineReader&>(reader));
     }
   }
   std::fclose(file);

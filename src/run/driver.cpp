@@ -6,6 +6,7 @@
 
 #include "common/context.h"
 #include "common/limits.h"
+#include "common/notes.h"
 #include "graph/alignment_graph.h"
 #include "graph/scoring.h"
 #include "input/homologs.h"
@@ -36,10 +37,11 @@ void print_usage() {
   std::printf(" -d: Debug mode: Stop after finding ~%d 1st clusters. Disable simulations\n", kDbgSolLimit);
 }
 
-// Reads the homology file and the interaction files into fresh tables.
-void read_inputs(RunContext& ctx) {
-  read_homologs(ctx.params, ctx.input.hom, ctx.run.i_prefix);
-  read_interactions(ctx.params, ctx.input, ctx.run.i_prefix);
+// Reads the homology file and the interaction files into fresh tables; with
+// notes, advises on their lines.
+void read_inputs(RunContext& ctx, Notes* notes) {
+  read_homologs(ctx.params, ctx.input.hom, ctx.run.i_prefix, notes);
+  read_interactions(ctx.params, ctx.input, ctx.run.i_prefix, notes);
 }
 
 // The statistics pass and the alignment graph; the graph file only when a
@@ -93,15 +95,19 @@ int run_main(int argc, char** argv) {
   }
   auto ctx = std::make_unique<RunContext>();
   ctx->run = line.flags;
+  Notes notes(stderr);
+  std::fflush(stdout);  // what came before the notes, before them
+  advise_params(ctx->run.i_prefix, notes);
   ctx->params = read_params(ctx->run.i_prefix, ctx->run.o_prefix);
 
   std::printf("STATUS: Reading data\n");
+  std::fflush(stdout);
   ctx->random.seed(kRandomSeed);
-  read_inputs(*ctx);
+  read_inputs(*ctx, &notes);
 
   if (!ctx->run.dbg_fast_results_opt) {
     learn_thresholds(*ctx);
-    read_inputs(*ctx);  // the real vertices and networks again
+    read_inputs(*ctx, nullptr);  // the real vertices and networks again, already advised on
   }
 
   std::printf("STATUS: Building graph\n");

@@ -1,6 +1,9 @@
 #include "run/params.h"
 
+#include <cctype>
 #include <cstdio>
+#include <fstream>
+#include <vector>
 
 #include "common/fatal.h"
 #include "common/limits.h"
@@ -12,7 +15,67 @@ namespace {
 // Inside [low, high], bounds included; a NaN is outside.
 bool in_range(double value, double low, double high) { return value >= low && value <= high; }
 
+// The parameters in file order, with the labels that name each one.
+struct Slot {
+  const char* what;
+  std::vector<std::string> labels;
+};
+const Slot kSlots[] = {
+    {"the number of species", {"species"}},
+    {"beta", {"beta"}},
+    {"the BLAST E-value threshold", {"blast", "evalue", "e-value", "threshold"}},
+    {"the false-negative rate of species 0", {"fn0"}},
+    {"the false-negative rate of species 1", {"fn1"}},
+};
+constexpr int kSlotCount = 5;
+
+std::string lower(std::string word) {
+  for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return word;
+}
+
+// The parameter a label names, or -1.
+int slot_of(const std::string& label) {
+  const std::string word = lower(label);
+  for (int k = 0; k < kSlotCount; ++k) {
+    for (const std::string& known : kSlots[k].labels) {
+      if (word == known) return k;
+    }
+  }
+  return -1;
+}
+
 }  // namespace
+
+void advise_params(const std::string& i_prefix, Notes& notes) {
+  const std::string file_name = i_prefix + "_params";
+  std::ifstream in(file_name);
+  if (!in) return;
+  // The words of the file with their line numbers; pair k is words 2k, 2k+1.
+  std::vector<std::pair<std::string, long>> words;
+  std::string line;
+  for (long number = 1; std::getline(in, line) && words.size() < 2 * kSlotCount; ++number) {
+    std::size_t at = 0;
+    while (words.size() < 2 * kSlotCount) {
+      at = line.find_first_not_of(" \t\r\v\f", at);
+      if (at == std::string::npos) break;
+      const std::size_t end = line.find_first_of(" \t\r\v\f", at);
+      words.emplace_back(line.substr(at, end - at), number);
+      at = end;
+    }
+  }
+  notes.begin_file(file_name);
+  for (int k = 0; 2 * k < static_cast<int>(words.size()); ++k) {
+    const auto& [label, number] = words[static_cast<std::size_t>(2 * k)];
+    const int named = slot_of(label);
+    if (named < 0 || named == k) continue;
+    notes.note(NoteKind::kParamsLabel, number,
+               "the label '%s' names %s, but this pair is read as %s: the values are read by position "
+               "(species, beta, blast, fn0, fn1), whatever their labels; put the lines in that order",
+               label.c_str(), kSlots[named].what, kSlots[k].what);
+  }
+  notes.end_file();
+}
 
 Params read_params(const std::string& i_prefix, const std::string& o_prefix) {
   Params p;

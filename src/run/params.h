@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "common/notes.h"
 #include "common/params.h"
 
 namespace pg {
@@ -11,5 +12,14 @@ namespace pg {
 // false-negative factors and prints the "Params:" line (which names both
 // prefixes). Returns only when every parameter is valid.
 Params read_params(const std::string& i_prefix, const std::string& o_prefix);
+
+}  // namespace pg
+
+namespace pg {
+
+// Notes every label of "<i_prefix>_params" that names another parameter than
+// the one read from its pair (the values are read by position). Says nothing
+// when the file cannot be read: read_params reports that.
+void advise_params(const std::string& i_prefix, Notes& notes);
 
 }  // namespace pg

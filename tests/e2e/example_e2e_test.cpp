@@ -135,7 +135,10 @@ void Example::check_readme() {
       if (close == std::string::npos) break;
       const std::string span = line.substr(open + 1, close - open - 1);
       open = close;
-      if (span.find_first_of("0123456789") == std::string::npos || span.find('/') != std::string::npos) continue;
+      // Figures hold digits; names of files, options and packages hold '/' or '-'.
+      if (span.find_first_of("0123456789") == std::string::npos || span.find_first_of("/-") != std::string::npos) {
+        continue;
+      }
       EXPECT_NE(printed.find(span), std::string::npos) << "README line " << k + 1 << ": " << span;
       ++spans;
     }

@@ -39,6 +39,10 @@ std::string TempDir::read(const std::string& name) const {
 bool TempDir::exists(const std::string& name) const { return std::filesystem::exists(file(name)); }
 
 RunResult run_tool(const std::vector<std::string>& args, const std::string& cwd) {
+  return run_program(PAIRGROVE_EXE, args, cwd);
+}
+
+RunResult run_program(const std::string& exe_path, const std::vector<std::string>& args, const std::string& cwd) {
   int out_pipe[2];
   if (::pipe(out_pipe) != 0) throw std::runtime_error("pipe failed");
   const std::string err_file = cwd + "/.stderr";
@@ -51,7 +55,7 @@ RunResult run_tool(const std::vector<std::string>& args, const std::string& cwd)
     if (err_fd >= 0) ::dup2(err_fd, 2);
     if (::chdir(cwd.c_str()) != 0) ::_exit(127);
     std::vector<char*> argv;
-    std::string exe = PAIRGROVE_EXE;
+    std::string exe = exe_path;
     argv.push_back(exe.data());
     std::vector<std::string> copies(args);
     for (auto& a : copies) argv.push_back(a.data());

@@ -33,6 +33,9 @@ struct RunResult {
 // Runs the pairgrove executable with the arguments, inside the directory.
 RunResult run_tool(const std::vector<std::string>& args, const std::string& cwd);
 
+// Runs the given executable with the arguments, inside the directory.
+RunResult run_program(const std::string& exe, const std::vector<std::string>& args, const std::string& cwd);
+
 // The banner every run prints first.
 std::string banner();
 

@@ -1,0 +1,102 @@
+#include "prepare/line_source.h"
+
+#include <zlib.h>
+
+#include <cstring>
+#include <vector>
+
+namespace prep {
+
+std::string_view LineSource::finish_line(std::string_view raw) {
+  ++line_number_;
+  if (!raw.empty() && raw.back() == '\n') raw.remove_suffix(1);
+  if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+  return raw;
+}
+
+bool MemoryLines::next(std::string_view& line) {
+  if (at_ >= text_.size()) return false;
+  std::size_t end = text_.find('\n', at_);
+  end = end == std::string_view::npos ? text_.size() : end + 1;
+  line = finish_line(text_.substr(at_, end - at_));
+  at_ = end;
+  return true;
+}
+
+namespace {
+
+// A file read through zlib, which reads gzip and plain files alike.
+class GzLines : public LineSource {
+ public:
+  GzLines(std::string name, gzFile file) : LineSource(std::move(name)), file_(file) { buffer_.resize(1 << 16); }
+  ~GzLines() override { gzclose(file_); }
+  GzLines(const GzLines&) = delete;
+  GzLines& operator=(const GzLines&) = delete;
+
+  bool next(std::string_view& line) override {
+    for (;;) {
+      const char* start = buffer_.data() + begin_;
+      const void* newline = std::memchr(start, '\n', end_ - begin_);
+      if (newline != nullptr) {
+        const std::size_t length = static_cast<const char*>(newline) - start + 1;
+        line = finish_line(std::string_view(start, length));
+        begin_ += length;
+        return true;
+      }
+      if (at_eof_) {
+        if (begin_ == end_) return false;
+        line = finish_line(std::string_view(start, end_ - begin_));  // a last line without line end
+        begin_ = end_;
+        return true;
+      }
+      refill();
+      if (error_) return false;
+    }
+  }
+
+ private:
+  void refill() {
+    // keep the unfinished line at the front, grow when it fills the buffer
+    std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+    end_ -= begin_;
+    begin_ = 0;
+    if (end_ == buffer_.size()) buffer_.resize(buffer_.size() * 2);
+    const int got = gzread(file_, buffer_.data() + end_, static_cast<unsigned>(buffer_.size() - end_));
+    if (got < 0) {
+      int code = 0;
+      const char* what = gzerror(file_, &code);
+      error_ = Error{name_, line_number_ + 1, std::string("cannot read the file: ") + what};
+      return;
+    }
+    if (got == 0) {
+      at_eof_ = true;
+      // a gzip stream cut short reads as an end without error on some zlib versions
+      int code = 0;
+      gzerror(file_, &code);
+      if (code != Z_OK && code != Z_STREAM_END) {
+        error_ = Error{name_, line_number_ + 1, "cannot read the file: the compressed data is damaged"};
+      }
+    }
+    end_ += static_cast<std::size_t>(got);
+  }
+
+  gzFile file_;
+  std::vector<char> buffer_;
+  std::size_t begin_ = 0;
+  std::size_t end_ = 0;
+  bool at_eof_ = false;
+};
+
+}  // namespace
+
+Status open_lines(const std::string& path, std::unique_ptr<LineSource>& out) {
+  gzFile file = gzopen(path.c_str(), "rb");
+  if (file == nullptr) {
+    return Error{path, 0, std::string("cannot open the file: ") + std::strerror(errno)};
+  }
+  gzbuffer(file, 1 << 17);
+  out = std::make_unique<GzLines>(path, file);
+  return std::nullopt;
+}
+
+}  // namespace prep

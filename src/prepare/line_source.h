@@ -1,0 +1,50 @@
+// Sources of text lines for the format readers: a file (plain or gzip) or a
+// string in memory. Line ends (LF or CRLF) are removed.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "prepare/error.h"
+
+namespace prep {
+
+class LineSource {
+ public:
+  virtual ~LineSource() = default;
+  // Reads the next line into `line` (valid until the next call); false at the
+  // end, or on a read error, which error() then tells.
+  virtual bool next(std::string_view& line) = 0;
+  // The number of the line last read, from 1.
+  long line_number() const { return line_number_; }
+  // The name used in messages.
+  const std::string& name() const { return name_; }
+  // The read error that ended the lines, if any.
+  const Status& error() const { return error_; }
+
+ protected:
+  explicit LineSource(std::string name) : name_(std::move(name)) {}
+  // Cuts the line end off and counts the line.
+  std::string_view finish_line(std::string_view raw);
+  long line_number_ = 0;
+  std::string name_;
+  Status error_;
+};
+
+// The lines of a string; the string must outlive the source.
+class MemoryLines : public LineSource {
+ public:
+  MemoryLines(std::string name, std::string_view text) : LineSource(std::move(name)), text_(text) {}
+  bool next(std::string_view& line) override;
+
+ private:
+  std::string_view text_;
+  std::size_t at_ = 0;
+};
+
+// Opens a file, plain or gzip-compressed (told by its content), as lines.
+// Returns the error when it cannot be opened.
+Status open_lines(const std::string& path, std::unique_ptr<LineSource>& out);
+
+}  // namespace prep

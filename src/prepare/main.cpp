@@ -1,0 +1,137 @@
+// pairgrove-prepare: the command line around the prepare library.
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "prepare/prepare.h"
+
+namespace {
+
+const std::map<std::string, prep::NetFormat> kFormats = {
+    {"auto", prep::NetFormat::kAuto},       {"edges", prep::NetFormat::kEdgeList},
+    {"string", prep::NetFormat::kString},   {"biogrid", prep::NetFormat::kBiogrid},
+    {"mitab", prep::NetFormat::kMitab},
+};
+const std::map<std::string, prep::HeaderRule> kHeaderRules = {
+    {"auto", prep::HeaderRule::kAuto}, {"yes", prep::HeaderRule::kYes}, {"no", prep::HeaderRule::kNo}};
+const std::map<std::string, prep::BiogridId> kBiogridIds = {{"systematic", prep::BiogridId::kSystematic},
+                                                            {"symbol", prep::BiogridId::kSymbol},
+                                                            {"entrez", prep::BiogridId::kEntrez}};
+
+template <typename Value>
+std::vector<std::string> names_of(const std::map<std::string, Value>& map) {
+  std::vector<std::string> names;
+  for (const auto& entry : map) names.push_back(entry.first);
+  return names;
+}
+
+constexpr int kExitInputError = 1;
+constexpr int kExitUsage = 2;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  prep::PrepareConfig config;
+  CLI::App app{
+      "pairgrove-prepare: writes a pairgrove input set (<prefix>_params, <prefix>0_int, <prefix>1_int, "
+      "<prefix>_blast) from interaction networks (edge lists, STRING protein.links, BioGRID TAB3, PSI-MITAB), "
+      "BLAST tabular homology files and id maps; gzip files are read as they are. Prints what it read, kept "
+      "and dropped.",
+      "pairgrove-prepare"};
+  app.get_formatter()->column_width(34);
+
+  app.add_option("-o,--output", config.out_prefix, "prefix of the files written (run with pairgrove -i PREFIX)")
+      ->required();
+  app.add_option("--net0", config.nets[0], "interaction network of species 0")->required()->check(CLI::ExistingFile);
+  auto* net1 = app.add_option("--net1", config.nets[1], "interaction network of species 1 (two species)")
+                   ->check(CLI::ExistingFile);
+  auto* homology = app.add_option("--homology", config.homology,
+                                  "BLAST tabular file (-outfmt 6, 12 columns, or qseqid sseqid evalue), either "
+                                  "direction; repeat for several files")
+                       ->check(CLI::ExistingFile);
+  net1->needs(homology);
+  homology->needs(net1);
+  app.add_option("--map0", config.maps[0], "id map of species 0: homology-file id, network name (2 columns)")
+      ->check(CLI::ExistingFile)
+      ->needs(net1);
+  app.add_option("--map1", config.maps[1], "id map of species 1")->check(CLI::ExistingFile)->needs(net1);
+  app.add_flag("--fasta-ids", config.homology_options.fasta_ids,
+               "reduce homology ids like sp|P12345|NAME_HUMAN to the accession P12345");
+
+  std::string format[2] = {"auto", "auto"};
+  app.add_option("--format0", format[0], "format of --net0; auto: told from the content")
+      ->capture_default_str()
+      ->check(CLI::IsMember(names_of(kFormats)));
+  app.add_option("--format1", format[1], "format of --net1")
+      ->capture_default_str()
+      ->check(CLI::IsMember(names_of(kFormats)));
+  double confidence = 0.9;
+  app.add_option("--confidence", confidence,
+                 "confidence of interactions without a score (2-column edge lists, BioGRID, PSI-MITAB without "
+                 "intact-miscore)")
+                 ->capture_default_str()
+      ->check(CLI::Range(0.0, 1.0));
+  std::string header = "auto";
+  app.add_option("--header", header, "edge lists: is the first line column names; auto: told from the line")
+      ->capture_default_str()
+      ->check(CLI::IsMember(names_of(kHeaderRules)));
+  int min_score = 0;
+  app.add_option("--min-score", min_score, "STRING: leave out lines whose combined score (0-1000) is lower")->capture_default_str()
+      ->check(CLI::Range(0, 1000));
+  bool strip_taxon = false;
+  app.add_flag("--strip-taxon", strip_taxon, "STRING: strip the taxon prefix of ids (4932.YAL001C -> YAL001C)");
+  long long taxon[2] = {-1, -1};
+  auto* taxon0 = app.add_option("--taxon0", taxon[0], "BioGRID, PSI-MITAB: keep interactions of this organism "
+                                                      "only (NCBI taxon id, e.g. 559292 or 9606) in --net0");
+  auto* taxon1 = app.add_option("--taxon1", taxon[1], "the same for --net1");
+  std::string biogrid_id = "systematic";
+  app.add_option("--biogrid-id", biogrid_id, "BioGRID: the id column used as protein name")
+      ->capture_default_str()
+      ->check(CLI::IsMember(names_of(kBiogridIds)));
+  bool all_types = false;
+  app.add_flag("--biogrid-all-types", all_types, "BioGRID: keep genetic interactions too (default: physical only)");
+  bool keep_isoforms = false;
+  app.add_flag("--keep-isoforms", keep_isoforms,
+               "PSI-MITAB: keep isoform ids apart (P12345-2); by default they merge into P12345");
+
+  app.add_option("--beta", config.params.beta, "beta written to _params")->capture_default_str()->check(CLI::Range(0.8, 1.0));
+  app.add_option("--evalue", config.params.evalue, "BLAST E-value threshold written to _params")->capture_default_str()
+      ->check(CLI::Range(1e-100, 1e-3));
+  app.add_option("--fn0", config.params.fn[0], "false-negative rate of species 0")->capture_default_str()->check(CLI::Range(0.0, 0.8));
+  app.add_option("--fn1", config.params.fn[1], "false-negative rate of species 1")->capture_default_str()->check(CLI::Range(0.0, 0.8));
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::ParseError& e) {
+    app.exit(e);
+    return kExitUsage;
+  }
+
+  for (int l = 0; l < 2; ++l) {
+    prep::NetworkOptions& options = config.net_options[l];
+    options.format = kFormats.at(format[l]);
+    options.confidence = confidence;
+    options.header = kHeaderRules.at(header);
+    options.min_score = min_score;
+    options.strip_taxon = strip_taxon;
+    options.biogrid_id = kBiogridIds.at(biogrid_id);
+    options.biogrid_all_types = all_types;
+    options.keep_isoforms = keep_isoforms;
+    if ((l == 0 ? taxon0 : taxon1)->count() > 0) options.taxon = taxon[l];
+  }
+
+  prep::Prepared prepared;
+  prep::Status status = prep::read_inputs(config, prepared);
+  if (!status) status = prep::write_input_set(config, prepared);
+  if (status) {
+    std::fprintf(stderr, "pairgrove-prepare: error: %s\n", status->text().c_str());
+    return kExitInputError;
+  }
+  prep::print_summary(stdout, config, prepared);
+  return 0;
+}

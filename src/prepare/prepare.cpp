@@ -1,0 +1,222 @@
+#include "prepare/prepare.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+#include "prepare/fields.h"
+#include "prepare/line_source.h"
+
+namespace prep {
+
+namespace {
+
+Status read_one_network(const std::string& path, const NetworkOptions& options, NetworkRead& out) {
+  NetFormat format = options.format;
+  std::unique_ptr<LineSource> lines;
+  if (format == NetFormat::kAuto) {
+    if (Status bad = open_lines(path, lines)) return bad;
+    if (Status bad = detect_network_format(*lines, format)) return bad;
+  }
+  if (Status bad = open_lines(path, lines)) return bad;
+  return read_network(*lines, format, options, out);
+}
+
+// Writes the text to the file, whole.
+Status write_file(const std::string& path, const std::string& text) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) return Error{path, 0, std::string("cannot write the file: ") + std::strerror(errno)};
+  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  const bool closed = std::fclose(file) == 0;
+  if (!written || !closed) return Error{path, 0, std::string("cannot write the file: ") + std::strerror(errno)};
+  return std::nullopt;
+}
+
+// "3 comment lines, 1 header line" from a tally.
+std::string listing(const Tally& tally) {
+  std::string text;
+  for (const auto& [reason, count] : tally.items) {
+    if (!text.empty()) text += ", ";
+    text += std::to_string(count) + " " + reason;
+  }
+  return text;
+}
+
+// Whether a pair passes the run's threshold as pairgrove reads it (E-values
+// below 1e-100 count as 1e-100).
+bool passes(double evalue, double threshold) { return std::max(evalue, 1e-100) <= threshold; }
+
+}  // namespace
+
+std::string network_text(const Network& net) {
+  std::string text;
+  for (const Network::Edge& e : net.edges) {
+    text += net.proteins[static_cast<std::size_t>(e.a)];
+    text += ' ';
+    text += net.proteins[static_cast<std::size_t>(e.b)];
+    text += ' ';
+    text += number_text(e.confidence);
+    text += '\n';
+  }
+  return text;
+}
+
+std::string homology_text(const Pairing& pairing, const Network& net0, const Network& net1) {
+  std::string text;
+  for (const Pairing::Pair& p : pairing.pairs) {
+    text += net0.proteins[static_cast<std::size_t>(p.a)];
+    text += ' ';
+    text += net1.proteins[static_cast<std::size_t>(p.b)];
+    text += ' ';
+    text += number_text(p.evalue);
+    text += '\n';
+  }
+  return text;
+}
+
+std::string params_text(int species, const RunParams& params) {
+  std::string text = "species " + std::to_string(species) + "\n";
+  text += "beta " + number_text(params.beta) + "\n";
+  text += "blast " + number_text(params.evalue) + "\n";
+  text += "fn0 " + number_text(params.fn[0]) + "\n";
+  if (species == 2) text += "fn1 " + number_text(params.fn[1]) + "\n";
+  return text;
+}
+
+Status read_inputs(const PrepareConfig& config, Prepared& out) {
+  out.species = config.species();
+  for (int l = 0; l < out.species; ++l) {
+    out.net_names[l] = config.nets[l];
+    if (Status bad = read_one_network(config.nets[l], config.net_options[l], out.nets[l])) return bad;
+  }
+  if (out.species == 1) return std::nullopt;
+  for (const std::string& path : config.homology) {
+    std::unique_ptr<LineSource> lines;
+    if (Status bad = open_lines(path, lines)) return bad;
+    out.homology_files.emplace_back();
+    if (Status bad = read_blast(*lines, config.homology_options, out.hits, out.homology_files.back())) return bad;
+  }
+  const IdMap* maps[2] = {nullptr, nullptr};
+  for (int l = 0; l < 2; ++l) {
+    if (config.maps[l].empty()) continue;
+    std::unique_ptr<LineSource> lines;
+    if (Status bad = open_lines(config.maps[l], lines)) return bad;
+    if (Status bad = read_id_map(*lines, out.maps[l])) return bad;
+    out.has_map[l] = true;
+    maps[l] = &out.maps[l];
+  }
+  out.pairing = pair_hits(out.hits, out.nets[0].net, out.nets[1].net, maps);
+  return std::nullopt;
+}
+
+Status write_input_set(const PrepareConfig& config, Prepared& prepared) {
+  const std::string& prefix = config.out_prefix;
+  struct Output {
+    std::string path;
+    std::string text;
+  };
+  std::vector<Output> outputs;
+  outputs.push_back({prefix + "_params", params_text(prepared.species, config.params)});
+  for (int l = 0; l < prepared.species; ++l) {
+    outputs.push_back({prefix + std::to_string(l) + "_int", network_text(prepared.nets[l].net)});
+  }
+  if (prepared.species == 2) {
+    outputs.push_back({prefix + "_blast", homology_text(prepared.pairing, prepared.nets[0].net, prepared.nets[1].net)});
+  }
+  for (const Output& output : outputs) {
+    if (Status bad = write_file(output.path, output.text)) return bad;
+    prepared.written.push_back(output.path);
+  }
+  return std::nullopt;
+}
+
+void print_summary(std::FILE* out, const PrepareConfig& config, const Prepared& prepared) {
+  for (int l = 0; l < prepared.species; ++l) {
+    const NetworkRead& read = prepared.nets[l];
+    const Network& net = read.net;
+    std::fprintf(out, "Network %d: %s (%s, %s)\n", l, prepared.net_names[l].c_str(), format_title(read.format),
+                 read.layout.c_str());
+    std::fprintf(out, "  lines: %ld", read.lines);
+    if (read.skipped.total() > 0) std::fprintf(out, " (%s)", listing(read.skipped).c_str());
+    std::fprintf(out, "\n  interactions read: %ld\n", read.kept);
+    for (const auto& [reason, count] : read.dropped.items) {
+      std::fprintf(out, "  left out, %s: %ld\n", reason.c_str(), count);
+    }
+    if (read.constant_confidence > 0) {
+      std::fprintf(out, "  given the confidence %s (--confidence), having no score: %ld\n",
+                   number_text(config.net_options[l].confidence).c_str(), read.constant_confidence);
+    }
+    if (net.self_interactions > 0) std::fprintf(out, "  self-interactions dropped: %ld\n", net.self_interactions);
+    if (net.repeats > 0) {
+      std::fprintf(out, "  repeats merged (a pair listed before, in either direction; highest confidence kept): %ld\n",
+                   net.repeats);
+    }
+    std::fprintf(out, "  kept: %zu proteins, %zu interactions\n", net.proteins.size(), net.edges.size());
+  }
+  if (prepared.species == 2) {
+    std::fprintf(out, "Homology:\n");
+    for (const HomologyFileRead& file : prepared.homology_files) {
+      std::fprintf(out, "  %s (BLAST tabular, %d columns): %ld lines", file.name.c_str(), file.columns, file.lines);
+      if (file.skipped.total() > 0) std::fprintf(out, " (%s)", listing(file.skipped).c_str());
+      std::fprintf(out, ", %ld hits\n", file.hits);
+    }
+    for (int l = 0; l < 2; ++l) {
+      if (!prepared.has_map[l]) continue;
+      std::fprintf(out, "  id map %d: %s: %zu ids, %ld entries\n", l, prepared.maps[l].name.c_str(),
+                   prepared.maps[l].names.size(), prepared.maps[l].entries);
+    }
+    const Pairing& p = prepared.pairing;
+    std::fprintf(out, "  distinct ids: %ld; naming proteins of network 0: %ld, of network 1: %ld, of neither: %ld\n",
+                 p.ids, p.ids_species0, p.ids_species1, p.ids_neither);
+    for (int l = 0; l < 2; ++l) {
+      if (prepared.has_map[l] && p.not_in_map[l] > 0) {
+        std::fprintf(out, "  not in id map %d: %ld (of the %ld ids naming neither)\n", l, p.not_in_map[l],
+                     p.ids_neither);
+      }
+    }
+    std::fprintf(out, "  distinct hit pairs: %zu; left out (a protein not in the networks, never a vertex): %ld\n",
+                 prepared.hits.hits.size(), p.hits_left_out);
+    std::fprintf(out, "  kept: %zu protein pairs, each once with its smallest E-value\n", p.pairs.size());
+  }
+  if (!prepared.written.empty()) {
+    std::fprintf(out, "Wrote:");
+    for (const std::string& name : prepared.written) std::fprintf(out, " %s", name.c_str());
+    std::fprintf(out, "\n");
+  }
+
+  const double threshold = config.params.evalue;
+  const std::string th = number_text(threshold);
+  std::fprintf(out, "For the run:\n");
+  long passing = 0;
+  std::vector<bool> has_homolog[2];
+  for (int l = 0; l < prepared.species; ++l) has_homolog[l].assign(prepared.nets[l].net.proteins.size(), false);
+  if (prepared.species == 2) {
+    for (const Pairing::Pair& pair : prepared.pairing.pairs) {
+      if (!passes(pair.evalue, threshold)) continue;
+      ++passing;
+      has_homolog[0][static_cast<std::size_t>(pair.a)] = true;
+      has_homolog[1][static_cast<std::size_t>(pair.b)] = true;
+    }
+  }
+  for (int l = 0; l < prepared.species; ++l) {
+    const Network& net = prepared.nets[l].net;
+    std::fprintf(out, "  species %d: %zu proteins", l, net.proteins.size());
+    if (prepared.species == 2) {
+      long without = 0;
+      for (bool has : has_homolog[l]) without += has ? 0 : 1;
+      std::fprintf(out, " (%ld with no homolog at E <= %s)", without, th.c_str());
+    }
+    std::fprintf(out, ", %zu interactions\n", net.edges.size());
+  }
+  if (prepared.species == 2) {
+    std::fprintf(out, "  homology pairs: %zu, %ld passing E <= %s\n", prepared.pairing.pairs.size(), passing,
+                 th.c_str());
+    if (passing == 0) {
+      std::fprintf(out, "  no pair passes: pairgrove would find no alignment-graph vertex (check the ids, the "
+                        "id maps and --evalue)\n");
+    }
+  }
+}
+
+}  // namespace prep

@@ -1,0 +1,66 @@
+// pairgrove-prepare: from network, homology and id-map files to a complete
+// pairgrove input set, and the summary of what was read, kept and dropped.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "prepare/error.h"
+#include "prepare/homology.h"
+#include "prepare/network.h"
+
+namespace prep {
+
+// The parameters written to <prefix>_params.
+struct RunParams {
+  double beta = 0.8;
+  double evalue = 1e-07;
+  double fn[2] = {0.5, 0.5};
+};
+
+struct PrepareConfig {
+  std::string out_prefix;
+  std::string nets[2];                 // nets[1] empty: one species
+  NetworkOptions net_options[2];
+  std::vector<std::string> homology;   // BLAST tabular files, either direction
+  HomologyOptions homology_options;
+  std::string maps[2];                 // id maps, empty when none
+  RunParams params;
+
+  int species() const { return nets[1].empty() ? 1 : 2; }
+};
+
+// Everything read and built, for the files and the summary.
+struct Prepared {
+  int species = 1;
+  NetworkRead nets[2];
+  std::string net_names[2];
+  std::vector<HomologyFileRead> homology_files;
+  Hits hits;
+  IdMap maps[2];
+  bool has_map[2] = {false, false};
+  Pairing pairing;
+  std::vector<std::string> written;   // the files written
+};
+
+// Reads every input of the configuration into out. Stops at the first error.
+Status read_inputs(const PrepareConfig& config, Prepared& out);
+
+// Writes <prefix>_params, <prefix>0_int, and with two species <prefix>1_int
+// and <prefix>_blast; records their names in prepared.written.
+Status write_input_set(const PrepareConfig& config, Prepared& prepared);
+
+// The text of an interaction file: "name name confidence" per interaction.
+std::string network_text(const Network& net);
+// The text of the homology file: "species-0 name, species-1 name, E-value" per pair.
+std::string homology_text(const Pairing& pairing, const Network& net0, const Network& net1);
+
+// The text of <prefix>_params.
+std::string params_text(int species, const RunParams& params);
+
+// Prints what was read, kept and dropped and why, ending with the counts that
+// matter for the run.
+void print_summary(std::FILE* out, const PrepareConfig& config, const Prepared& prepared);
+
+}  // namespace prep

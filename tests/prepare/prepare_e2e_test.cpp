@@ -1,0 +1,242 @@
+// The pairgrove-prepare executable: the README's worked commands on the
+// samples of examples/formats, the yeast-human raw files to the ready inputs,
+// and its errors and exit statuses.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support.h"
+
+namespace {
+
+using pgtest::TempDir;
+
+const std::filesystem::path kSource(PAIRGROVE_SOURCE_DIR);
+
+std::string formats(const std::string& name) { return (kSource / "examples/formats" / name).string(); }
+
+pgtest::RunResult prepare(const std::vector<std::string>& args, const std::string& cwd) {
+  return pgtest::run_program(PAIRGROVE_PREPARE_EXE, args, cwd);
+}
+
+// The last lines of the text, from the line that starts with `from`.
+std::string tail_from(const std::string& text, const std::string& from) {
+  const auto at = text.find("\n" + from);
+  return at == std::string::npos ? text : text.substr(at + 1);
+}
+
+struct SampleCase {
+  std::vector<std::string> args;
+  std::string expected_int;  // prefix0_int
+  std::string expected_run;  // the summary's "For the run" lines
+};
+
+// One command per network format, on the samples (one species).
+TEST(PrepareRun, OneSpeciesSamplesOfEveryFormat) {
+  const SampleCase cases[] = {
+      // header, a repeat in the other direction (0.7 < 0.95 is dropped), a self-interaction
+      {{"--net0", formats("yeast-sample.edges.tsv")},
+       "YBR160W YPR119W 0.95\nYBR160W YGR108W 0.9\nYBR160W YPL256C 0.85\nYBR160W YLR079W 0.8\nYPL256C YMR199W 0.3\n",
+       "For the run:\n  species 0: 6 proteins, 5 interactions\n"},
+      // gzip, both directions of every pair, the two lines of score 250 below --min-score
+      {{"--net0", formats("4932.protein.links.sample.txt.gz"), "--strip-taxon", "--min-score", "400"},
+       "YBR160W YPR119W 0.999\nYBR160W YGR108W 0.998\nYBR160W YLR210W 0.99\nYBR160W YPL256C 0.995\n"
+       "YBR160W YLR079W 0.97\nYPR119W YGR108W 0.412\n",
+       "For the run:\n  species 0: 6 proteins, 6 interactions\n"},
+      // two genetic interactions, one with a human protein, one repeat
+      {{"--net0", formats("yeast-sample.biogrid.tab3.txt"), "--taxon0", "559292"},
+       "YBR160W YPR119W 0.9\nYBR160W YPL256C 0.9\nYBR160W YLR079W 0.9\nYBR160W YGR108W 0.9\n",
+       "For the run:\n  species 0: 5 proteins, 4 interactions\n"},
+      // gzip; the isoform P20248-2 merged; ATP (in vitro) and a mouse protein left out; a repeat
+      {{"--net0", formats("human-sample.intact.mitab27.txt.gz"), "--taxon0", "9606"},
+       "P06493 P14635 0.85\nP24941 P24864 0.79\nP24941 P20248 0.6\nP24941 P46527 0.74\nP06493 O95067 0.45\n",
+       "For the run:\n  species 0: 7 proteins, 5 interactions\n"},
+  };
+  for (const SampleCase& c : cases) {
+    TempDir dir;
+    std::vector<std::string> args = {"-o", "s"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const auto result = prepare(args, dir.path());
+    SCOPED_TRACE(c.args[1]);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(dir.read("s_params"), "species 1\nbeta 0.8\nblast 1e-07\nfn0 0.5\n");
+    EXPECT_EQ(dir.read("s0_int"), c.expected_int);
+    EXPECT_FALSE(dir.exists("s1_int"));
+    EXPECT_FALSE(dir.exists("s_blast"));
+    EXPECT_EQ(tail_from(result.out, "For the run:"), c.expected_run);
+    const auto run = pgtest::run_tool({"-d", "-i", "s", "-o", "s"}, dir.path());
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");  // nothing to note about a prepared set
+  }
+}
+
+// BioGRID yeast (ORF names) and gzipped MITAB human (UniProt), BLAST in both
+// directions with FASTA-style ids, the yeast accessions mapped to ORFs.
+TEST(PrepareRun, TwoSpeciesSample) {
+  TempDir dir;
+  const auto result =
+      prepare({"-o", "yh", "--net0", formats("yeast-sample.biogrid.tab3.txt"), "--taxon0", "559292", "--net1",
+               formats("human-sample.intact.mitab27.txt.gz"), "--taxon1", "9606", "--homology",
+               formats("yeast_vs_human.sample.blast6.tsv"), "--homology", formats("human_vs_yeast.sample.blast6.tsv"),
+               "--fasta-ids", "--map0", formats("yeast_uniprot_to_orf.sample.tsv"), "--evalue", "1e-50"},
+              dir.path());
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(dir.read("yh_params"), "species 2\nbeta 0.8\nblast 1e-50\nfn0 0.5\nfn1 0.5\n");
+  EXPECT_EQ(dir.read("yh0_int"), "YBR160W YPR119W 0.9\nYBR160W YPL256C 0.9\nYBR160W YLR079W 0.9\nYBR160W YGR108W 0.9\n");
+  EXPECT_EQ(dir.read("yh1_int"),
+            "P06493 P14635 0.85\nP24941 P24864 0.79\nP24941 P20248 0.6\nP24941 P46527 0.74\nP06493 O95067 0.45\n");
+  // smallest E-value over HSPs and both files; CDC28-CDK1's 0.0 written as 0;
+  // CLB4 (P24871) maps to YLR210W, which the network lacks: left out
+  EXPECT_EQ(dir.read("yh_blast"),
+            "YBR160W P06493 0\nYBR160W P24941 3.4e-100\nYPR119W P14635 6.02e-61\nYPR119W O95067 1.05e-55\n"
+            "YPR119W P20248 2.2e-40\nYGR108W P14635 5.03e-58\nYGR108W O95067 3.11e-54\nYPL256C P24864 5.18e-13\n");
+  // passing 1e-50: the first, second, third, fourth, sixth and seventh pairs;
+  // YPL256C and YLR079W have none, nor do P24864, P20248 and P46527
+  EXPECT_EQ(tail_from(result.out, "For the run:"),
+            "For the run:\n"
+            "  species 0: 5 proteins (2 with no homolog at E <= 1e-50), 4 interactions\n"
+            "  species 1: 7 proteins (3 with no homolog at E <= 1e-50), 5 interactions\n"
+            "  homology pairs: 8, 6 passing E <= 1e-50\n");
+  EXPECT_NE(result.out.find("  distinct ids: 11; naming proteins of network 0: 4, of network 1: 6, of neither: 1\n"),
+            std::string::npos)
+      << result.out;
+  EXPECT_NE(result.out.find("  distinct hit pairs: 12; left out (a protein not in the networks, never a vertex): 1\n"),
+            std::string::npos);
+  const auto run = pgtest::run_tool({"-d", "-i", "yh", "-o", "yh"}, dir.path());
+  EXPECT_EQ(run.status, 0);
+  EXPECT_NE(run.out.find("Uniq homologs pairs = 6\n"), std::string::npos) << run.out;
+}
+
+// ---- the yeast-human raw files to the ready inputs ----
+
+using Pairs = std::map<std::pair<std::string, std::string>, double>;
+
+// "name name number" lines as a map; numbers floored at `floor`.
+Pairs read_pairs(const std::string& text, double floor) {
+  Pairs pairs;
+  std::istringstream in(text);
+  std::string a, b, number;
+  while (in >> a >> b >> number) {
+    const double value = std::strtod(number.c_str(), nullptr);
+    const auto [at, added] = pairs.emplace(std::make_pair(a, b), std::max(value, floor));
+    EXPECT_TRUE(added) << a << " " << b << " listed twice";
+  }
+  return pairs;
+}
+
+std::string slurp(const std::filesystem::path& path) {
+  TempDir reader;
+  std::filesystem::copy_file(path, reader.file("f"));
+  return reader.read("f");
+}
+
+TEST(PrepareRun, YeastHumanRawFilesGiveTheReadyInputs) {
+  const std::filesystem::path raw = kSource / "examples/yeast-human/raw";
+  const std::filesystem::path ready = kSource / "examples/yeast-human";
+  TempDir dir;
+  const auto result = prepare({"-o", "yh", "--net0", (raw / "yeast_dip.tsv.gz").string(), "--net1",
+                               (raw / "human_hprd.tsv.gz").string(), "--homology",
+                               (raw / "yeast_vs_human.blast6.tsv.gz").string(), "--homology",
+                               (raw / "human_vs_yeast.blast6.tsv.gz").string(), "--map0",
+                               (raw / "yeast_uniprot_to_orf.tsv.gz").string(), "--confidence", "0.9"},
+                              dir.path());
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(dir.read("yh_params"), slurp(ready / "yh_params"));
+  for (const char* name : {"yh0_int", "yh1_int"}) {
+    const Pairs got = read_pairs(dir.read(name), 0.0);
+    const Pairs want = read_pairs(slurp(ready / name), 0.0);
+    EXPECT_EQ(got.size(), want.size()) << name;
+    EXPECT_TRUE(got == want) << name;
+  }
+  const Pairs got = read_pairs(dir.read("yh_blast"), 1e-100);
+  const Pairs want = read_pairs(slurp(ready / "yh_blast"), 1e-100);
+  EXPECT_EQ(got.size(), 26005u);
+  EXPECT_EQ(want.size(), 26005u);
+  std::size_t differ = 0;
+  for (const auto& [pair, evalue] : want) {
+    const auto at = got.find(pair);
+    if (at == got.end() || at->second != evalue) ++differ;
+  }
+  EXPECT_EQ(differ, 0u);
+  EXPECT_NE(result.out.find("  homology pairs: 26005, 19594 passing E <= 1e-07\n"), std::string::npos) << result.out;
+
+  // and pairgrove runs on it: 19,594 vertices, as the data set's README says, nothing to note
+  const auto run = pgtest::run_tool({"-d", "-i", "yh", "-o", "yh"}, dir.path());
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_NE(run.out.find("Uniq homologs pairs = 19594\n"), std::string::npos);
+  EXPECT_NE(run.out.find("Final number of (possibly isolated) vertices is 19594. MAX_VER=200000\n"), std::string::npos);
+}
+
+// ---- errors and the command line ----
+
+TEST(PrepareRun, InputErrorNamesFileAndLineAndWritesNothing) {
+  TempDir dir;
+  dir.write("net.tsv", "A B 0.5\nB C 0.5\nC D 0.5 extra\n");
+  const auto result = prepare({"-o", "p", "--net0", "net.tsv"}, dir.path());
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err,
+            "pairgrove-prepare: error: net.tsv:3: expected 2 or 3 fields (two protein ids and an optional "
+            "confidence), found 4\n");
+  EXPECT_FALSE(dir.exists("p_params"));
+  EXPECT_FALSE(dir.exists("p0_int"));
+}
+
+TEST(PrepareRun, CommandLineErrorsAndHelp) {
+  TempDir dir;
+  dir.write("n.tsv", "A B\n");
+  dir.write("h.tsv", "A B 1e-5\n");
+  const std::vector<std::vector<std::string>> wrong = {
+      {"--net0", "n.tsv"},                                   // no -o
+      {"-o", "p"},                                           // no --net0
+      {"-o", "p", "--net0", "missing.tsv"},                  // no such file
+      {"-o", "p", "--net0", "n.tsv", "--net1", "n.tsv"},     // two species without homology
+      {"-o", "p", "--net0", "n.tsv", "--homology", "h.tsv"}, // homology with one species
+      {"-o", "p", "--net0", "n.tsv", "--format0", "csv"},
+      {"-o", "p", "--net0", "n.tsv", "--confidence", "2"},
+      {"-o", "p", "--net0", "n.tsv", "--evalue", "0.01"},
+      {"-o", "p", "--net0", "n.tsv", "--beta", "0.5"},
+  };
+  for (const auto& args : wrong) {
+    const auto result = prepare(args, dir.path());
+    EXPECT_EQ(result.status, 2) << args.back();
+    EXPECT_NE(result.err, "") << args.back();
+    EXPECT_FALSE(dir.exists("p_params")) << args.back();
+  }
+  const auto help = prepare({"--help"}, dir.path());
+  EXPECT_EQ(help.status, 0);
+  for (const char* option : {"--net0", "--net1", "--homology", "--map0", "--format0", "--confidence", "--min-score",
+                             "--strip-taxon", "--taxon0", "--biogrid-id", "--keep-isoforms", "--fasta-ids", "--evalue"}) {
+    EXPECT_NE(help.out.find(option), std::string::npos) << option;
+  }
+}
+
+TEST(PrepareRun, ParametersAndFormatChosenOnTheCommandLine) {
+  TempDir dir;
+  // the content would be taken for an edge list with a header
+  dir.write("s.txt", "protein_a protein_b combined_score\na b 700\n");
+  auto result = prepare({"-o", "p", "--net0", "s.txt", "--beta", "0.9", "--evalue", "1e-20", "--fn0", "0.25"},
+                        dir.path());
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err,
+            "pairgrove-prepare: error: s.txt:2: expected a confidence between 0 and 1 in field 3, found 700 (for "
+            "STRING's scores of 0 to 1000 use the format string)\n");
+  dir.write("s.txt", "protein1 protein2 combined_score\na b 700\n");
+  result = prepare({"-o", "p", "--net0", "s.txt", "--format0", "string", "--beta", "0.9", "--evalue", "1e-20",
+                    "--fn0", "0.25"},
+                   dir.path());
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(dir.read("p_params"), "species 1\nbeta 0.9\nblast 1e-20\nfn0 0.25\n");
+  EXPECT_EQ(dir.read("p0_int"), "a b 0.7\n");
+}
+
+}  // namespace
