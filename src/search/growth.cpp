@@ -32,31 +32,24 @@ void GrowthScratch::fit(const GrowthInput& in) {
 
 void Neighbourhood::mark(const AlignmentGraph& graph, int h_num, int root) {
   const auto vertices = static_cast<std::size_t>(h_num);
-  if (hop1_marks.size() < vertices) {
-    hop1_marks.resize(vertices, 0);
-    hop2_marks.resize(vertices, 0);
+  if (hop2_stamps.size() < vertices) hop2_stamps.resize(vertices, 0);
+  if (++stamp == 0) {  // stamps wrapped around: forget every mark
+    std::fill(hop2_stamps.begin(), hop2_stamps.end(), 0u);
+    stamp = 1;
   }
-  for (int v : hop1) hop1_marks[static_cast<std::size_t>(v)] = 0;
-  for (int v : hop2) hop2_marks[static_cast<std::size_t>(v)] = 0;
-  hop1.clear();
-  hop2.clear();
-  auto set = [](std::vector<unsigned char>& marks, std::vector<int>& list, int v) {
-    if (marks[static_cast<std::size_t>(v)] == 0) {
-      marks[static_cast<std::size_t>(v)] = 1;
-      list.push_back(v);
-    }
-  };
-  set(hop1_marks, hop1, root);
-  set(hop2_marks, hop2, root);
   const int* neighbours = graph.neighbours(root);
-  for (int k = 0; k < graph.degree(root); ++k) {
+  const int degree = graph.degree(root);
+  hop1.assign(neighbours, neighbours + degree);
+  hop1.push_back(root);
+  // The seed path takes the first of equal gains: ascending order.
+  std::sort(hop1.begin(), hop1.end());
+  hop2_stamps[static_cast<std::size_t>(root)] = stamp;
+  for (int k = 0; k < degree; ++k) {
     const int u = neighbours[k];
-    set(hop1_marks, hop1, u);
-    set(hop2_marks, hop2, u);
+    hop2_stamps[static_cast<std::size_t>(u)] = stamp;
     const int* second = graph.neighbours(u);
-    for (int m = 0; m < graph.degree(u); ++m) set(hop2_marks, hop2, second[m]);
+    for (int m = 0; m < graph.degree(u); ++m) hop2_stamps[static_cast<std::size_t>(second[m])] = stamp;
   }
-  std::sort(hop1.begin(), hop1.end());  // the seed path takes the first of equal gains
 }
 
 GrowthResult find_heaviest(const GrowthInput& in, const PairWeights& weights, GrowthScratch& scratch, int root) {

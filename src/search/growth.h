@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "common/graph_data.h"
@@ -39,16 +40,16 @@ struct GrowthResult {
 };
 
 // The one-hop and two-hop neighbourhood of a root (the only vertices the
-// growth ever looks at): marks, and the marked vertices listed, hop1 in
-// ascending order.
+// growth ever looks at): the root and its neighbours, ascending, and a stamp
+// per vertex within two hops.
 struct Neighbourhood {
-  std::vector<unsigned char> hop1_marks;  // the root and its neighbours
-  std::vector<unsigned char> hop2_marks;  // also the neighbours' neighbours
   std::vector<int> hop1;
-  std::vector<int> hop2;
+  std::vector<std::uint32_t> hop2_stamps;  // == stamp: within two hops of the current root
+  std::uint32_t stamp = 0;
 
-  // Clears the previous root's marks and marks the root's neighbourhood.
+  // Marks the root's neighbourhood, forgetting the previous root's.
   void mark(const AlignmentGraph& graph, int h_num, int root);
+  bool within_two_hops(int v) const { return hop2_stamps[static_cast<std::size_t>(v)] == stamp; }
 };
 
 // The working tables of the growths of one search pass, reused from root to

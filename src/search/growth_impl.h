@@ -113,6 +113,14 @@ namespace sums {
 // (previous absolute sum + the share); 2^-50 covers both with room to spare.
 constexpr double kUpdateRounding = 0x1p-50;
 
+// weight / count, as the gain divides it; a count of 1 or 2 needs no
+// division (x / 1 is x, x / 2 is x * 0.5: the same correctly rounded value).
+inline double share_of(double weight, int count) {
+  if (count == 1) return weight;
+  if (count == 2) return weight * 0.5;
+  return weight / count;
+}
+
 inline void add(GrowthScratch::Sums& sums, int l, double share) {
   if (!std::isfinite(share)) sums.exact_only = true;
   sums.drift += kUpdateRounding * (sums.abs[l] + std::fabs(share));
@@ -175,16 +183,16 @@ void update_sums(const GrowthInput& in, GrowthScratch& s, const Weight& weight, 
         const double w = weigh(sums.protein[l]);
         if (j != v) {
           if (sign > 0) {
-            sums::add(sums, l, w / with_v);
+            sums::add(sums, l, sums::share_of(w, with_v));
           } else {
-            sums::remove(sums, l, w / with_v);
+            sums::remove(sums, l, sums::share_of(w, with_v));
           }
         }
         if (without_v == 0) continue;
         for (int i : s.members) {
           if (i == v || i == j || protein(in, i, l) != p) continue;
-          sums::remove(sums, l, sign > 0 ? w / without_v : w / with_v);
-          sums::add(sums, l, sign > 0 ? w / with_v : w / without_v);
+          sums::remove(sums, l, sums::share_of(w, sign > 0 ? without_v : with_v));
+          sums::add(sums, l, sums::share_of(w, sign > 0 ? with_v : without_v));
         }
       }
     });
@@ -207,13 +215,12 @@ void join(const GrowthInput& in, GrowthScratch& s, const Weight& weight, int v, 
   const int* list = in.graph.neighbours(v);
   for (int k = 0; k < in.graph.degree(v); ++k) {
     const int x = list[k];
-    if (++s.adjacent[static_cast<std::size_t>(x)] == 1 && s.hood.hop2_marks[static_cast<std::size_t>(x)] != 0 &&
+    if (++s.adjacent[static_cast<std::size_t>(x)] == 1 && s.hood.within_two_hops(x) &&
         !is_member(s, x) && s.candidate_at[static_cast<std::size_t>(x)] < 0) {
       s.candidate_at[static_cast<std::size_t>(x)] = static_cast<int>(s.candidates.size());
       s.candidates.push_back(x);
-      GrowthScratch::Sums fresh;
+      GrowthScratch::Sums& fresh = s.sums.emplace_back();
       for (int l = 0; l < in.ks; ++l) fresh.protein[l] = protein(in, x, l);
-      s.sums.push_back(fresh);
     }
   }
   const std::size_t added = s.candidates.size() - first_new;
@@ -223,7 +230,7 @@ void join(const GrowthInput& in, GrowthScratch& s, const Weight& weight, int v, 
       const int count = present(in, s, i, l);
       with_partner(weight, s, protein(in, i, l), l, added, [&](const auto& weigh) {
         for (std::size_t k = first_new; k < s.candidates.size(); ++k) {
-          sums::add(s.sums[k], l, weigh(s.sums[k].protein[l]) / count);
+          sums::add(s.sums[k], l, sums::share_of(weigh(s.sums[k].protein[l]), count));
         }
       });
     }
