@@ -62,6 +62,17 @@ class PairWeights {
   };
 
   int degree(int p, int l) const { return species_[l].degree[static_cast<std::size_t>(p)]; }
+  const std::vector<single_weight_s>& row(int p, int l) const { return model_.net.row(p, l); }
+
+  // Unlisted pairs weigh by the two proteins' classes of rounded expected
+  // degree; where there are few classes, the weights are tabled by class
+  // (tabled(l)), and by_class(c, d, l) is every such weight, symmetric.
+  bool tabled(int l) const { return !species_[l].by_class.empty(); }
+  int classes(int l) const { return species_[l].classes; }
+  int class_of(int p, int l) const { return species_[l].class_of[static_cast<std::size_t>(p)]; }
+  const double* class_row(int c, int l) const {
+    return species_[l].by_class.data() + static_cast<std::size_t>(c) * static_cast<std::size_t>(species_[l].classes);
+  }
 
   double weight(int a, int b, int l) const {
     if (a == b) return 0.0;

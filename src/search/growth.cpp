@@ -9,9 +9,10 @@ namespace pg {
 namespace {
 
 struct TabledWeight {
-  const PairWeights& weights;
-  double operator()(int a, int b, int l) const { return weights.weight(a, b, l); }
-  const PairWeights& table() const { return weights; }
+  const PassTables& tables;
+  double operator()(int a, int b, int l) const { return tables.weights.weight(a, b, l); }
+  const PairWeights& table() const { return tables.weights; }
+  const KeyIndex& holders(int l) const { return tables.holders[l]; }
 };
 
 }  // namespace
@@ -21,6 +22,7 @@ void GrowthScratch::fit(const GrowthInput& in) {
     const auto genes = static_cast<std::size_t>(in.n_genes[l]);
     if (present[l].size() < genes) present[l].resize(genes, 0);
     if (partner_marks[l].size() < genes) partner_marks[l].resize(genes, 0);
+    if (protein_stamps[l].size() < genes) protein_stamps[l].resize(genes, 0u);
   }
   const auto vertices = static_cast<std::size_t>(in.hom.h_num);
   if (member_marks.size() < vertices) {
@@ -52,8 +54,15 @@ void Neighbourhood::mark(const AlignmentGraph& graph, int h_num, int root) {
   }
 }
 
-GrowthResult find_heaviest(const GrowthInput& in, const PairWeights& weights, GrowthScratch& scratch, int root) {
-  return find_heaviest_with(in, TabledWeight{weights}, scratch, root);
+PassTables::PassTables(const GrowthInput& in, const ScoringModel& model, int max_classes)
+    : weights(model, in.ks, in.n_genes, max_classes) {
+  for (int l = 0; l < in.ks; ++l) {
+    holders[l] = KeyIndex(in.n_genes[l], in.hom.h_num, [&](int v, auto emit) { emit(in.hom.protein(v, l)); });
+  }
+}
+
+GrowthResult find_heaviest(const GrowthInput& in, const PassTables& tables, GrowthScratch& scratch, int root) {
+  return find_heaviest_with(in, TabledWeight{tables}, scratch, root);
 }
 
 }  // namespace pg

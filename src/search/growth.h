@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/graph_data.h"
+#include "common/key_index.h"
 #include "common/search_data.h"
 #include "common/significance_data.h"
 #include "common/vertices.h"
@@ -75,20 +76,48 @@ struct GrowthScratch {
   // members join and leave, so that a step need not add them all again. The
   // sums are approximate; a step computes the gains of the few candidates
   // that can be the best exactly, in the order the gain is defined in.
+  struct Accumulator {
+    double sum = 0.0;          // the shares, summed incrementally
+    double abs = 0.0;          // their absolute values, summed
+    double drift = 0.0;        // bounds the rounding of the two sums
+    bool exact_only = false;   // a share was not finite: always compute exactly
+  };
   struct Sums {
-    int protein[2] = {0, 0};     // the candidate's protein per species
-    double sum[2] = {0.0, 0.0};  // per species: the terms, summed incrementally
-    double abs[2] = {0.0, 0.0};  // per species: their absolute values, summed
-    double drift = 0.0;          // bounds the rounding of the incremental sums
-    bool exact_only = false;     // a term was not finite: always compute exactly
+    int protein[2] = {0, 0};  // the candidate's protein per species
+    int cls[2] = {0, 0};      // its class of rounded expected degree, where classes are tabled
+    // Per species: the shares, or, where classes are tabled, what the
+    // listed pairs and the same protein add to its class's shares.
+    Accumulator part[2];
   };
   std::vector<Sums> sums;
   std::vector<double> upper;  // per candidate, during a step: the most its gain can be
   std::vector<int> partner_marks[kSpeciesSlots];  // per protein, for PairWeights::Partner
 
+  // Where the weights of unlisted pairs are tabled by degree class, a
+  // member's share of an unlisted pair is the same for every candidate of a
+  // class: summed once per class of the current candidates (the active ones).
+  struct ClassSums {
+    Accumulator part;
+    int users = 0;  // candidates of the class
+    int at = -1;    // position among the active classes
+  };
+  std::vector<ClassSums> classes[kSpeciesSlots];
+  std::vector<int> active[kSpeciesSlots];
+  std::vector<std::uint32_t> protein_stamps[kSpeciesSlots];  // proteins seen in an update
+  std::uint32_t protein_stamp = 0;
+
+};
+
+// What a search pass prepares once for all its growths: the pair weights
+// and, per species, the vertices holding each protein.
+struct PassTables {
+  // max_classes as PairWeights takes it.
+  PassTables(const GrowthInput& in, const ScoringModel& model, int max_classes = 1024);
+  PairWeights weights;
+  KeyIndex holders[kSpeciesSlots];
 };
 
 // Grows complexes from the root, scoring pairs with the pass's pair weights.
-GrowthResult find_heaviest(const GrowthInput& in, const PairWeights& weights, GrowthScratch& scratch, int root);
+GrowthResult find_heaviest(const GrowthInput& in, const PassTables& tables, GrowthScratch& scratch, int root);
 
 }  // namespace pg

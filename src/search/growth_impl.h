@@ -105,9 +105,11 @@ double compute_sgw_with(const GrowthInput& in, const GrowthScratch& s, const Wei
 
 // The candidates' gains, kept up to date as members join and leave, so that
 // a step need not add up every candidate's terms again. Each update adds or
-// removes the very share (weight / present) that the gain's own loop adds;
-// the sums differ from the gains only by rounding, which `drift` bounds.
+// removes a share (weight / present) of a gain; the sums differ from the
+// gains only by rounding, which the accumulators' drift bounds.
 namespace sums {
+
+using Accumulator = GrowthScratch::Accumulator;
 
 // An update rounds the sum and the absolute sum each by at most 2^-53 of
 // (previous absolute sum + the share); 2^-50 covers both with room to spare.
@@ -121,32 +123,52 @@ inline double share_of(double weight, int count) {
   return weight / count;
 }
 
-inline void add(GrowthScratch::Sums& sums, int l, double share) {
-  if (!std::isfinite(share)) sums.exact_only = true;
-  sums.drift += kUpdateRounding * (sums.abs[l] + std::fabs(share));
-  sums.sum[l] += share;
-  sums.abs[l] += std::fabs(share);
+inline void add(Accumulator& part, double share) {
+  if (!std::isfinite(share)) part.exact_only = true;
+  part.drift += kUpdateRounding * (part.abs + std::fabs(share));
+  part.sum += share;
+  part.abs += std::fabs(share);
 }
 
-inline void remove(GrowthScratch::Sums& sums, int l, double share) {
-  if (!std::isfinite(share)) sums.exact_only = true;
-  sums.drift += kUpdateRounding * (sums.abs[l] + std::fabs(share));
-  sums.sum[l] -= share;
-  sums.abs[l] -= std::fabs(share);
+inline void remove(Accumulator& part, double share) {
+  if (!std::isfinite(share)) part.exact_only = true;
+  part.drift += kUpdateRounding * (part.abs + std::fabs(share));
+  part.sum -= share;
+  part.abs -= std::fabs(share);
+}
+
+// A member's weight w with a candidate, as member v of a protein now held by
+// `with_v` members (v counted) joins (sign +1) or leaves (sign -1): v's share
+// comes or goes, and the shares of the protein's `with_v - 1` other holders
+// change their divisor between with_v - 1 and with_v.
+inline void move(Accumulator& part, double w, int sign, int with_v) {
+  const int without_v = with_v - 1;
+  if (sign > 0) {
+    add(part, share_of(w, with_v));
+  } else {
+    remove(part, share_of(w, with_v));
+  }
+  for (int holder = 0; holder < without_v; ++holder) {
+    remove(part, share_of(w, sign > 0 ? without_v : with_v));
+    add(part, share_of(w, sign > 0 ? with_v : without_v));
+  }
 }
 
 }  // namespace sums
 
-inline void remove_candidate(GrowthScratch& s, int v) {
-  int& at = s.candidate_at[static_cast<std::size_t>(v)];
-  if (at < 0) return;
-  const int last = s.candidates.back();
-  s.candidates[static_cast<std::size_t>(at)] = last;
-  s.sums[static_cast<std::size_t>(at)] = s.sums.back();
-  s.candidate_at[static_cast<std::size_t>(last)] = at;
-  s.candidates.pop_back();
-  s.sums.pop_back();
-  at = -1;
+// The run's weights: PairWeights with the vertices holding each protein.
+template <class Weight>
+constexpr bool kTabled = requires(const Weight& weight) { weight.table(); };
+
+// Whether species l's sums are split by degree class: with the run's tabled
+// weights, where the species' unlisted weights are tabled.
+template <class Weight>
+bool by_class(const Weight& weight, int l) {
+  if constexpr (kTabled<Weight>) {
+    return weight.table().tabled(l);
+  } else {
+    return false;
+  }
 }
 
 // Calls visit(weigh) with weigh(q) == weight(q, p, l) for every protein q of
@@ -154,7 +176,7 @@ inline void remove_candidate(GrowthScratch& s, int v) {
 // the number of uses, weigh marks them once and then needs no search.
 template <class Weight, class Visit>
 void with_partner(const Weight& weight, GrowthScratch& s, int p, int l, std::size_t uses, Visit&& visit) {
-  if constexpr (requires { weight.table(); }) {
+  if constexpr (kTabled<Weight>) {
     const PairWeights& table = weight.table();
     if (static_cast<std::size_t>(table.degree(p, l)) <= 4 * uses) {
       const PairWeights::Partner partner(table, p, l, s.partner_marks[l]);
@@ -165,34 +187,118 @@ void with_partner(const Weight& weight, GrowthScratch& s, int p, int l, std::siz
   visit([&weight, p, l](int q) { return weight(q, p, l); });
 }
 
+// A class's shares over the members as they are: every member's weight of an
+// unlisted pair between the class and the member's protein's class.
+template <class Weight>
+void activate_class(const GrowthInput& in, GrowthScratch& s, const Weight& weight, int c, int l) {
+  GrowthScratch::ClassSums& cls = s.classes[l][static_cast<std::size_t>(c)];
+  if (cls.users++ > 0) return;
+  cls.part = sums::Accumulator{};
+  const PairWeights& table = weight.table();
+  const double* row = table.class_row(c, l);
+  for (int i : s.members) {
+    const int p = protein(in, i, l);
+    sums::add(cls.part, sums::share_of(row[table.class_of(p, l)], present_of(s, p, l)));
+  }
+  cls.at = static_cast<int>(s.active[l].size());
+  s.active[l].push_back(c);
+}
+
+inline void release_class(GrowthScratch& s, int c, int l) {
+  GrowthScratch::ClassSums& cls = s.classes[l][static_cast<std::size_t>(c)];
+  if (--cls.users > 0) return;
+  const int last = s.active[l].back();
+  s.active[l][static_cast<std::size_t>(cls.at)] = last;
+  s.classes[l][static_cast<std::size_t>(last)].at = cls.at;
+  s.active[l].pop_back();
+  cls.at = -1;
+}
+
+inline void remove_candidate(GrowthScratch& s, int ks, bool classed[], int v) {
+  int& at = s.candidate_at[static_cast<std::size_t>(v)];
+  if (at < 0) return;
+  for (int l = 0; l < ks; ++l) {
+    if (classed[l]) release_class(s, s.sums[static_cast<std::size_t>(at)].cls[l], l);
+  }
+  const int last = s.candidates.back();
+  s.candidates[static_cast<std::size_t>(at)] = last;
+  s.sums[static_cast<std::size_t>(at)] = s.sums.back();
+  s.candidate_at[static_cast<std::size_t>(last)] = at;
+  s.candidates.pop_back();
+  s.sums.pop_back();
+  at = -1;
+}
+
+// The per-class form of an update of species l as member v joins (+1) or
+// leaves (-1): each active class by the unlisted weight of its class and v's,
+// and the candidates whose protein is v's protein or listed with it by the
+// difference of their weight with v's protein from that unlisted weight.
+// A candidate's shares are then its class's part plus its own part, every
+// member counted (a candidate's share with itself, weight 0, is the unlisted
+// weight plus its negative).
+template <class Weight>
+void update_class_sums(const GrowthInput& in, GrowthScratch& s, const Weight& weight, int v, int sign, int l) {
+  const PairWeights& table = weight.table();
+  const int p = protein(in, v, l);
+  const int with_v = present_of(s, p, l);
+  const int cp = table.class_of(p, l);
+  const double* row = table.class_row(cp, l);
+  for (int c : s.active[l]) sums::move(s.classes[l][static_cast<std::size_t>(c)].part, row[c], sign, with_v);
+
+  if (++s.protein_stamp == 0) {
+    for (auto& stamps : s.protein_stamps) std::fill(stamps.begin(), stamps.end(), 0u);
+    s.protein_stamp = 1;
+  }
+  std::vector<std::uint32_t>& seen = s.protein_stamps[l];
+  auto visit = [&](int q) {
+    if (seen[static_cast<std::size_t>(q)] == s.protein_stamp) return;
+    seen[static_cast<std::size_t>(q)] = s.protein_stamp;
+    const double difference = weight(q, p, l) - row[table.class_of(q, l)];
+    if (difference == 0.0) return;
+    for (int x : weight.holders(l).of(q)) {
+      const int at = s.candidate_at[static_cast<std::size_t>(x)];
+      if (at >= 0) sums::move(s.sums[static_cast<std::size_t>(at)].part[l], difference, sign, with_v);
+    }
+  };
+  visit(p);
+  const auto& neighbours = table.row(p, l);
+  for (int k = 0; k < table.degree(p, l); ++k) visit(neighbours[static_cast<std::size_t>(k)].gene);
+}
+
 // Moves every candidate's sums as member v joins (sign +1, after v is counted
-// in present) or leaves (sign -1, before v is uncounted): by v's own share,
-// and by the change of the shares of the other members that hold v's
-// protein, whose divisor goes between the count without v and the count with
-// v.
+// in present) or leaves (sign -1, before v is uncounted).
 template <class Weight>
 void update_sums(const GrowthInput& in, GrowthScratch& s, const Weight& weight, int v, int sign) {
   for (int l = 0; l < in.ks; ++l) {
+    if constexpr (kTabled<Weight>) {
+      if (by_class(weight, l)) {
+        update_class_sums(in, s, weight, v, sign, l);
+        continue;
+      }
+    }
+    // Every candidate by its weight with v's protein: v's own share, and the
+    // change of the shares of the other members that hold v's protein, whose
+    // divisor goes between the count without v and the count with v. A
+    // candidate's gain leaves out its own share.
     const int p = protein(in, v, l);
     const int with_v = present_of(s, p, l);
-    const int without_v = with_v - 1;
     with_partner(weight, s, p, l, s.candidates.size(), [&](const auto& weigh) {
       for (std::size_t k = 0; k < s.candidates.size(); ++k) {
         const int j = s.candidates[k];
         GrowthScratch::Sums& sums = s.sums[k];
         const double w = weigh(sums.protein[l]);
+        int others = with_v - 1;  // the holders of p other than v
         if (j != v) {
           if (sign > 0) {
-            sums::add(sums, l, sums::share_of(w, with_v));
+            sums::add(sums.part[l], sums::share_of(w, with_v));
           } else {
-            sums::remove(sums, l, sums::share_of(w, with_v));
+            sums::remove(sums.part[l], sums::share_of(w, with_v));
           }
+          if (others > 0 && is_member(s, j) && sums.protein[l] == p) --others;  // j's own share stays out
         }
-        if (without_v == 0) continue;
-        for (int i : s.members) {
-          if (i == v || i == j || protein(in, i, l) != p) continue;
-          sums::remove(sums, l, sums::share_of(w, sign > 0 ? without_v : with_v));
-          sums::add(sums, l, sums::share_of(w, sign > 0 ? with_v : without_v));
+        for (int holder = 0; holder < others; ++holder) {
+          sums::remove(sums.part[l], sums::share_of(w, sign > 0 ? with_v - 1 : with_v));
+          sums::add(sums.part[l], sums::share_of(w, sign > 0 ? with_v : with_v - 1));
         }
       }
     });
@@ -204,33 +310,53 @@ void update_sums(const GrowthInput& in, GrowthScratch& s, const Weight& weight, 
 // members as they are now.
 template <class Weight>
 void join(const GrowthInput& in, GrowthScratch& s, const Weight& weight, int v, Mark mark) {
+  bool classed[kSpeciesSlots] = {false, false, false};
+  for (int l = 0; l < in.ks; ++l) classed[l] = by_class(weight, l);
   s.member_marks[static_cast<std::size_t>(v)] = mark;
   s.members.insert(std::lower_bound(s.members.begin(), s.members.end(), v), v);
   for (int l = 0; l < in.ks; ++l) ++present(in, s, v, l);
   ++s.size;
-  if (mark == kSeed) remove_candidate(s, v);
+  if (mark == kSeed) remove_candidate(s, in.ks, classed, v);
   update_sums(in, s, weight, v, +1);
 
   const std::size_t first_new = s.candidates.size();
   const int* list = in.graph.neighbours(v);
   for (int k = 0; k < in.graph.degree(v); ++k) {
     const int x = list[k];
-    if (++s.adjacent[static_cast<std::size_t>(x)] == 1 && s.hood.within_two_hops(x) &&
-        !is_member(s, x) && s.candidate_at[static_cast<std::size_t>(x)] < 0) {
+    if (++s.adjacent[static_cast<std::size_t>(x)] == 1 && s.hood.within_two_hops(x) && !is_member(s, x) &&
+        s.candidate_at[static_cast<std::size_t>(x)] < 0) {
       s.candidate_at[static_cast<std::size_t>(x)] = static_cast<int>(s.candidates.size());
       s.candidates.push_back(x);
       GrowthScratch::Sums& fresh = s.sums.emplace_back();
-      for (int l = 0; l < in.ks; ++l) fresh.protein[l] = protein(in, x, l);
+      for (int l = 0; l < in.ks; ++l) {
+        fresh.protein[l] = protein(in, x, l);
+        if constexpr (kTabled<Weight>) {
+          if (classed[l]) {
+            fresh.cls[l] = weight.table().class_of(fresh.protein[l], l);
+            activate_class(in, s, weight, fresh.cls[l], l);
+          }
+        }
+      }
     }
   }
   const std::size_t added = s.candidates.size() - first_new;
   if (added == 0) return;
   for (int i : s.members) {
     for (int l = 0; l < in.ks; ++l) {
-      const int count = present(in, s, i, l);
-      with_partner(weight, s, protein(in, i, l), l, added, [&](const auto& weigh) {
+      const int p = protein(in, i, l);
+      const int count = present_of(s, p, l);
+      with_partner(weight, s, p, l, added, [&](const auto& weigh) {
         for (std::size_t k = first_new; k < s.candidates.size(); ++k) {
-          sums::add(s.sums[k], l, sums::share_of(weigh(s.sums[k].protein[l]), count));
+          GrowthScratch::Sums& fresh = s.sums[k];
+          double w = weigh(fresh.protein[l]);
+          if constexpr (kTabled<Weight>) {
+            if (classed[l]) {
+              // Only what the weight adds to the unlisted weight of the classes.
+              w -= weight.table().class_row(fresh.cls[l], l)[weight.table().class_of(p, l)];
+              if (w == 0.0) continue;
+            }
+          }
+          sums::add(fresh.part[l], sums::share_of(w, count));
         }
       });
     }
@@ -240,6 +366,8 @@ void join(const GrowthInput& in, GrowthScratch& s, const Weight& weight, int v, 
 // A grown member leaves; it stays a candidate while a member lists it.
 template <class Weight>
 void leave(const GrowthInput& in, GrowthScratch& s, const Weight& weight, int v) {
+  bool classed[kSpeciesSlots] = {false, false, false};
+  for (int l = 0; l < in.ks; ++l) classed[l] = by_class(weight, l);
   update_sums(in, s, weight, v, -1);
   s.member_marks[static_cast<std::size_t>(v)] = kOutside;
   s.members.erase(std::lower_bound(s.members.begin(), s.members.end(), v));
@@ -248,9 +376,9 @@ void leave(const GrowthInput& in, GrowthScratch& s, const Weight& weight, int v)
   const int* list = in.graph.neighbours(v);
   for (int k = 0; k < in.graph.degree(v); ++k) {
     const int x = list[k];
-    if (--s.adjacent[static_cast<std::size_t>(x)] == 0 && !is_member(s, x)) remove_candidate(s, x);
+    if (--s.adjacent[static_cast<std::size_t>(x)] == 0 && !is_member(s, x)) remove_candidate(s, in.ks, classed, x);
   }
-  if (s.adjacent[static_cast<std::size_t>(v)] == 0) remove_candidate(s, v);
+  if (s.adjacent[static_cast<std::size_t>(v)] == 0) remove_candidate(s, in.ks, classed, v);
 }
 
 // Every member leaves: the tables are empty again.
@@ -266,6 +394,10 @@ inline void leave_all(const GrowthInput& in, GrowthScratch& s) {
   for (int v : s.candidates) s.candidate_at[static_cast<std::size_t>(v)] = -1;
   s.candidates.clear();
   s.sums.clear();
+  for (int l = 0; l < in.ks; ++l) {
+    for (int c : s.active[l]) s.classes[l][static_cast<std::size_t>(c)] = GrowthScratch::ClassSums{};
+    s.active[l].clear();
+  }
 }
 
 // The move of a growth step: the candidate of the largest gain above 0, the
@@ -276,12 +408,14 @@ inline void leave_all(const GrowthInput& in, GrowthScratch& s) {
 template <class Weight>
 int choose_move(const GrowthInput& in, GrowthScratch& s, const Weight& weight, double& gain_out) {
   // The gain's own sum of at most 30 shares errs by less than 30 x 2^-53 of
-  // the shares' absolute sum; kSlack covers it, the sum over the species and
-  // the bounds' own rounding, with room to spare; kFloor covers subnormal
-  // shares.
+  // the shares' absolute sum; kSlack covers it, the sums over the parts and
+  // species, the differences from the unlisted weights and the bounds' own
+  // rounding, with room to spare; kFloor covers subnormal shares.
   constexpr double kSlack = 0x1p-40;
   constexpr double kFloor = 0x1p-1000;
   constexpr double kInfinity = std::numeric_limits<double>::infinity();
+  bool classed[kSpeciesSlots] = {false, false, false};
+  for (int l = 0; l < in.ks; ++l) classed[l] = by_class(weight, l);
   const bool full = s.size > kMaxComplex - 1;
   const std::size_t n = s.candidates.size();
   s.upper.resize(n);
@@ -295,15 +429,27 @@ int choose_move(const GrowthInput& in, GrowthScratch& s, const Weight& weight, d
     const GrowthScratch::Sums& sums = s.sums[k];
     double approx = 0.0;
     double magnitude = 0.0;
+    double drift = 0.0;
+    bool exact_only = false;
     for (int l = 0; l < in.ks; ++l) {
       const int count = present_of(s, sums.protein[l], l);
       if (member ? count > 1 : count > 0) continue;
-      approx += sums.sum[l];
-      magnitude += sums.abs[l];
+      const sums::Accumulator& own = sums.part[l];
+      approx += own.sum;
+      magnitude += own.abs;
+      drift += own.drift;
+      exact_only = exact_only || own.exact_only;
+      if (classed[l]) {
+        const sums::Accumulator& shared = s.classes[l][static_cast<std::size_t>(sums.cls[l])].part;
+        approx += shared.sum;
+        magnitude += shared.abs;
+        drift += shared.drift;
+        exact_only = exact_only || shared.exact_only;
+      }
     }
     if (member) approx = -approx;
-    const double error = kSlack * magnitude + 2.0 * sums.drift + kFloor;
-    if (sums.exact_only || !std::isfinite(approx) || !std::isfinite(error)) {
+    const double error = kSlack * magnitude + 2.0 * drift + kFloor;
+    if (exact_only || !std::isfinite(approx) || !std::isfinite(error)) {
       s.upper[k] = kInfinity;
       continue;
     }
@@ -423,6 +569,12 @@ template <class Weight>
 GrowthResult find_heaviest_with(const GrowthInput& in, const Weight& weight, GrowthScratch& s, int root) {
   using namespace growth_detail;
   s.fit(in);
+  if constexpr (kTabled<Weight>) {
+    for (int l = 0; l < in.ks; ++l) {
+      const auto count = static_cast<std::size_t>(weight.table().classes(l));
+      if (by_class(weight, l) && s.classes[l].size() < count) s.classes[l].resize(count);
+    }
+  }
   s.hood.mark(in.graph, in.hom.h_num, root);
   GrowthResult result;
   const SeedPath path = seed_path(in, s, weight, root);

@@ -70,12 +70,12 @@ class Chunks {
 };
 
 // Grows from every root of chunk c that has at least two neighbours.
-std::vector<RootResult> grow_chunk(const GrowthInput& in, const PairWeights& weights, GrowthScratch& scratch, int c) {
+std::vector<RootResult> grow_chunk(const GrowthInput& in, const PassTables& tables, GrowthScratch& scratch, int c) {
   std::vector<RootResult> results;
   const int last = std::min(in.hom.h_num, (c + 1) * kChunk);
   for (int v = c * kChunk; v < last; ++v) {
     if (in.graph.degree(v) <= 1) continue;
-    results.push_back(RootResult{v, find_heaviest(in, weights, scratch, v)});
+    results.push_back(RootResult{v, find_heaviest(in, tables, scratch, v)});
   }
   return results;
 }
@@ -84,7 +84,7 @@ std::vector<RootResult> grow_chunk(const GrowthInput& in, const PairWeights& wei
 
 PassResult search_pass(const GrowthInput& in, const ScoringModel& model, bool debug_stop, int threads) {
   PassResult result;
-  const PairWeights weights(model, in.ks, in.n_genes);
+  const PassTables tables(in, model);
   const int h_num = in.hom.h_num;
   Chunks chunks(h_num);
 
@@ -96,7 +96,7 @@ PassResult search_pass(const GrowthInput& in, const ScoringModel& model, bool de
   for (int t = 1; t < threads; ++t) {
     workers.emplace_back([&] {
       GrowthScratch scratch;
-      for (int c; (c = chunks.take()) >= 0;) chunks.finish(c, grow_chunk(in, weights, scratch, c));
+      for (int c; (c = chunks.take()) >= 0;) chunks.finish(c, grow_chunk(in, tables, scratch, c));
     });
   }
   GrowthScratch scratch;
@@ -106,7 +106,7 @@ PassResult search_pass(const GrowthInput& in, const ScoringModel& model, bool de
     while (!chunks.is_done(c)) {
       const int mine = chunks.take();
       if (mine < 0) break;
-      chunks.finish(mine, grow_chunk(in, weights, scratch, mine));
+      chunks.finish(mine, grow_chunk(in, tables, scratch, mine));
     }
     const std::vector<RootResult> results = chunks.wait(c);
     std::size_t next = 0;

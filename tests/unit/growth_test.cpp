@@ -245,17 +245,18 @@ struct RandomWeight {
 // Compares the growth with the literal one from every root; returns the
 // number of complexes found. With cached set, the growth is the run's own
 // find_heaviest, which scores with compute_vp_weight.
-int compare_on(pg::RunContext& ctx, const auto& weight, std::mt19937& rng, int round, bool cached = false) {
+int compare_on(pg::RunContext& ctx, const auto& weight, std::mt19937& rng, int round, bool cached = false,
+               int max_classes = 1024) {
   int found = 0;
   const bool simulation = rng() % 2 == 1;
   for (int s = 0; s < 16; ++s) ctx.thresholds.random_net_th[s] = (rng() % 4 == 0) ? 100.0 : 0.1 * (rng() % 20);
   const pg::GrowthInput in = pg::growth_input(ctx, simulation);
-  std::optional<pg::PairWeights> weights;  // only the networks of the cached rounds have weights to table
-  if (cached) weights.emplace(pg::scoring_model(ctx), ctx.params.KS, ctx.input.names.n_genes);
+  std::optional<pg::PassTables> tables;  // only the networks of the cached rounds have weights to table
+  if (cached) tables.emplace(in, pg::scoring_model(ctx), max_classes);
   pg::GrowthScratch scratch;
   for (int root = 0; root < ctx.input.hom.h_num; ++root) {
     if (ctx.graph.degG[root] <= 1) continue;
-    const pg::GrowthResult got = cached ? pg::find_heaviest(in, *weights, scratch, root)
+    const pg::GrowthResult got = cached ? pg::find_heaviest(in, *tables, scratch, root)
                                         : pg::find_heaviest_with(in, weight, scratch, root);
     pgref::LiteralGrowth<std::decay_t<decltype(weight)>> literal{ctx, weight, simulation, {}, {}, {}, {}};
     const pgref::LiteralResult want = literal.run(root);
@@ -395,6 +396,59 @@ TEST(Growth, SameAsLiteralGrowthWithPairWeightsOfRandomNetworks) {
     if (HasFailure()) return;
   }
   EXPECT_GT(found, 20);
+}
+
+// The run's own growth (tabled weights, sums split by degree class, or not
+// when the classes are not tabled) against the literal one, on networks with a
+// hub protein, proteins held by many vertices, and randomised rows.
+TEST(Growth, SameAsLiteralGrowthWithPairWeightsOnHubsAndParalogs) {
+  std::mt19937 rng(5150);
+  int found = 0;
+  const double confidences[] = {0.3, 0.5, 0.9, 1.0, pgtest::f32(0.85), pgtest::f32(0.05)};
+  for (int round = 0; round < 160; ++round) {
+    const int ks = 1 + static_cast<int>(rng() % 2);
+    auto ctx = pgtest::make_context(ks);
+    for (int l = 0; l < ks; ++l) {
+      const int n = 8 + static_cast<int>(rng() % 8);
+      std::vector<pg::interaction_s> records;
+      for (int b = 1; b < n; ++b) {
+        if (rng() % 10 < 8) records.push_back({0, b, confidences[rng() % 6]});  // protein 0: a hub
+      }
+      for (int a = 1; a < n; ++a) {
+        for (int b = a + 1; b < n; ++b) {
+          if (rng() % 100 < 30) records.push_back({a, b, confidences[rng() % 6]});
+        }
+      }
+      if (rng() % 3 == 0) records.push_back(records[rng() % records.size()]);  // a pair listed twice
+      pgtest::set_species(*ctx, l, n, records, 0.02 + 0.01 * (rng() % 5), 0.002 * (1 + rng() % 5));
+    }
+    // Many vertices on few proteins: the hub's protein and a few others.
+    const int vertices = 10 + static_cast<int>(rng() % 25);
+    for (int v = 0; v < vertices; ++v) {
+      std::vector<int> proteins;
+      for (int l = 0; l < ks; ++l) {
+        const int n = ctx->input.names.n_genes[l];
+        proteins.push_back(rng() % 4 == 0 ? 0 : static_cast<int>(rng() % static_cast<unsigned>(std::min(n, 5))));
+      }
+      if (ks == 1) proteins[0] = v % ctx->input.names.n_genes[0];
+      pgtest::add_vertex(*ctx, proteins);
+    }
+    pgtest::run_statistics(*ctx);
+    pgtest::rebuild_lists(*ctx);
+    if (round % 2 == 1) {
+      for (int l = 0; l < ks; ++l) {
+        for (int attempt = 0; attempt < 200; ++attempt) pgtest::swap_once(*ctx, l);
+        pg::sort_s_graph_tables(ctx->input.net.s_graph[l], ctx->input.net.degS[l].data(), ctx->input.names.n_genes[l]);
+      }
+    }
+    struct Vp {
+      pg::ScoringModel model;
+      double operator()(int a, int b, int l) const { return pg::compute_vp_weight(model, a, b, l); }
+    } weight{pg::scoring_model(*ctx)};
+    found += compare_on(*ctx, weight, rng, round, true, round % 4 == 3 ? 0 : 1024);
+    if (HasFailure()) return;
+  }
+  EXPECT_GT(found, 50);
 }
 
 }  // namespace
