@@ -37,6 +37,10 @@ class PairWeights {
     Partner(const Partner&) = delete;
     Partner& operator=(const Partner&) = delete;
 
+    // Whether q's weight with p is other than the unlisted weight of their
+    // classes: q listed with p, or p itself.
+    bool special(int q) const { return q == p_ || marks_[static_cast<std::size_t>(q)] != 0; }
+
     double operator()(int q) const {
       if (q == p_) return 0.0;
       // Rows list each other: q is in p's row exactly when p is in q's.
@@ -62,6 +66,30 @@ class PairWeights {
   };
 
   int degree(int p, int l) const { return species_[l].degree[static_cast<std::size_t>(p)]; }
+
+  // weight(p, q, l) for q, the neighbour at position k of p's row, k being
+  // q's first position there.
+  double listed_from(int p, int k, int l) const {
+    const Species& s = species_[l];
+    const int q = model_.net.row(p, l)[static_cast<std::size_t>(k)].gene;
+    if (s.degree[static_cast<std::size_t>(p)] <= s.degree[static_cast<std::size_t>(q)]) {
+      return s.listed[static_cast<std::size_t>(p)][static_cast<std::size_t>(k)];
+    }
+    return s.listed[static_cast<std::size_t>(q)][static_cast<std::size_t>(
+        s.mirror[static_cast<std::size_t>(p)][static_cast<std::size_t>(k)])];
+  }
+
+  // weight(q, p, l) for q, the neighbour at position k of p's row, k being
+  // q's first position there: read from whichever row holds the confidence.
+  double listed_with(int p, int k, int l) const {
+    const Species& s = species_[l];
+    const int q = model_.net.row(p, l)[static_cast<std::size_t>(k)].gene;
+    if (s.degree[static_cast<std::size_t>(q)] > s.degree[static_cast<std::size_t>(p)]) {
+      return s.listed[static_cast<std::size_t>(p)][static_cast<std::size_t>(k)];
+    }
+    return s.listed[static_cast<std::size_t>(q)][static_cast<std::size_t>(
+        s.mirror[static_cast<std::size_t>(p)][static_cast<std::size_t>(k)])];
+  }
   const std::vector<single_weight_s>& row(int p, int l) const { return model_.net.row(p, l); }
 
   // Unlisted pairs weigh by the two proteins' classes of rounded expected

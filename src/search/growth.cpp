@@ -23,6 +23,7 @@ void GrowthScratch::fit(const GrowthInput& in) {
     if (present[l].size() < genes) present[l].resize(genes, 0);
     if (partner_marks[l].size() < genes) partner_marks[l].resize(genes, 0);
     if (protein_stamps[l].size() < genes) protein_stamps[l].resize(genes, 0u);
+    if (candidates_of[l].size() < genes) candidates_of[l].resize(genes, 0);
   }
   const auto vertices = static_cast<std::size_t>(in.hom.h_num);
   if (member_marks.size() < vertices) {

@@ -71,6 +71,7 @@ struct GrowthScratch {
   // hops of the root, not seeds, and members or listed by a member.
   std::vector<int> candidates;
   std::vector<int> candidate_at;  // per vertex: its position in candidates, or -1
+  std::vector<int> candidates_of[kSpeciesSlots];  // per protein: the candidates holding it
 
   // Per candidate (same positions): its gain's terms per species, summed as
   // members join and leave, so that a step need not add them all again. The

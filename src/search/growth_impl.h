@@ -218,7 +218,9 @@ inline void remove_candidate(GrowthScratch& s, int ks, bool classed[], int v) {
   int& at = s.candidate_at[static_cast<std::size_t>(v)];
   if (at < 0) return;
   for (int l = 0; l < ks; ++l) {
-    if (classed[l]) release_class(s, s.sums[static_cast<std::size_t>(at)].cls[l], l);
+    const GrowthScratch::Sums& gone = s.sums[static_cast<std::size_t>(at)];
+    --s.candidates_of[l][static_cast<std::size_t>(gone.protein[l])];
+    if (classed[l]) release_class(s, gone.cls[l], l);
   }
   const int last = s.candidates.back();
   s.candidates[static_cast<std::size_t>(at)] = last;
@@ -250,19 +252,26 @@ void update_class_sums(const GrowthInput& in, GrowthScratch& s, const Weight& we
     s.protein_stamp = 1;
   }
   std::vector<std::uint32_t>& seen = s.protein_stamps[l];
-  auto visit = [&](int q) {
-    if (seen[static_cast<std::size_t>(q)] == s.protein_stamp) return;
+  const std::vector<int>& wanted = s.candidates_of[l];
+  auto visit = [&](int q, double w) {
+    if (wanted[static_cast<std::size_t>(q)] == 0 || seen[static_cast<std::size_t>(q)] == s.protein_stamp) return;
     seen[static_cast<std::size_t>(q)] = s.protein_stamp;
-    const double difference = weight(q, p, l) - row[table.class_of(q, l)];
+    const double difference = w - row[table.class_of(q, l)];
     if (difference == 0.0) return;
     for (int x : weight.holders(l).of(q)) {
       const int at = s.candidate_at[static_cast<std::size_t>(x)];
       if (at >= 0) sums::move(s.sums[static_cast<std::size_t>(at)].part[l], difference, sign, with_v);
     }
   };
-  visit(p);
+  visit(p, 0.0);  // a protein's weight with itself
   const auto& neighbours = table.row(p, l);
-  for (int k = 0; k < table.degree(p, l); ++k) visit(neighbours[static_cast<std::size_t>(k)].gene);
+  for (int k = 0; k < table.degree(p, l); ++k) {
+    const int q = neighbours[static_cast<std::size_t>(k)].gene;
+    // Its first position comes first: the one that gives the weight.
+    if (wanted[static_cast<std::size_t>(q)] != 0 && seen[static_cast<std::size_t>(q)] != s.protein_stamp) {
+      visit(q, table.listed_with(p, k, l));
+    }
+  }
 }
 
 // Moves every candidate's sums as member v joins (sign +1, after v is counted
@@ -305,6 +314,35 @@ void update_sums(const GrowthInput& in, GrowthScratch& s, const Weight& weight, 
   }
 }
 
+// Member i's contribution to the own parts in species l of the candidates
+// from position first on (new ones): what its weight with each of them adds
+// to the unlisted weight of their classes, for those whose protein is i's or
+// listed with it. Through the marks of i's protein's neighbours when those
+// are few against the candidates, else by search.
+template <class Weight>
+void init_class_parts(const GrowthInput& in, GrowthScratch& s, const Weight& weight, int i, int l, std::size_t first) {
+  const PairWeights& table = weight.table();
+  const int p = protein(in, i, l);
+  const int count = present_of(s, p, l);
+  const int cp = table.class_of(p, l);
+  const std::size_t uses = s.candidates.size() - first;
+  if (static_cast<std::size_t>(table.degree(p, l)) <= 4 * uses) {
+    const PairWeights::Partner partner(table, p, l, s.partner_marks[l]);
+    for (std::size_t k = first; k < s.candidates.size(); ++k) {
+      GrowthScratch::Sums& fresh = s.sums[k];
+      if (!partner.special(fresh.protein[l])) continue;
+      const double difference = partner(fresh.protein[l]) - table.class_row(fresh.cls[l], l)[cp];
+      if (difference != 0.0) sums::add(fresh.part[l], sums::share_of(difference, count));
+    }
+    return;
+  }
+  for (std::size_t k = first; k < s.candidates.size(); ++k) {
+    GrowthScratch::Sums& fresh = s.sums[k];
+    const double difference = weight(fresh.protein[l], p, l) - table.class_row(fresh.cls[l], l)[cp];
+    if (difference != 0.0) sums::add(fresh.part[l], sums::share_of(difference, count));
+  }
+}
+
 // v joins the members as a seed or a grown member. The vertices it lists
 // that were no candidates become candidates, their sums taken over the
 // members as they are now.
@@ -330,6 +368,7 @@ void join(const GrowthInput& in, GrowthScratch& s, const Weight& weight, int v, 
       GrowthScratch::Sums& fresh = s.sums.emplace_back();
       for (int l = 0; l < in.ks; ++l) {
         fresh.protein[l] = protein(in, x, l);
+        ++s.candidates_of[l][static_cast<std::size_t>(fresh.protein[l])];
         if constexpr (kTabled<Weight>) {
           if (classed[l]) {
             fresh.cls[l] = weight.table().class_of(fresh.protein[l], l);
@@ -343,20 +382,18 @@ void join(const GrowthInput& in, GrowthScratch& s, const Weight& weight, int v, 
   if (added == 0) return;
   for (int i : s.members) {
     for (int l = 0; l < in.ks; ++l) {
+      if constexpr (kTabled<Weight>) {
+        if (classed[l]) {
+          init_class_parts(in, s, weight, i, l, first_new);
+          continue;
+        }
+      }
       const int p = protein(in, i, l);
       const int count = present_of(s, p, l);
       with_partner(weight, s, p, l, added, [&](const auto& weigh) {
         for (std::size_t k = first_new; k < s.candidates.size(); ++k) {
           GrowthScratch::Sums& fresh = s.sums[k];
-          double w = weigh(fresh.protein[l]);
-          if constexpr (kTabled<Weight>) {
-            if (classed[l]) {
-              // Only what the weight adds to the unlisted weight of the classes.
-              w -= weight.table().class_row(fresh.cls[l], l)[weight.table().class_of(p, l)];
-              if (w == 0.0) continue;
-            }
-          }
-          sums::add(fresh.part[l], sums::share_of(w, count));
+          sums::add(fresh.part[l], sums::share_of(weigh(fresh.protein[l]), count));
         }
       });
     }
@@ -391,6 +428,9 @@ inline void leave_all(const GrowthInput& in, GrowthScratch& s) {
   }
   s.members.clear();
   s.size = 0;
+  for (const GrowthScratch::Sums& gone : s.sums) {
+    for (int l = 0; l < in.ks; ++l) s.candidates_of[l][static_cast<std::size_t>(gone.protein[l])] = 0;
+  }
   for (int v : s.candidates) s.candidate_at[static_cast<std::size_t>(v)] = -1;
   s.candidates.clear();
   s.sums.clear();

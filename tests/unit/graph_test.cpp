@@ -254,6 +254,19 @@ TEST(PairWeights, SameAsComputeVpWeightBitForBit) {
         }
       }
       EXPECT_EQ(std::count(marks.begin(), marks.end(), 0), n);  // every mark cleared
+      // A neighbour's weight read at its first position in the row.
+      for (int p = 0; p < n; ++p) {
+        const auto& row = ctx->input.net.s_graph[l][p];
+        for (int k = 0; k < ctx->input.net.degS[l][p]; ++k) {
+          if (k > 0 && row[k - 1].gene == row[k].gene) continue;
+          ASSERT_EQ(std::bit_cast<std::uint64_t>(tabled.listed_with(p, k, l)),
+                    std::bit_cast<std::uint64_t>(pg::compute_vp_weight(model, row[k].gene, p, l)))
+              << round;
+          ASSERT_EQ(std::bit_cast<std::uint64_t>(tabled.listed_from(p, k, l)),
+                    std::bit_cast<std::uint64_t>(pg::compute_vp_weight(model, p, row[k].gene, l)))
+              << round;
+        }
+      }
     }
   }
   EXPECT_GT(compared, 5000);

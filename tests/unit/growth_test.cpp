@@ -1,7 +1,9 @@
 // Unit tests of the greedy growth, scored from hand-made weight tables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
+#include <cmath>
 #include <map>
 #include <optional>
 #include <random>
@@ -449,6 +451,108 @@ TEST(Growth, SameAsLiteralGrowthWithPairWeightsOnHubsAndParalogs) {
     if (HasFailure()) return;
   }
   EXPECT_GT(found, 50);
+}
+
+// The run's weights as the growth sees them (the same interface as the
+// run's own wrapper).
+struct PassWeight {
+  const pg::PassTables& tables;
+  double operator()(int a, int b, int l) const { return tables.weights.weight(a, b, l); }
+  const pg::PairWeights& table() const { return tables.weights; }
+  const pg::KeyIndex& holders(int l) const { return tables.holders[l]; }
+};
+
+// The incremental sums against the gains' terms computed afresh, after every
+// join and leave of a random sequence: every candidate's sum per species
+// (open or closed, member or not) stays within the bound the step uses.
+TEST(GrowthSums, StayWithinTheirBoundThroughJoinsAndLeaves) {
+  using namespace pg::growth_detail;
+  std::mt19937 rng(777);
+  long checked = 0;
+  for (int round = 0; round < 120; ++round) {
+    const int ks = 1 + static_cast<int>(rng() % 2);
+    auto ctx = pgtest::make_context(ks);
+    for (int l = 0; l < ks; ++l) {
+      const int n = 6 + static_cast<int>(rng() % 8);
+      std::vector<pg::interaction_s> records;
+      for (int a = 0; a < n; ++a) {
+        for (int b = a + 1; b < n; ++b) {
+          if (rng() % 100 < (a == 0 ? 80 : 35)) records.push_back({a, b, pgtest::f32(0.1 * (1 + rng() % 10))});
+        }
+      }
+      pgtest::set_species(*ctx, l, n, records, 0.03, 0.004);
+    }
+    const int vertices = 12 + static_cast<int>(rng() % 20);
+    for (int v = 0; v < vertices; ++v) {
+      std::vector<int> proteins;
+      for (int l = 0; l < ks; ++l) proteins.push_back(static_cast<int>(rng() % static_cast<unsigned>(ctx->input.names.n_genes[l])));
+      pgtest::add_vertex(*ctx, proteins);
+    }
+    pgtest::run_statistics(*ctx);
+    pgtest::rebuild_lists(*ctx);
+    if (round % 2 == 1) {
+      for (int l = 0; l < ks; ++l) {
+        for (int attempt = 0; attempt < 100; ++attempt) pgtest::swap_once(*ctx, l);
+        pg::sort_s_graph_tables(ctx->input.net.s_graph[l], ctx->input.net.degS[l].data(), ctx->input.names.n_genes[l]);
+      }
+    }
+    const pg::GrowthInput in = pg::growth_input(*ctx, true);
+    const pg::PassTables tables(in, pg::scoring_model(*ctx), round % 3 == 2 ? 0 : 1024);
+    const PassWeight weight{tables};
+    int root = -1;
+    for (int v = 0; v < vertices && root < 0; ++v) {
+      if (ctx->graph.degG[v] > 1) root = v;
+    }
+    if (root < 0) continue;
+    pg::GrowthScratch s;
+    s.fit(in);
+    for (int l = 0; l < ks; ++l) s.classes[l].resize(static_cast<std::size_t>(tables.weights.classes(l)));
+    s.hood.mark(in.graph, in.hom.h_num, root);
+    join(in, s, weight, root, kSeed);
+    for (int op = 0; op < 40 && !s.candidates.empty(); ++op) {
+      const int j = s.candidates[rng() % s.candidates.size()];
+      if (is_member(s, j)) {
+        leave(in, s, weight, j);
+      } else if (s.size < 15) {
+        join(in, s, weight, j, kGrown);
+      }
+      for (std::size_t k = 0; k < s.candidates.size(); ++k) {
+        const int c = s.candidates[k];
+        for (int l = 0; l < ks; ++l) {
+          double exact = 0;
+          double magnitude = 0;
+          for (int i : s.members) {
+            if (i == c) continue;
+            const double share = weight(in.hom.protein(c, l), in.hom.protein(i, l), l) / present(in, s, i, l);
+            exact += share;
+            magnitude += std::fabs(share);
+          }
+          const auto& own = s.sums[k].part[l];
+          double approx = own.sum;
+          double bound = 0x1p-40 * (own.abs + magnitude) + 2 * own.drift + 0x1p-1000;
+          if (by_class(weight, l)) {
+            const auto& shared = s.classes[l][static_cast<std::size_t>(s.sums[k].cls[l])].part;
+            approx += shared.sum;
+            bound += 0x1p-40 * shared.abs + 2 * shared.drift;
+          }
+          bool exact_only = own.exact_only;
+          if (by_class(weight, l)) exact_only = exact_only || s.classes[l][static_cast<std::size_t>(s.sums[k].cls[l])].part.exact_only;
+          if (exact_only) {  // a share was not finite: such a gain is always computed exactly
+            ++checked;
+            continue;
+          }
+          ASSERT_LE(std::fabs(approx - exact), bound) << "round " << round << " op " << op << " candidate " << c;
+          ++checked;
+        }
+      }
+    }
+    leave_all(in, s);
+    for (int l = 0; l < ks; ++l) {
+      EXPECT_TRUE(std::all_of(s.candidates_of[l].begin(), s.candidates_of[l].end(), [](int n) { return n == 0; }));
+      EXPECT_TRUE(s.active[l].empty());
+    }
+  }
+  EXPECT_GT(checked, 20000);
 }
 
 }  // namespace
