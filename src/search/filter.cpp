@@ -42,24 +42,53 @@ class OverlapIndex {
     holders_ = KeyIndex(in.names.n_genes[0], n, [&](int k, auto emit) {
       for (const int* p = begin(k, 0); p != end(k, 0); ++p) emit(*p);
     });
+    seen_.assign(static_cast<std::size_t>(n), -1);
+    common_.assign(static_cast<std::size_t>(n), 0);
   }
 
   // The records after i that can overlap it, ascending: those that share a
-  // species-0 protein with it, and those that repeat enough species-0
-  // proteins of their own to reach i's number of them. Any other record
-  // shares no vertex with i and fails the species-0 test.
-  void candidates_after(int i, std::vector<int>& out) const {
+  // species-0 protein with it and pass a first test (below), and those that repeat enough species-0 proteins of
+  // their own to reach i's number of them. Any other record shares no vertex
+  // with i and fails the species-0 test.
+  void candidates_after(int i, std::vector<int>& out) {
     out.clear();
+    touched_.clear();
     for (const int* p = begin(i, 0); p != end(i, 0); ++p) {
       const auto holders = holders_.of(*p);
-      out.insert(out.end(), std::upper_bound(holders.begin(), holders.end(), i), holders.end());
+      for (auto j = std::upper_bound(holders.begin(), holders.end(), i); j != holders.end(); ++j) {
+        const auto at = static_cast<std::size_t>(*j);
+        if (seen_[at] != i) {
+          seen_[at] = i;
+          common_[at] = 0;
+          touched_.push_back(*j);
+        }
+        ++common_[at];
+      }
+    }
+    for (int j : touched_) {
+      if (may_overlap(i, j, common_[static_cast<std::size_t>(j)])) {
+        out.push_back(j);
+      }
     }
     for (int reach = size(i, 0); reach <= kMaxComplex; ++reach) {
       const std::vector<int>& group = repeating_[static_cast<std::size_t>(reach)];
-      out.insert(out.end(), std::upper_bound(group.begin(), group.end(), i), group.end());
+      for (auto j = std::upper_bound(group.begin(), group.end(), i); j != group.end(); ++j) {
+        if (seen_[static_cast<std::size_t>(*j)] != i) out.push_back(*j);
+      }
     }
     std::sort(out.begin(), out.end());
-    out.erase(std::unique(out.begin(), out.end()), out.end());
+  }
+
+  // A first test of B after A from the number of species-0 proteins they
+  // share: the species-0 part of the protein test exactly as overlap()
+  // makes it. When it fails, the vertex Jaccard ratio fails too: B's members
+  // on proteins A holds (shared) are at least the common vertices, and A's
+  // distinct proteins plus those B brings anew are at most the vertices of
+  // the union, so shared / (n_a + n_b) >= common / union, and the rounded
+  // quotients keep that order. False only when overlap() is false.
+  bool may_overlap(int a, int b, int shared_proteins) const {
+    const int n_b = size(b, 0) - shared_proteins;
+    return species_overlap(sol_count(sols_[b]) - n_b, size(a, 0), n_b);
   }
 
   // The species test of B against A: shared / (n_a + n_b) > 0.8, shared
@@ -116,6 +145,9 @@ class OverlapIndex {
   std::vector<int> offsets_;
   std::vector<int> proteins_;
   std::vector<int> repeating_[kMaxComplex + 1];  // by reach: the records, ascending
+  std::vector<int> seen_;          // per record: the last i it shared a protein with
+  std::vector<int> common_;        // per record: the species-0 proteins it shares with i
+  std::vector<int> touched_;
   KeyIndex holders_;
 };
 
@@ -139,7 +171,7 @@ void filter_sols(const InputView& in, const Thresholds& thresholds, SolutionReco
   std::printf("found %d significant %s\n", c, "networks");
   if (c == 0 || c == 1) return;
 
-  const OverlapIndex index(in, sols, n);
+  OverlapIndex index(in, sols, n);
   std::vector<int> later;
   for (int i = 0; i + 1 < n; ++i) {
     if (sol_count(sols[i]) <= 0) continue;
