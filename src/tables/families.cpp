@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <unordered_map>
 
 #include "common/sorted_sets.h"
 
@@ -16,33 +15,43 @@ double jaccard(const std::vector<int>& a, const std::vector<int>& b) {
 
 std::vector<int> group_families(const std::vector<std::vector<int>>& sets, double min_jaccard) {
   std::vector<int> family(sets.size(), -1);
-  std::vector<std::size_t> founders;                         // set index of each family's founder
-  std::unordered_map<int, std::vector<int>> founders_with;  // element -> families whose founder holds it
-  std::vector<int> candidates;
+  std::vector<std::size_t> founders;  // set index of each family's founder
+  int largest = -1;
+  for (const auto& set : sets) {
+    if (!set.empty()) largest = std::max(largest, set.back());
+  }
+  std::vector<std::vector<int>> founders_with(static_cast<std::size_t>(largest + 1));  // element -> families
+  std::vector<int> shared;   // per family: elements it shares with the current set
+  std::vector<int> touched;  // the families sharing some
   for (std::size_t s = 0; s < sets.size(); ++s) {
-    // A founder that shares nothing has a ratio of 0, which qualifies only
-    // when the minimum is 0: then the first founder takes every set.
-    candidates.clear();
+    int best = -1;
     if (min_jaccard <= 0.0) {
-      if (!founders.empty()) candidates.push_back(0);
+      // A founder that shares nothing has a ratio of 0, which qualifies only
+      // when the minimum is 0: then the first founder takes every set.
+      if (!founders.empty()) best = 0;
     } else {
+      touched.clear();
       for (int element : sets[s]) {
-        auto found = founders_with.find(element);
-        if (found != founders_with.end()) candidates.insert(candidates.end(), found->second.begin(), found->second.end());
+        for (int f : founders_with[static_cast<std::size_t>(element)]) {
+          if (shared[static_cast<std::size_t>(f)]++ == 0) touched.push_back(f);
+        }
       }
-      std::sort(candidates.begin(), candidates.end());
-      candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
-    }
-    for (int f : candidates) {
-      if (jaccard(sets[founders[static_cast<std::size_t>(f)]], sets[s]) >= min_jaccard) {
-        family[s] = f;
-        break;
+      for (int f : touched) {
+        // The ratio as jaccard() gives it, from the count of shared elements.
+        const std::size_t both = static_cast<std::size_t>(shared[static_cast<std::size_t>(f)]);
+        const std::size_t either = sets[founders[static_cast<std::size_t>(f)]].size() + sets[s].size() - both;
+        if ((best < 0 || f < best) && static_cast<double>(both) / static_cast<double>(either) >= min_jaccard) best = f;
+        shared[static_cast<std::size_t>(f)] = 0;
       }
     }
-    if (family[s] >= 0) continue;
+    if (best >= 0) {
+      family[s] = best;
+      continue;
+    }
     family[s] = static_cast<int>(founders.size());
     founders.push_back(s);
-    for (int element : sets[s]) founders_with[element].push_back(family[s]);
+    shared.push_back(0);
+    for (int element : sets[s]) founders_with[static_cast<std::size_t>(element)].push_back(family[s]);
   }
   return family;
 }
