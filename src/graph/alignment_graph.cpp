@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "common/limits.h"
+#include "common/ordered_chunks.h"
 #include "common/output_file.h"
 #include "graph/scoring.h"
 
@@ -24,40 +25,77 @@ void append_neighbour(AlignmentGraph& g, int v, int neighbour) {
   ++g.degG[at];
 }
 
-void write_sif_line(const InputView& in, std::FILE* file, int u, int v) {
+// The graph file's line of the pair: the vertices' names, species 0 first,
+// joined by '|', and between them the pair's relation digit per species (or
+// 1 with one species).
+void append_sif_line(const InputView& in, std::string& text, int u, int v) {
   const int ks = in.ks;
   const hom_s& hu = in.hom.homologs[static_cast<std::size_t>(u)];
   const hom_s& hv = in.hom.homologs[static_cast<std::size_t>(v)];
-  for (int l = 0; l < ks - 1; ++l) std::fprintf(file, "%s|", hu.names[l].c_str());
-  std::fprintf(file, "%s ", hu.names[ks - 1].c_str());
+  for (int l = 0; l < ks - 1; ++l) (text += hu.names[l]) += '|';
+  (text += hu.names[ks - 1]) += ' ';
   if (ks == 1) {
-    std::fputs("1", file);
+    text += '1';
   } else {
     double probability = 0.0;
-    for (int l = 0; l < ks; ++l) std::fprintf(file, "%d", pair_distance(in, u, v, l, &probability));
+    for (int l = 0; l < ks; ++l) text += static_cast<char>('0' + pair_distance(in, u, v, l, &probability));
   }
-  std::fprintf(file, " %s", hv.names[0].c_str());
-  for (int l = 1; l < ks; ++l) std::fprintf(file, "|%s", hv.names[l].c_str());
-  std::fputs("\n", file);
+  (text += ' ') += hv.names[0];
+  for (int l = 1; l < ks; ++l) (text += '|') += hv.names[l];
+  text += '\n';
 }
 
-// The pair loop over the candidates, in the order of the loop over all pairs;
-// returns the number of edges.
-int connect_pairs(const InputView& in, AlignmentGraph& g, std::FILE* sif) {
+// The pairs of a chunk of vertices u: each u's edges to later vertices, and
+// the graph file's lines of its pairs.
+struct PairChunk {
+  std::vector<int> edge_count;  // per u of the chunk
+  std::vector<int> edge_to;     // the later ends, u after u
+  std::string sif;
+};
+
+constexpr int kPairChunk = 64;
+
+// The pair loop over the candidates, in the order of the loop over all
+// pairs, on `threads` threads: the chunks of vertices are taken over in
+// order, so the lists and the graph file are those of one thread. Returns
+// the number of edges.
+int connect_pairs(const InputView& in, AlignmentGraph& g, std::FILE* sif, int threads) {
   const PairCandidates candidates(in);
-  std::vector<int> partners;
+  const int h_num = in.hom.h_num;
   int edges = 0;
-  for (int u = 0; u < in.hom.h_num; ++u) {
-    candidates.of(u, partners);
-    for (int v : partners) {
-      if (is_edge(in, u, v)) {
-        append_neighbour(g, u, v);
-        append_neighbour(g, v, u);
-        ++edges;
-      }
-      if (sif != nullptr && is_interaction(in, u, v)) write_sif_line(in, sif, u, v);
-    }
-  }
+  ordered_chunks(
+      (h_num + kPairChunk - 1) / kPairChunk, threads, [] { return std::vector<int>(); },
+      [&](int c, std::vector<int>& partners) {
+        PairChunk chunk;
+        const int last = std::min(h_num, (c + 1) * kPairChunk);
+        for (int u = c * kPairChunk; u < last; ++u) {
+          candidates.of(u, partners);
+          int count = 0;
+          for (int v : partners) {
+            if (is_edge(in, u, v)) {
+              chunk.edge_to.push_back(v);
+              ++count;
+            }
+            if (sif != nullptr && is_interaction(in, u, v)) append_sif_line(in, chunk.sif, u, v);
+          }
+          chunk.edge_count.push_back(count);
+        }
+        return chunk;
+      },
+      [&](int c, PairChunk&& chunk) {
+        std::size_t next = 0;
+        for (std::size_t k = 0; k < chunk.edge_count.size(); ++k) {
+          const int u = c * kPairChunk + static_cast<int>(k);
+          for (int e = 0; e < chunk.edge_count[k]; ++e) {
+            const int v = chunk.edge_to[next++];
+            append_neighbour(g, u, v);
+            append_neighbour(g, v, u);
+            ++edges;
+          }
+        }
+        if (sif != nullptr) std::fwrite(chunk.sif.data(), 1, chunk.sif.size(), sif);
+        return true;
+      });
   return edges;
 }
 
@@ -175,7 +213,7 @@ bool is_interaction(const InputView& in, int u, int v) {
 }
 
 void build_graph(int ks, const NameTables& names, const HomologTables& hom, NetworkTables& net, NetworkStats& stats,
-                 AlignmentGraph& graph, const std::string* sif_name) {
+                 AlignmentGraph& graph, const std::string* sif_name, int threads) {
   std::unique_ptr<OutputFile> sif;
   if (sif_name != nullptr) sif = std::make_unique<OutputFile>(*sif_name);
   for (auto& degrees : stats.edegS) std::fill(degrees.begin(), degrees.end(), 0.0);
@@ -183,7 +221,7 @@ void build_graph(int ks, const NameTables& names, const HomologTables& hom, Netw
 
   const InputView in{ks, names, hom, net};
   reset_lists(hom.h_num, graph);
-  const int edges = connect_pairs(in, graph, sif ? sif->get() : nullptr);
+  const int edges = connect_pairs(in, graph, sif ? sif->get() : nullptr, threads);
   if (sif) sif->close();
 
   std::vector<char> marked[kSpeciesSlots];
@@ -202,9 +240,9 @@ void build_graph(int ks, const NameTables& names, const HomologTables& hom, Netw
   std::fflush(stdout);
 }
 
-void build_G(const InputView& in, AlignmentGraph& graph) {
+void build_G(const InputView& in, AlignmentGraph& graph, int threads) {
   reset_lists(in.hom.h_num, graph);
-  connect_pairs(in, graph, nullptr);
+  connect_pairs(in, graph, nullptr, threads);
 }
 
 }  // namespace pg

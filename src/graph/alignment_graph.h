@@ -25,12 +25,13 @@ bool is_interaction(const InputView& in, int u, int v);
 
 // Full construction: the statistics pass of every species (which fills the
 // networks' rows), the adjacency lists, the graph file (only when sif_name is
-// given) and the graph messages.
+// given) and the graph messages. The pairs are tested on `threads` threads;
+// everything is the same for every number.
 void build_graph(int ks, const NameTables& names, const HomologTables& hom, NetworkTables& net, NetworkStats& stats,
-                 AlignmentGraph& graph, const std::string* sif_name);
+                 AlignmentGraph& graph, const std::string* sif_name, int threads = 1);
 
 // Rebuilds only the adjacency lists from the current networks and vertices.
-void build_G(const InputView& in, AlignmentGraph& graph);
+void build_G(const InputView& in, AlignmentGraph& graph, int threads = 1);
 
 // The candidates of the pair loop: for every vertex u, the vertices v > u whose
 // protein is a neighbour of u's protein in some species, ascending. These are

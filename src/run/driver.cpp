@@ -47,7 +47,8 @@ void read_inputs(RunContext& ctx, Notes* notes) {
 // The statistics pass and the alignment graph; the graph file only when a
 // name is given.
 void build(RunContext& ctx, const std::string* sif_name) {
-  build_graph(ctx.params.KS, ctx.input.names, ctx.input.hom, ctx.input.net, ctx.stats, ctx.graph, sif_name);
+  build_graph(ctx.params.KS, ctx.input.names, ctx.input.hom, ctx.input.net, ctx.stats, ctx.graph, sif_name,
+              ctx.run.threads);
 }
 
 // Two searches over randomised copies of the data, whose best scores per size
@@ -58,7 +59,8 @@ void learn_thresholds(RunContext& ctx) {
   clear_samples(ctx.samples);
   for (int pass = 1; pass <= 2; ++pass) {
     std::printf("STATUS: Searching complexes in randomized graphs (i%d/%d)\n", pass, 2);
-    const RandomisedTables tables{ctx.params.KS, ctx.input.names, ctx.input.hom, ctx.input.net, ctx.stats, ctx.graph};
+    const RandomisedTables tables{ctx.params.KS, ctx.input.names, ctx.input.hom, ctx.input.net,
+                                  ctx.stats,     ctx.graph,       ctx.run.threads};
     shuffle_graphs(ctx.random, tables, pass == 1);
     const PassResult found =
         search_pass(growth_input(ctx, true), scoring_model(ctx), ctx.run.dbg_fast_results_opt, ctx.run.threads);

@@ -135,7 +135,7 @@ void shuffle_graphs(RandomSource& random, const RandomisedTables& tables, bool f
     ++made;
     rejected = 0;
   }
-  build_G(InputView{ks, tables.names, tables.hom, tables.net}, tables.graph);
+  build_G(InputView{ks, tables.names, tables.hom, tables.net}, tables.graph, tables.threads);
 }
 
 }  // namespace pg

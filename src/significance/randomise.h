@@ -34,6 +34,7 @@ struct RandomisedTables {
   NetworkTables& net;
   NetworkStats& stats;
   AlignmentGraph& graph;
+  int threads = 1;  // of the graph's rebuilding
 };
 
 // Randomises every species network and, with two species, exchanges proteins

@@ -106,11 +106,11 @@ std::string run_statistics(pg::RunContext& ctx) {
 
 void rebuild_lists(pg::RunContext& ctx) { pg::build_G(pg::input_view(ctx), ctx.graph); }
 
-std::string build_graph(pg::RunContext& ctx, const std::string& prefix) {
+std::string build_graph(pg::RunContext& ctx, const std::string& prefix, int threads) {
   const std::string sif_name = prefix + "-graph.sif";
   testing::internal::CaptureStdout();
   pg::build_graph(ctx.params.KS, ctx.input.names, ctx.input.hom, ctx.input.net, ctx.stats, ctx.graph,
-                  prefix.empty() ? nullptr : &sif_name);
+                  prefix.empty() ? nullptr : &sif_name, threads);
   return testing::internal::GetCapturedStdout();
 }
 

@@ -34,7 +34,7 @@ void rebuild_lists(pg::RunContext& ctx);
 
 // Builds the graph as the real pass does, writing "<prefix>-graph.sif" (or no
 // graph file with an empty prefix); returns what it printed.
-std::string build_graph(pg::RunContext& ctx, const std::string& prefix);
+std::string build_graph(pg::RunContext& ctx, const std::string& prefix, int threads = 1);
 
 // One swap attempt in species l, drawing from the context's random stream.
 pg::SwapAttempt swap_once(pg::RunContext& ctx, int l);

@@ -176,7 +176,7 @@ TEST(AlignmentGraph, SameAsLiteralLoopOnRandomStates) {
   pgtest::TempDir dir;
   for (int round = 0; round < 400; ++round) {
     auto ctx = pgtest::random_state(rng);
-    const std::string printed = pgtest::build_graph(*ctx, dir.file("r"));
+    const std::string printed = pgtest::build_graph(*ctx, dir.file("r"), 1 + round % 3);
     const pgref::LiteralGraph expected = pgref::literal_graph(*ctx);
     ASSERT_EQ(dir.read("r-graph.sif"), expected.sif) << "round " << round;
     int real = 0;
