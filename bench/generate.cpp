@@ -22,7 +22,7 @@ void usage(std::FILE* to) {
                "  --weak-permille W       of these, W/1000 have an E-value above the 1e-07 threshold (360)\n"
                "  --complexes C           planted conserved complexes of 4-12 proteins (proteins / 100)\n"
                "  --hub K                 one protein per species with K partners (0: none)\n"
-               "  --conserved-permille Q  species-0 interactions copied onto homologs in species 1 (450)\n"
+               "  --conserved-permille Q  species-0 interactions copied onto homologs in species 1 (250)\n"
                "  --gamma-tenths G        degree exponent x 10 (25)\n"
                "  --family-exponent-tenths X  paralog family sizes ~ size^-X/10 (15)\n"
                "  --max-family F          largest paralog family (30)\n"

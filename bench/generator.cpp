@@ -94,12 +94,14 @@ class WeightedSampler {
   std::vector<std::uint64_t> cumulative_;
 };
 
-// Integer weights of a power law: floor(2^40 * (i + shift)^-exponent) + 1. The
-// rounding to integers makes the sampling independent of the last bits of pow.
+// Integer weights of a power law: floor(2^24 * (i + shift)^-exponent) + 1. The
+// rounding to a coarse integer makes the sampling independent of the last bits
+// of pow, which differ between C libraries: a weight could only change if pow's
+// result lay within its error of a multiple of 2^-24.
 std::vector<std::uint64_t> power_weights(int count, double shift, double exponent) {
   std::vector<std::uint64_t> weights(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) {
-    const double w = std::ldexp(std::pow(static_cast<double>(i) + shift, -exponent), 40);
+    const double w = std::ldexp(std::pow(static_cast<double>(i) + shift, -exponent), 24);
     weights[static_cast<std::size_t>(i)] = static_cast<std::uint64_t>(w) + 1;
   }
   return weights;
@@ -172,7 +174,7 @@ class Generator {
 
   GenOutput run() {
     GenOutput out;
-    degree_weights_ = power_weights(o_.proteins, 1.0 + o_.proteins / 100.0, 10.0 / (o_.gamma_tenths - 10));
+    degree_weights_ = power_weights(o_.proteins, 1.0 + o_.proteins / 1000.0, 10.0 / (o_.gamma_tenths - 10));
     // Ranks of the degree weights are given to random proteins, separately per species.
     for (int l = 0; l < o_.species; ++l) {
       Rng rng(o_.seed, kDegrees + 100 * static_cast<std::uint64_t>(l));

@@ -17,7 +17,7 @@ struct GenOptions {
   int weak_permille = 360;          // share of homology pairs above the 1e-07 threshold, in 1/1000
   int complexes = -1;               // planted conserved complexes; -1: proteins / 100
   int hub = 0;                      // partners of the one hub protein (per species); 0: no hub
-  int conserved_permille = 450;     // share of species-0 edges copied onto homologs in species 1
+  int conserved_permille = 250;     // share of species-0 edges copied onto homologs in species 1
   int gamma_tenths = 25;            // degree exponent x 10 (power law P(d) ~ d^-gamma)
   int family_exponent_tenths = 15;  // paralog family sizes P(s) ~ s^-x
   int max_family = 30;              // largest paralog family
