@@ -1,5 +1,7 @@
 #include "common/fatal.h"
 
+#include "common/output_file.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +14,7 @@ namespace {
   std::fputs(prefix, stdout);
   std::vprintf(fmt, args);
   std::fflush(stdout);
+  discard_outputs();  // no output of a failed run takes the place of an earlier one
   std::exit(status);
 }
 
@@ -31,6 +34,7 @@ void fatal_error(int status, const char* fmt, ...) {
 
 void check_failed(const char* condition, const char* file, int line, const char* function) {
   std::fflush(stdout);
+  discard_outputs();
   std::fprintf(stderr, "pairgrove: %s:%d: %s: Assertion `%s' failed.\n", file, line, function, condition);
   std::abort();
 }

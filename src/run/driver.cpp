@@ -6,6 +6,7 @@
 
 #include "common/context.h"
 #include "common/limits.h"
+#include "common/output_file.h"
 #include "common/notes.h"
 #include "graph/alignment_graph.h"
 #include "graph/scoring.h"
@@ -112,6 +113,8 @@ int run_main(int argc, char** argv) {
     read_inputs(*ctx, nullptr);  // the real vertices and networks again, already advised on
   }
 
+  // The outputs appear together when the run has written them all.
+  OutputTransaction outputs;
   std::printf("STATUS: Building graph\n");
   std::fflush(stdout);
   const std::string sif_name = ctx->run.o_prefix + "-graph.sif";
@@ -125,6 +128,7 @@ int run_main(int argc, char** argv) {
   ctx->store = std::move(found.store);
   report_complexes(input_view(*ctx), ctx->thresholds, ctx->store, ctx->run.o_prefix);
   write_result_tables(input_view(*ctx), ctx->thresholds, ctx->store, ctx->run.o_prefix, ctx->run.family_jaccard);
+  outputs.commit();
   std::printf("STATUS: Finished\n");
   std::fflush(stdout);
   return 0;

@@ -1,6 +1,7 @@
 #include "support.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -42,7 +43,26 @@ RunResult run_tool(const std::vector<std::string>& args, const std::string& cwd)
   return run_program(PAIRGROVE_EXE, args, cwd);
 }
 
+namespace {
+
+RunResult run_with_signal(const std::string& exe_path, const std::vector<std::string>& args, const std::string& cwd,
+                          const std::string& marker, int signal);
+
+}  // namespace
+
+RunResult run_tool_until(const std::vector<std::string>& args, const std::string& cwd, const std::string& marker,
+                         int signal) {
+  return run_with_signal(PAIRGROVE_EXE, args, cwd, marker, signal);
+}
+
 RunResult run_program(const std::string& exe_path, const std::vector<std::string>& args, const std::string& cwd) {
+  return run_with_signal(exe_path, args, cwd, "", 0);
+}
+
+namespace {
+
+RunResult run_with_signal(const std::string& exe_path, const std::vector<std::string>& args, const std::string& cwd,
+                          const std::string& marker, int signal) {
   int out_pipe[2];
   if (::pipe(out_pipe) != 0) throw std::runtime_error("pipe failed");
   const std::string err_file = cwd + "/.stderr";
@@ -67,7 +87,14 @@ RunResult run_program(const std::string& exe_path, const std::vector<std::string
   RunResult result;
   char buffer[65536];
   ssize_t got;
-  while ((got = ::read(out_pipe[0], buffer, sizeof buffer)) > 0) result.out.append(buffer, got);
+  bool sent = marker.empty();
+  while ((got = ::read(out_pipe[0], buffer, sizeof buffer)) > 0) {
+    result.out.append(buffer, static_cast<std::size_t>(got));
+    if (!sent && result.out.find(marker) != std::string::npos) {
+      ::kill(child, signal);
+      sent = true;
+    }
+  }
   ::close(out_pipe[0]);
   int wstatus = 0;
   ::waitpid(child, &wstatus, 0);
@@ -80,6 +107,8 @@ RunResult run_program(const std::string& exe_path, const std::vector<std::string
   std::remove(err_file.c_str());
   return result;
 }
+
+}  // namespace
 
 std::string banner() {
   return "Pairgrove v1.15\n"

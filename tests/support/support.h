@@ -36,6 +36,11 @@ RunResult run_tool(const std::vector<std::string>& args, const std::string& cwd)
 // Runs the given executable with the arguments, inside the directory.
 RunResult run_program(const std::string& exe, const std::vector<std::string>& args, const std::string& cwd);
 
+// Runs the pairgrove executable and sends it the signal as soon as its
+// standard output holds the marker (never, with an empty marker).
+RunResult run_tool_until(const std::vector<std::string>& args, const std::string& cwd, const std::string& marker,
+                         int signal);
+
 // The banner every run prints first.
 std::string banner();
 
