@@ -15,6 +15,9 @@ const char* kind_label(int kind) {
     case NoteKind::kPercentIdentity: return "lines in BLAST's 12-column layout";
     case NoteKind::kBarInName: return "names holding '|'";
     case NoteKind::kParamsLabel: return "labels out of order";
+    case NoteKind::kParamsValue: return "values that are not numbers";
+    case NoteKind::kSkippedLine: return "skipped lines";
+    case NoteKind::kTooManyProteins: return "proteins over the limit";
   }
   return "notes";
 }

@@ -16,8 +16,11 @@ enum class NoteKind {
   kPercentIdentity,       // a homology line in BLAST's 12-column layout
   kBarInName,             // a protein name that holds '|'
   kParamsLabel,           // a parameter label on another parameter's line
+  kParamsValue,           // a parameter value that is not wholly a number
+  kSkippedLine,           // a line skipped as illegal (the warning names no file or line)
+  kTooManyProteins,       // the line whose new protein is one too many
 };
-constexpr int kNoteKinds = 6;
+constexpr int kNoteKinds = 9;
 
 // Prints notes as "NOTE: <file>:<line>: <text>", at most `cap` of each kind per
 // file; when a file is closed, a kind that had more prints one count line.

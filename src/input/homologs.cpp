@@ -1,5 +1,6 @@
 #include "input/homologs.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "common/limits.h"
@@ -28,7 +29,8 @@ void read_homologs(const Params& params, HomologTables& hom, const std::string& 
   std::FILE* file = open_input(file_name, kExitFile);
   if (notes != nullptr) notes->begin_file(file_name);
   hom_s h;
-  read_records<double>(file, "homologs",
+  // An E-value that is not a number or negative is no E-value.
+  read_records<double>(file, "homologs", [](double evalue) { return !std::isnan(evalue) && !(evalue < 0); },
                        [&](const ParsedLine& fields, double evalue, const LineReader& line) {
                          if (notes != nullptr) {
                            note_if_percent_identity(*notes, line.line_number(), line.text(), evalue);
@@ -42,7 +44,9 @@ void read_homologs(const Params& params, HomologTables& hom, const std::string& 
                          add_homolog(params, hom, h);
                        },
                        [&](const LineReader& line, bool first) {
-                         if (notes != nullptr && first) note_if_header(*notes, line.line_number(), line.text());
+                         if (notes == nullptr) return;
+                         if (first && note_if_header(*notes, line.line_number(), line.text())) return;
+                         note_skipped(*notes, line.line_number(), "homologs", "two protein names and an E-value of 0 or more");
                        });
   if (notes != nullptr) notes->end_file();
   std::printf("Uniq homologs pairs = %d\n", hom.h_num);

@@ -48,11 +48,12 @@ bool looks_like_blast12(const char* line, std::string& evalue_word) {
   return true;
 }
 
-void note_if_header(Notes& notes, long line, const char* text) {
-  if (!looks_like_header(text)) return;
+bool note_if_header(Notes& notes, long line, const char* text) {
+  if (!looks_like_header(text)) return false;
   notes.note(NoteKind::kHeaderLine, line,
              "the first line looks like a header (column names) and is skipped as an illegal line; start it "
              "with '#' to make it a comment");
+  return true;
 }
 
 void note_if_percent_identity(Notes& notes, long line, const char* text, double value) {

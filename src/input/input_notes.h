@@ -8,6 +8,8 @@
 
 #include "common/limits.h"
 #include "common/notes.h"
+#include "common/vertices.h"
+#include "input/line_reader.h"
 
 namespace pg {
 
@@ -20,8 +22,30 @@ bool looks_like_header(const char* line);
 // (E-value) are numbers. Sets evalue_word to the eleventh word.
 bool looks_like_blast12(const char* line, std::string& evalue_word);
 
-// Notes a first line that looks like a header (only when it does).
-void note_if_header(Notes& notes, long line, const char* text);
+// Notes a line skipped as illegal: the warning on standard output repeats
+// the line but names neither its file nor its number.
+inline void note_skipped(Notes& notes, long line, const char* what, const char* expected) {
+  notes.note(NoteKind::kSkippedLine, line, "this %s line was skipped (the WARNING above): expected %s", what,
+             expected);
+}
+
+// Notes the line whose new protein is one over the limit of a species (the
+// run then stops on it).
+inline void note_if_too_many(Notes& notes, long line, const NameTables& names, const ParsedLine& fields, int l) {
+  if (names.n_genes[l] < kMaxGenes) return;
+  for (const std::string* name : {&fields.name1, &fields.name2}) {
+    if (names.name_index[l].count(*name) == 0) {
+      notes.note(NoteKind::kTooManyProteins, line, "the protein %s is one more than the %d a species may have",
+                 name->c_str(), kMaxGenes);
+      notes.end_file();
+      return;
+    }
+  }
+}
+
+// Notes a first line that looks like a header (only when it does); returns
+// whether it did.
+bool note_if_header(Notes& notes, long line, const char* text);
 
 // Notes a name that holds '|' (only when it does).
 inline void note_if_bar(Notes& notes, long line, const std::string& name) {

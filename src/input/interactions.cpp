@@ -1,6 +1,7 @@
 #include "input/interactions.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 
@@ -39,11 +40,14 @@ double read_species(const Params& params, InputData& input, const std::string& p
   std::FILE* file = open_input(file_name, kExitInput);
   if (notes != nullptr) notes->begin_file(file_name);
   RepeatFinder repeats;
-  read_records<float>(file, "interactions",
+  // A confidence that is not finite as read (nan, inf, or beyond single
+  // precision) would make every estimate of the species not a number.
+  read_records<float>(file, "interactions", [](float confidence) { return std::isfinite(confidence); },
                       [&](const ParsedLine& fields, float confidence, const LineReader& line) {
                         if (notes != nullptr) note_if_out_of_range(*notes, line.line_number(), confidence);
                         if (fields.name1 == fields.name2) return;
                         const int known = input.names.n_genes[l];
+                        if (notes != nullptr) note_if_too_many(*notes, line.line_number(), input.names, fields, l);
                         const int i = insert_name(input.names, fields.name1, l);
                         const int j = insert_name(input.names, fields.name2, l);
                         if (notes != nullptr) {
@@ -64,7 +68,9 @@ double read_species(const Params& params, InputData& input, const std::string& p
                         set_vertex_proteins(input.hom, l, fields.name2, j);
                       },
                       [&](const LineReader& line, bool first) {
-                        if (notes != nullptr && first) note_if_header(*notes, line.line_number(), line.text());
+                        if (notes == nullptr) return;
+                        if (first && note_if_header(*notes, line.line_number(), line.text())) return;
+                        note_skipped(*notes, line.line_number(), "interactions", "two protein names and a finite confidence");
                       });
   if (notes != nullptr) {
     repeats.report(*notes, input.names.geneNames[l]);

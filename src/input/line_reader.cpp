@@ -1,5 +1,7 @@
 #include "input/line_reader.h"
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <cstring>
 
@@ -13,6 +15,10 @@ bool LineReader::next() {
   ssize_t length = ::getline(&buffer_, &capacity_, file_);
   if (length < 0) return false;
   ++line_number_;
+  // A UTF-8 byte-order mark before the first line is no part of it.
+  if (line_number_ == 1 && std::strncmp(buffer_, "\xEF\xBB\xBF", 3) == 0) {
+    std::memmove(buffer_, buffer_ + 3, static_cast<std::size_t>(length) - 2);  // the terminating NUL too
+  }
   std::size_t end = std::strlen(buffer_);
   if (end > 0 && buffer_[end - 1] == '\n') buffer_[end - 1] = '\0';
   return true;
@@ -47,6 +53,11 @@ void warn_skipped(const char* what, const char* line) {
 
 std::FILE* open_input(const std::string& file_name, int status) {
   std::FILE* file = std::fopen(file_name.c_str(), "r");
+  struct stat info {};
+  if (file != nullptr && ::fstat(::fileno(file), &info) == 0 && S_ISDIR(info.st_mode)) {  // a folder: no file to read
+    std::fclose(file);
+    file = nullptr;
+  }
   if (file == nullptr) fatal_error(status, "Can't open file: %s\n", file_name.c_str());
   return file;
 }

@@ -45,13 +45,14 @@ void warn_skipped(const char* what, const char* line);
 // ends the run with the given status.
 std::FILE* open_input(const std::string& file_name, int status);
 
-// Reads every record line of the file, then closes it: comments are skipped,
-// a line that does not convert is reported as an illegal <what> line, shown to
-// on_skipped(reader, first) and skipped, and every record's names and number go
-// to on_record(fields, number, reader). The reader gives the line's number and
-// text; `first` tells whether no line but comments came before.
-template <typename Number, typename OnRecord, typename OnSkipped>
-void read_records(std::FILE* file, const char* what, OnRecord on_record, OnSkipped on_skipped) {
+// Reads every record line of the file, then closes it: comments are skipped;
+// a line that does not convert, or whose number is not valid(number), is
+// reported as an illegal <what> line, shown to on_skipped(reader, first) and
+// skipped; every record's names and number go to on_record(fields, number,
+// reader). The reader gives the line's number and text; `first` tells
+// whether no line but comments came before.
+template <typename Number, typename Valid, typename OnRecord, typename OnSkipped>
+void read_records(std::FILE* file, const char* what, Valid valid, OnRecord on_record, OnSkipped on_skipped) {
   {
     LineReader reader(file);
     ParsedLine fields;
@@ -59,7 +60,7 @@ void read_records(std::FILE* file, const char* what, OnRecord on_record, OnSkipp
     while (reader.next()) {
       if (reader.is_comment()) continue;
       Number number{};
-      if (!parse_record(reader.text(), fields, number)) {
+      if (!parse_record(reader.text(), fields, number) || !valid(number)) {
         warn_skipped(what, reader.text());
         on_skipped(static_cast<const LineReader&>(reader), first);
         first = false;

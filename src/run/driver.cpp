@@ -101,7 +101,7 @@ int run_main(int argc, char** argv) {
   Notes notes(stderr);
   std::fflush(stdout);  // what came before the notes, before them
   advise_params(ctx->run.i_prefix, notes);
-  ctx->params = read_params(ctx->run.i_prefix, ctx->run.o_prefix);
+  ctx->params = read_params(ctx->run.i_prefix, ctx->run.o_prefix, &notes);
 
   std::printf("STATUS: Reading data\n");
   std::fflush(stdout);

@@ -1,6 +1,11 @@
 #include "run/params.h"
 
 #include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <cstdio>
 #include <fstream>
 #include <vector>
@@ -45,17 +50,18 @@ int slot_of(const std::string& label) {
   return -1;
 }
 
-}  // namespace
-
-void advise_params(const std::string& i_prefix, Notes& notes) {
-  const std::string file_name = i_prefix + "_params";
-  std::ifstream in(file_name);
-  if (!in) return;
-  // The words of the file with their line numbers; pair k is words 2k, 2k+1.
-  std::vector<std::pair<std::string, long>> words;
+// The words of the parameter file with their line numbers, up to the five
+// pairs that are read (a UTF-8 byte-order mark at its start is no word);
+// false when it cannot be opened or is a folder.
+bool read_words(const std::string& file_name, std::vector<std::pair<std::string, long>>& words) {
+  words.clear();
+  std::error_code error;
+  if (std::filesystem::is_directory(file_name, error)) return false;
+  std::ifstream in(file_name, std::ios::binary);
+  if (!in) return false;
   std::string line;
   for (long number = 1; std::getline(in, line) && words.size() < 2 * kSlotCount; ++number) {
-    std::size_t at = 0;
+    std::size_t at = number == 1 && line.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
     while (words.size() < 2 * kSlotCount) {
       at = line.find_first_not_of(" \t\r\v\f", at);
       if (at == std::string::npos) break;
@@ -64,6 +70,40 @@ void advise_params(const std::string& i_prefix, Notes& notes) {
       at = end;
     }
   }
+  return true;
+}
+
+// A whole word that is a whole number in the int range.
+bool whole_int(const std::string& word, int& value) {
+  errno = 0;
+  char* end = nullptr;
+  const long number = std::strtol(word.c_str(), &end, 10);
+  if (end == word.c_str() || end != word.c_str() + word.size() || errno == ERANGE || number < INT_MIN ||
+      number > INT_MAX) {
+    return false;
+  }
+  value = static_cast<int>(number);
+  return true;
+}
+
+// A whole word that is a number (nan and inf included) that does not
+// overflow.
+bool whole_double(const std::string& word, double& value) {
+  errno = 0;
+  char* end = nullptr;
+  const double number = std::strtod(word.c_str(), &end);
+  if (end == word.c_str() || end != word.c_str() + word.size()) return false;
+  if (errno == ERANGE && std::fabs(number) == HUGE_VAL) return false;
+  value = number;
+  return true;
+}
+
+}  // namespace
+
+void advise_params(const std::string& i_prefix, Notes& notes) {
+  const std::string file_name = i_prefix + "_params";
+  std::vector<std::pair<std::string, long>> words;
+  if (!read_words(file_name, words)) return;
   notes.begin_file(file_name);
   for (int k = 0; 2 * k < static_cast<int>(words.size()); ++k) {
     const auto& [label, number] = words[static_cast<std::size_t>(2 * k)];
@@ -77,22 +117,41 @@ void advise_params(const std::string& i_prefix, Notes& notes) {
   notes.end_file();
 }
 
-Params read_params(const std::string& i_prefix, const std::string& o_prefix) {
+Params read_params(const std::string& i_prefix, const std::string& o_prefix, Notes* notes) {
   Params p;
   const std::string file_name = i_prefix + "_params";
-  std::FILE* file = std::fopen(file_name.c_str(), "r");
-  if (file == nullptr) fatal_error(kExitInput, "Error opening param file: %s", file_name.c_str());
-  double fn0 = 0.5;
-  double fn1 = 0.5;
-  // Each pair is a word (read whole and ignored) and a number; a number that does
-  // not convert leaves its default, and the next read goes on from there.
-  int ignored = std::fscanf(file, " %*s %d ", &p.KS);
-  ignored += std::fscanf(file, " %*s %lf ", &p.beta);
-  ignored += std::fscanf(file, " %*s %lf ", &p.blTh);
-  ignored += std::fscanf(file, " %*s %lf ", &fn0);
-  ignored += std::fscanf(file, " %*s %lf ", &fn1);
-  (void)ignored;
-  std::fclose(file);
+  std::vector<std::pair<std::string, long>> words;
+  if (!read_words(file_name, words)) fatal_error(kExitInput, "Error opening param file: %s", file_name.c_str());
+  if (notes != nullptr) notes->begin_file(file_name);
+  // Pair k is words 2k (a label, not checked) and 2k + 1 (its value). A pair
+  // without its value keeps the default; a value that is not wholly a number
+  // is illegal: 0 species, or not a number.
+  auto value = [&](int k) -> const std::pair<std::string, long>* {
+    const auto at = static_cast<std::size_t>(2 * k + 1);
+    return at < words.size() ? &words[at] : nullptr;
+  };
+  auto bad = [&](int k) {
+    if (notes == nullptr) return;
+    notes->note(NoteKind::kParamsValue, value(k)->second, "the value '%s' of %s is not wholly a number",
+                value(k)->first.c_str(), kSlots[k].what);
+  };
+  double numbers[kSlotCount] = {0.0, p.beta, p.blTh, 0.5, 0.5};
+  if (value(0) != nullptr && !whole_int(value(0)->first, p.KS)) {
+    p.KS = 0;
+    bad(0);
+  }
+  for (int k = 1; k < kSlotCount; ++k) {
+    if (value(k) != nullptr && !whole_double(value(k)->first, numbers[k])) {
+      numbers[k] = std::nan("");
+      bad(k);
+    }
+  }
+  if (notes != nullptr) notes->end_file();
+  std::fflush(stderr);
+  p.beta = numbers[1];
+  p.blTh = numbers[2];
+  const double fn0 = numbers[3];
+  const double fn1 = numbers[4];
 
   if (p.KS != 1 && p.KS != 2) fatal_error(kExitInput, "Illegal species number (%d), should be 1 or 2\n", p.KS);
   if (!in_range(p.beta, 0.8, 1.0)) fatal_error(kExitInput, "Illegal Beta value: %lf, can be [0.8..1.0]\n", p.beta);

@@ -29,8 +29,10 @@ std::string reading_section(const std::string& out) {
 const char* const kTwoSpeciesParams = "species 2\nbeta 0.8\nblast 1e-05\nfn0 0.5\nfn1 0.5\n";
 
 // Two species: comments, a blank line, a short line, a duplicate pair, a
-// reversed pair, the E-value floor and threshold, ignored trailing fields,
-// equal names, a long line, long names and a last line without line end.
+// reversed pair, the E-value floor and threshold, E-values and a confidence
+// that are no numbers to use (negative, nan, inf: illegal lines), ignored
+// trailing fields, equal names, a long line, long names and a last line
+// without line end.
 void write_two_species(const TempDir& dir) {
   dir.write("t_params", kTwoSpeciesParams);
   dir.write("t_blast",
@@ -44,13 +46,16 @@ void write_two_species(const TempDir& dir) {
             "a4 b4 1.1e-05\n"
             "a5 b5\n"
             "a4 verylongproteinname_9876543210 1e-30\n"
-            "a1 b3 -5 extra fields are ignored\n");
+            "a2 b4 -1\n"
+            "a3 b4 nan\n"
+            "a1 b3 1e-06 extra fields are ignored\n");
   dir.write("t0_int", "a1 a2 0.5\n"
                       "a2 a3 0.25\n"
                       "a3 a3 0.9\n"
                       "a2 a1 0.5\n"
                       "# a comment\n"
                       "a4 a5 0.75" + std::string(150, ' ') + "trailing words here\n"
+                      "a5 a1 inf\n"
                       "a1 a2");
   dir.write("t1_int", "b1 b2 1\n"
                       "b3 b1 0.75\n"
@@ -68,7 +73,10 @@ TEST(Reading, TwoSpeciesFixture) {
                 "STATUS: Reading data\n"
                 "WARNING: SKIPPING illegal homologs line: \n"
                 "WARNING: SKIPPING illegal homologs line: a5 b5\n"
+                "WARNING: SKIPPING illegal homologs line: a2 b4 -1\n"
+                "WARNING: SKIPPING illegal homologs line: a3 b4 nan\n"
                 "Uniq homologs pairs = 6\n"
+                "WARNING: SKIPPING illegal interactions line: a5 a1 inf\n"
                 "WARNING: SKIPPING illegal interactions line: a1 a2\n"
                 "4 interactions for species 0 on 5 genes\n"
                 "4 interactions for species 1 on 6 genes\n"

@@ -68,6 +68,11 @@ std::string label_note(const std::string& file, int line, const std::string& lab
          "the lines in that order\n";
 }
 
+std::string skipped_note(const std::string& file, int line, const std::string& what, const std::string& expected) {
+  return "NOTE: " + file + ":" + std::to_string(line) + ": this " + what +
+         " line was skipped (the WARNING above): expected " + expected + "\n";
+}
+
 std::string count_note(const std::string& file, int count, const std::string& kind) {
   return "NOTE: " + file + ": " + std::to_string(count) + " " + kind + " in all, the first 3 shown above\n";
 }
@@ -83,7 +88,11 @@ TEST(Notes, HeaderLikeFirstLineOfEachFile) {
   dir.write("t0_int", "a1 a2\na2 a1 0.5\n");
   dir.write("t1_int", "protein1\tprotein2\tcombined_score\r\nb1 b2 0.5\n");
   auto result = run_tool({"-d", "-i", "t", "-o", "out"}, dir.path());
-  EXPECT_EQ(result.err, header_note("t_blast", 2) + header_note("t1_int", 1));
+  // A header is noted as such; other skipped lines with their file and line.
+  EXPECT_EQ(result.err, header_note("t_blast", 2) +
+                            skipped_note("t_blast", 4, "homologs", "two protein names and an E-value of 0 or more") +
+                            skipped_note("t0_int", 1, "interactions", "two protein names and a finite confidence") +
+                            header_note("t1_int", 1));
   EXPECT_EQ(reading_section(result.out),
             kDebugHead +
                 "Params: t out beta=0.8 factor=2,2,-1 th=1e-05\n"

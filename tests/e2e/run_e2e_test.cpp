@@ -138,12 +138,26 @@ INSTANTIATE_TEST_SUITE_P(
                   "Params: t out beta=0.8 factor=2,2,-1 th=1e-07\n"
                   "STATUS: Reading data\n\n--\nERROR: Can't open file: t_blast\n",
                   253},
-        // A number that does not convert keeps its default, and the next read
-        // starts at that word: here fn0 receives the threshold's 1e-5.
+        // A value that is not wholly a number is illegal; it is not read as
+        // far as it converts, which would shift the later values into the
+        // wrong parameters (fn0 would take the threshold's 1e-5).
         ParamCase{"species 2\nbeta high\nblast 1e-5\nfn0 0.5\nfn1 0.5\n",
-                  "Params: t out beta=0.8 factor=1.00001,2,-1 th=1e-07\n"
-                  "STATUS: Reading data\n\n--\nERROR: Can't open file: t_blast\n",
-                  253},
+                  "\n--\nERROR: Illegal Beta value: nan, can be [0.8..1.0]\n", 255},
+        ParamCase{"species 2\nbeta 0.9xyz\nblast 1e-5\nfn0 0.5\nfn1 0.5\n",
+                  "\n--\nERROR: Illegal Beta value: nan, can be [0.8..1.0]\n", 255},
+        ParamCase{"species 2.7\nbeta 0.9\n", "\n--\nERROR: Illegal species number (0), should be 1 or 2\n", 255},
+        ParamCase{"species 99999999999999999999\n",
+                  "\n--\nERROR: Illegal species number (0), should be 1 or 2\n", 255},
+        ParamCase{"species 2 beta 0.8 blast 1e-5 fn0 0.5 fn1 1e400",
+                  "\n--\nERROR: Illegal false negatives for #1: nan range: [0..0.8]\n", 255},
+        // Underflow is no overflow: the value is 0, below the threshold's range.
+        ParamCase{"species 2 beta 0.8 blast 1e-400",
+                  "\n--\nERROR: Illegal blast threshold: 0.000000, can be [10e-100..1e-3]\n", 255},
+        // A byte-order mark before the first label is no part of the file's words.
+        ParamCase{"\xEF\xBB\xBF" "species 1\n",
+                  "Params: t out beta=0.8 factor=2,-1,-1 th=1e-07\n"
+                  "STATUS: Reading data\n\n--\nERROR: Can't open file: t0_int\n",
+                  255},
         // Words of any length are read whole.
         ParamCase{"a_species_count_word_that_is_much_longer_than_any_buffer_of_a_hundred_bytes_"
                   "would_hold_when_the_file_is_read_word_by_word_xxxxxxxxxxxxxxxxxxxxxxxxxxxxx 1\t"
