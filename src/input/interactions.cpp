@@ -81,7 +81,8 @@ double read_species(const Params& params, InputData& input, const std::string& p
   return total_weight;
 }
 
-void estimate_probabilities(const Params& params, int n_genes, NetworkTables& net, int l, double total_weight) {
+void estimate_probabilities(const Params& params, int n_genes, NetworkTables& net, int l, double total_weight,
+                            bool advise) {
   const std::int64_t n = n_genes;
   const int m = net.n_interactions[l];
   const double pairs = static_cast<double>(n * (n - 1));
@@ -90,6 +91,14 @@ void estimate_probabilities(const Params& params, int n_genes, NetworkTables& ne
   const double p_o = 2.0 * m / pairs;
   net.p_te[l] = (net.p_true[l] - (total_weight / m) * p_o) / (1 - p_o);
   std::printf("%d: p_t=%g, p_o=%g, p_te=%g\n", l, net.p_true[l], p_o, net.p_te[l]);
+  const auto probability = [](double p) { return p > 0.0 && p < 1.0; };
+  if (advise && !(probability(net.p_true[l]) && probability(p_o) && probability(net.p_te[l]))) {
+    std::fflush(stdout);
+    std::fprintf(stderr,
+                 "NOTE: species %d: the estimated probabilities p_t=%g, p_o=%g, p_te=%g are not all between 0 and 1 "
+                 "(too few interactions or proteins for an estimate): the scores of this run mean little\n",
+                 l, net.p_true[l], p_o, net.p_te[l]);
+  }
 }
 
 // Drops every vertex that lacks a protein of some species, moving the last
@@ -123,7 +132,7 @@ void read_interactions(const Params& params, InputData& input, const std::string
   std::fflush(stdout);
 
   for (int l = 0; l < params.KS; ++l) {
-    estimate_probabilities(params, input.names.n_genes[l], input.net, l, total_weight[l]);
+    estimate_probabilities(params, input.names.n_genes[l], input.net, l, total_weight[l], notes != nullptr);
   }
 
   HomologTables& hom = input.hom;

@@ -67,7 +67,8 @@ void learn_thresholds(RunContext& ctx) {
         search_pass(growth_input(ctx, true), scoring_model(ctx), ctx.run.dbg_fast_results_opt, ctx.run.threads);
     record_samples(ctx.samples, pass, found.samples);
   }
-  compute_thresholds(ctx.samples, ctx.thresholds);
+  const auto positives = compute_thresholds(ctx.samples, ctx.thresholds);
+  note_zero_thresholds(ctx.thresholds, positives, stderr);
 }
 
 }  // namespace

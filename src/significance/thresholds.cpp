@@ -3,10 +3,19 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <string>
 
 #include "common/fatal.h"
 
 namespace pg {
+
+namespace {
+
+// The samples above 0.0 a size needs for a threshold: the 5% point of fewer
+// is no estimate.
+constexpr int kMinSamples = 20;
+
+}  // namespace
 
 int dcompar(const void* a, const void* b) {
   const double x = *static_cast<const double*>(a);
@@ -22,8 +31,8 @@ double my_sort(double* values, int n) {
   // descending order: select among them instead of sorting the whole row.
   double* positives_end = std::partition(values, values + n, [](double v) { return v > 0.0; });
   const auto count = static_cast<int>(positives_end - values);
-  if (count < 20) return 0.0;
-  double* nth = values + count / 20;
+  if (count < kMinSamples) return 0.0;
+  double* nth = values + count / kMinSamples;
   std::nth_element(values, nth, positives_end, std::greater<double>());
   return *nth;
 }
@@ -43,7 +52,8 @@ void record_samples(SampleTable& samples, int pass, const std::vector<RootScores
   }
 }
 
-void compute_thresholds(SampleTable& samples, Thresholds& thresholds) {
+std::array<int, kMaxComplex + 1> compute_thresholds(SampleTable& samples, Thresholds& thresholds) {
+  std::array<int, kMaxComplex + 1> positives{};
   double* th = thresholds.random_net_th;
   std::printf("Computing Thresholds\n");
   std::fflush(stdout);
@@ -52,6 +62,8 @@ void compute_thresholds(SampleTable& samples, Thresholds& thresholds) {
     if (s <= 3) {
       th[s] = 0.0;
     } else {
+      const double* row = samples.row(s);
+      for (int k = 0; k < kSimColumns; ++k) positives[static_cast<std::size_t>(s)] += row[k] > 0.0 ? 1 : 0;
       const double v = my_sort(samples.row(s), kSimColumns);
       th[s] = v == 0.0 ? th[s - 1] : v;
     }
@@ -59,6 +71,28 @@ void compute_thresholds(SampleTable& samples, Thresholds& thresholds) {
   }
   std::printf("\n");
   std::fflush(stdout);
+  return positives;
+}
+
+void note_zero_thresholds(const Thresholds& thresholds, const std::array<int, kMaxComplex + 1>& positives,
+                          std::FILE* out) {
+  std::string sizes;
+  std::string counts;
+  for (int s = 4; s <= kMaxComplex; ++s) {
+    if (thresholds.random_net_th[s] != 0.0) continue;
+    if (!sizes.empty()) {
+      sizes.push_back(',');
+      counts.push_back(',');
+    }
+    sizes.append(std::to_string(s));
+    counts.append(std::to_string(positives[static_cast<std::size_t>(s)]));
+  }
+  if (sizes.empty()) return;
+  std::fprintf(out,
+               "NOTE: the learned thresholds of sizes %s are 0: the randomised searches scored above 0 only %s "
+               "times at those sizes (%d are needed), so every complex of those sizes counts as significant; "
+               "larger networks give more samples\n",
+               sizes.c_str(), counts.c_str(), kMinSamples);
 }
 
 }  // namespace pg

@@ -1,6 +1,8 @@
 // Per-size score thresholds learned from the samples of the randomised passes.
 #pragma once
 
+#include <array>
+#include <cstdio>
 #include <vector>
 
 #include "common/search_data.h"
@@ -25,7 +27,14 @@ void clear_samples(SampleTable& samples);
 void record_samples(SampleTable& samples, int pass, const std::vector<RootScores>& scores);
 
 // Replaces the 16 thresholds by the ones learned from the samples and prints
-// them; the samples' rows are reordered.
-void compute_thresholds(SampleTable& samples, Thresholds& thresholds);
+// them; the samples' rows are reordered. Returns, per size, the number of
+// samples above 0.0 (0 for sizes below 4).
+std::array<int, kMaxComplex + 1> compute_thresholds(SampleTable& samples, Thresholds& thresholds);
+
+// Advises (a NOTE on standard error) on the sizes whose learned threshold is
+// 0.0 because too few samples were above 0.0: every complex of those sizes
+// counts as significant.
+void note_zero_thresholds(const Thresholds& thresholds, const std::array<int, kMaxComplex + 1>& positives,
+                          std::FILE* out);
 
 }  // namespace pg

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "support.h"
+#include "text.h"
 
 namespace {
 
@@ -77,6 +79,28 @@ std::string count_note(const std::string& file, int count, const std::string& ki
   return "NOTE: " + file + ": " + std::to_string(count) + " " + kind + " in all, the first 3 shown above\n";
 }
 
+std::string estimate_note(int species, const std::string& p_t, const std::string& p_o, const std::string& p_te) {
+  return "NOTE: species " + std::to_string(species) + ": the estimated probabilities p_t=" + p_t + ", p_o=" + p_o +
+         ", p_te=" + p_te +
+         " are not all between 0 and 1 (too few interactions or proteins for an estimate): the scores of this run "
+         "mean little\n";
+}
+
+// The notes about lines of the input files: standard error without the notes
+// on the estimates, which the tiny inputs of most tests here provoke (they
+// have tests of their own).
+std::string file_notes(const std::string& err) {
+  std::string kept;
+  std::size_t at = 0;
+  while (at < err.size()) {
+    std::size_t end = err.find('\n', at);
+    end = end == std::string::npos ? err.size() : end + 1;
+    if (err.compare(at, 14, "NOTE: species ") != 0) kept.append(err, at, end - at);
+    at = end;
+  }
+  return kept;
+}
+
 const std::string kDebugHead = banner() + pgtest::debug_warnings();
 
 TEST(Notes, HeaderLikeFirstLineOfEachFile) {
@@ -92,7 +116,8 @@ TEST(Notes, HeaderLikeFirstLineOfEachFile) {
   EXPECT_EQ(result.err, header_note("t_blast", 2) +
                             skipped_note("t_blast", 4, "homologs", "two protein names and an E-value of 0 or more") +
                             skipped_note("t0_int", 1, "interactions", "two protein names and a finite confidence") +
-                            header_note("t1_int", 1));
+                            header_note("t1_int", 1) + estimate_note(0, "1", "1", "inf") +
+                            estimate_note(1, "1", "1", "inf"));
   EXPECT_EQ(reading_section(result.out),
             kDebugHead +
                 "Params: t out beta=0.8 factor=2,2,-1 th=1e-05\n"
@@ -118,7 +143,8 @@ TEST(Notes, ConfidencesOutsideZeroToOne) {
   // n = 5, m = 5: p_t = 2 * 951 * 2 / 20, p_o = 10 / 20, p_te = (190.2 - 951 / 5 * 0.5) / 0.5.
   dir.write("s0_int", "p1 p2 950\np2 p3 0.5\np3 p4 -0.5\np4 p5 0\np5 p1 1\n");
   auto result = run_tool({"-d", "-i", "s", "-o", "out"}, dir.path());
-  EXPECT_EQ(result.err, range_note("s0_int", 1, "950") + range_note("s0_int", 3, "-0.5"));
+  EXPECT_EQ(result.err, range_note("s0_int", 1, "950") + range_note("s0_int", 3, "-0.5") +
+                            estimate_note(0, "190.2", "0.5", "190.2"));
   EXPECT_EQ(reading_section(result.out),
             kDebugHead +
                 "Params: s out beta=0.8 factor=2,-1,-1 th=1e-05\n"
@@ -135,7 +161,7 @@ TEST(Notes, RepeatedInteractionsInEitherDirectionCappedWithCount) {
   // of line 6 are dropped before, line 7 is new
   dir.write("s0_int", "p1 p2 0.5\np2 p1 0.5\np1 p2 0.25\np3 p1 0.5\np1 p3 0.5\np4 p4 0.5\np2 p3 0.75\np2 p1 1\n");
   auto result = run_tool({"-d", "-i", "s", "-o", "out"}, dir.path());
-  EXPECT_EQ(result.err, repeat_note("s0_int", 2, "p2 p1", 1, "p1 p2") + repeat_note("s0_int", 3, "p1 p2", 1, "p1 p2") +
+  EXPECT_EQ(file_notes(result.err), repeat_note("s0_int", 2, "p2 p1", 1, "p1 p2") + repeat_note("s0_int", 3, "p1 p2", 1, "p1 p2") +
                             repeat_note("s0_int", 5, "p1 p3", 4, "p3 p1") +
                             count_note("s0_int", 4, "repeated interactions"));
   // every repeat counts: m = 7, W = 4, n = 3: p_t = 2 * 4 * 2 / 6, p_o = 14 / 6,
@@ -164,7 +190,7 @@ TEST(Notes, BlastTwelveColumnLinesSayWhatToKeep) {
   dir.write("t0_int", "a1 a2 0.5\n");
   dir.write("t1_int", "b1 b2 0.5\n");
   auto result = run_tool({"-d", "-i", "t", "-o", "out"}, dir.path());
-  EXPECT_EQ(result.err, identity_note("t_blast", 1, "84.5", "1.2e-80") + identity_note("t_blast", 2, "100", "3e-20") +
+  EXPECT_EQ(file_notes(result.err), identity_note("t_blast", 1, "84.5", "1.2e-80") + identity_note("t_blast", 2, "100", "3e-20") +
                             identity_note("t_blast", 3, "31.2", "0.0") +
                             count_note("t_blast", 4, "lines in BLAST's 12-column layout"));
   // every third field is above the threshold: no pair, no vertex
@@ -196,7 +222,7 @@ TEST(Notes, NamesHoldingBarInEveryFile) {
   dir.write("t0_int", "sp|P1|A_YEAST a2 0.5\na2 sp|P1|A_YEAST 0.5\n");
   dir.write("t1_int", "b1 b2 0.5\nx|y x|y 0.5\n");
   auto result = run_tool({"-d", "-i", "t", "-o", "out"}, dir.path());
-  EXPECT_EQ(result.err, bar_note("t_blast", 1, "sp|P1|A_YEAST") + bar_note("t0_int", 1, "sp|P1|A_YEAST") +
+  EXPECT_EQ(file_notes(result.err), bar_note("t_blast", 1, "sp|P1|A_YEAST") + bar_note("t0_int", 1, "sp|P1|A_YEAST") +
                             repeat_note("t0_int", 2, "a2 sp|P1|A_YEAST", 1, "sp|P1|A_YEAST a2"));
   EXPECT_EQ(reading_section(result.out),
             kDebugHead +
@@ -240,7 +266,7 @@ TEST(Notes, ParameterLabelsOutOfOrder) {
     auto result = run_tool({"-d", "-i", "t", "-o", "out"}, dir.path());
     std::string expected;
     for (const std::string& note : c.notes) expected += note;
-    EXPECT_EQ(result.err, expected) << c.params;
+    EXPECT_EQ(file_notes(result.err), expected) << c.params;
     EXPECT_EQ(result.out.find("NOTE"), std::string::npos) << c.params;
   }
 }
@@ -249,7 +275,7 @@ TEST(Notes, LabelsOutOfOrderAreNotedBeforeTheRangeError) {
   TempDir dir;
   dir.write("t_params", "species 2\nblast 1e-05\nbeta 0.8\n");
   auto result = run_tool({"-i", "t", "-o", "out"}, dir.path());
-  EXPECT_EQ(result.err, label_note("t_params", 2, "blast", "the BLAST E-value threshold", "beta") +
+  EXPECT_EQ(file_notes(result.err), label_note("t_params", 2, "blast", "the BLAST E-value threshold", "beta") +
                             label_note("t_params", 3, "beta", "beta", "the BLAST E-value threshold"));
   EXPECT_EQ(result.out, banner() + "\n--\nERROR: Illegal Beta value: 0.000010, can be [0.8..1.0]\n");
   EXPECT_EQ(result.status, 255);
@@ -266,7 +292,9 @@ TEST(Notes, CapsCountPerFileAndKind) {
 
 // The toy example lists three interactions twice (toy0_int lines 42-43,
 // toy1_int lines 14-15 and 18/22 reversed); a full run reads the inputs twice
-// and notes them once.
+// and notes them once. Its randomised searches find too few samples for any
+// size, so it learns thresholds of 0: one note names the sizes whose printed
+// threshold is 0, with their counts of samples, each below the 20 needed.
 TEST(Notes, AFullRunNotesOnce) {
   const std::filesystem::path source(PAIRGROVE_SOURCE_DIR);
   TempDir toy;
@@ -275,9 +303,49 @@ TEST(Notes, AFullRunNotesOnce) {
   }
   auto result = run_tool({"-i", "toy", "-o", "toy"}, toy.path());
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.err, repeat_note("toy0_int", 43, "Y24 Y10", 42, "Y24 Y10") +
-                            repeat_note("toy1_int", 15, "F02 F05", 14, "F02 F05") +
-                            repeat_note("toy1_int", 22, "F05 F04", 18, "F04 F05"));
+  const std::string repeats = repeat_note("toy0_int", 43, "Y24 Y10", 42, "Y24 Y10") +
+                              repeat_note("toy1_int", 15, "F02 F05", 14, "F02 F05") +
+                              repeat_note("toy1_int", 22, "F05 F04", 18, "F04 F05");
+  ASSERT_EQ(result.err.compare(0, repeats.size(), repeats), 0) << result.err;
+  const std::string note = result.err.substr(repeats.size());
+
+  const auto net_th = pgtest::lines_starting(result.out, "NET_TH: ");
+  ASSERT_EQ(net_th.size(), 1u);
+  std::istringstream values(net_th[0].substr(8));
+  std::string zero_sizes;
+  double value = 0;
+  for (int s = 0; values >> value; ++s) {
+    if (s >= 4 && value == 0.0) zero_sizes += std::string(zero_sizes.empty() ? "" : ",") + std::to_string(s);
+  }
+  EXPECT_EQ(zero_sizes, "4,5,6,7,8,9,10,11,12,13,14,15");
+  const std::string head = "NOTE: the learned thresholds of sizes " + zero_sizes +
+                           " are 0: the randomised searches scored above 0 only ";
+  const std::string tail = " times at those sizes (20 are needed), so every complex of those sizes counts as "
+                           "significant; larger networks give more samples\n";
+  ASSERT_EQ(note.compare(0, head.size(), head), 0) << note;
+  ASSERT_GT(note.size(), head.size() + tail.size());
+  ASSERT_EQ(note.compare(note.size() - tail.size(), tail.size(), tail), 0) << note;
+  std::istringstream counts(note.substr(head.size(), note.size() - head.size() - tail.size()));
+  std::string count;
+  int sizes = 0;
+  while (std::getline(counts, count, ',')) {
+    ++sizes;
+    EXPECT_LT(std::stoi(count), 20) << note;
+  }
+  EXPECT_EQ(sizes, 12);
+}
+
+// Inputs large enough for their estimates and thresholds: no note at all
+// (the yeast network alone, a full run).
+TEST(Notes, NoneForASoundFullRun) {
+  const std::filesystem::path example = std::filesystem::path(PAIRGROVE_SOURCE_DIR) / "examples" / "yeast-human";
+  TempDir dir;
+  std::filesystem::copy_file(example / "dip_params", dir.file("dip_params"));
+  std::filesystem::copy_file(example / "yh0_int", dir.file("dip0_int"));
+  auto result = run_tool({"-i", "dip", "-o", "dip"}, dir.path());
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(pgtest::lines_starting(result.out, "NET_TH: 0 0 0 0 0 ").size(), 0u) << "thresholds were learned";
 }
 
 }  // namespace

@@ -3,12 +3,24 @@
 
 #include <cstdlib>
 #include <random>
+#include <string>
 
 #include "fixtures.h"
 #include "literal_quantile.h"
 #include "significance/thresholds.h"
 
 namespace {
+
+std::string zero_threshold_note(const pg::Thresholds& thresholds, const std::array<int, 16>& positives) {
+  char* text = nullptr;
+  std::size_t size = 0;
+  std::FILE* out = open_memstream(&text, &size);
+  pg::note_zero_thresholds(thresholds, positives, out);
+  std::fclose(out);
+  std::string note(text, size);
+  std::free(text);
+  return note;
+}
 
 TEST(Quantile, TableOfSampleCounts) {
   auto row = [](int positives, int zeros) {
@@ -61,13 +73,23 @@ TEST(Thresholds, LearnedWithFallbackChainAndPrinted) {
   fill(9, 25, 3.5, 0.0);            // all equal
   fill(10, 20, 12.3456789, 0.0);    // printed with six significant digits
   testing::internal::CaptureStdout();
-  pg::compute_thresholds(samples, thresholds);
+  const auto positives = pg::compute_thresholds(samples, thresholds);
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "Computing Thresholds\n"
             "NET_TH: 0 0 0 0 0 0 19 19 95 3.5 12.3457 12.3457 12.3457 12.3457 12.3457 12.3457 \n");
   const double expected[16] = {0, 0, 0, 0, 0, 0, 19, 19, 95, 3.5, 12.3456789, 12.3456789,
                                12.3456789, 12.3456789, 12.3456789, 12.3456789};
   for (int s = 0; s < 16; ++s) EXPECT_EQ(thresholds.random_net_th[s], expected[s]) << s;
+  const int expected_positives[16] = {0, 0, 0, 0, 0, 19, 20, 0, 100, 25, 20, 0, 0, 0, 0, 0};
+  for (int s = 0; s < 16; ++s) EXPECT_EQ(positives[static_cast<std::size_t>(s)], expected_positives[s]) << s;
+  // Sizes 4 and 5 are left at 0 (sizes 7 and 11-15 carry a smaller size's
+  // threshold and are not): one note names them with their counts.
+  EXPECT_EQ(zero_threshold_note(thresholds, positives),
+            "NOTE: the learned thresholds of sizes 4,5 are 0: the randomised searches scored above 0 only 0,19 "
+            "times at those sizes (20 are needed), so every complex of those sizes counts as significant; larger "
+            "networks give more samples\n");
+  thresholds.random_net_th[4] = thresholds.random_net_th[5] = 1.5;
+  EXPECT_EQ(zero_threshold_note(thresholds, positives), "");
 }
 
 TEST(Thresholds, BuiltInValuesBeforeLearning) {
