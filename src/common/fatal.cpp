@@ -10,12 +10,10 @@ namespace pg {
 
 namespace {
 
-[[noreturn]] void print_and_exit(int status, const char* prefix, const char* fmt, va_list args) {
+void print_message(const char* prefix, const char* fmt, va_list args) {
   std::fputs(prefix, stdout);
   std::vprintf(fmt, args);
   std::fflush(stdout);
-  discard_outputs();  // no output of a failed run takes the place of an earlier one
-  std::exit(status);
 }
 
 }  // namespace
@@ -23,13 +21,17 @@ namespace {
 void fatal_exit(int status, const char* fmt, ...) {
   va_list args;
   va_start(args, fmt);
-  print_and_exit(status, "", fmt, args);
+  print_message("", fmt, args);
+  va_end(args);
+  throw RunStopped{status};
 }
 
 void fatal_error(int status, const char* fmt, ...) {
   va_list args;
   va_start(args, fmt);
-  print_and_exit(status, "\n--\nERROR: ", fmt, args);
+  print_message("\n--\nERROR: ", fmt, args);
+  va_end(args);
+  throw RunStopped{status};
 }
 
 void check_failed(const char* condition, const char* file, int line, const char* function) {

@@ -3,8 +3,16 @@
 
 namespace pg {
 
-// Prints the formatted message on standard output and ends the process with the
-// given status, at once and without clean-up.
+// What stops a run: thrown by fatal_exit and fatal_error once their message
+// is printed, caught by run_main, which discards the run's outputs and
+// returns the status as the process's exit status. Only the calling thread
+// of a run throws it.
+struct RunStopped {
+  int status;
+};
+
+// Prints the formatted message on standard output and stops the run with the
+// given status (throws RunStopped).
 [[noreturn]] void fatal_exit(int status, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
 
 // The same for an input or data error: the message is printed after the error

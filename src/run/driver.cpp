@@ -6,6 +6,7 @@
 
 #include "common/context.h"
 #include "common/limits.h"
+#include "common/fatal.h"
 #include "common/output_file.h"
 #include "common/notes.h"
 #include "graph/alignment_graph.h"
@@ -71,9 +72,8 @@ void learn_thresholds(RunContext& ctx) {
   note_zero_thresholds(ctx.thresholds, positives, stderr);
 }
 
-}  // namespace
-
-int run_main(int argc, char** argv) {
+// The run itself; a fatal stop leaves it by RunStopped.
+int run(int argc, char** argv) {
   const CommandLine line = argc > 1 ? parse_command_line(argc, argv) : CommandLine{};
   if (line.help) {
     print_help();
@@ -133,6 +133,18 @@ int run_main(int argc, char** argv) {
   std::printf("STATUS: Finished\n");
   std::fflush(stdout);
   return 0;
+}
+
+}  // namespace
+
+int run_main(int argc, char** argv) {
+  try {
+    return run(argc, argv);
+  } catch (const RunStopped& stop) {
+    std::fflush(stdout);
+    discard_outputs();  // no output of a failed run takes the place of an earlier one
+    return stop.status;
+  }
 }
 
 }  // namespace pg

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "common/fatal.h"
 #include "fixtures.h"
 #include "graph/alignment_graph.h"
 #include "significance/randomise.h"
@@ -157,7 +158,12 @@ TEST(SpeciesSwap, MissingMirrorEntryStops) {
   auto ctx = tiny_network();
   ctx->input.net.s_graph[0][0][0].gene = 2;  // row 0 no longer lists 1
   ScriptedRandom r({0.3, 0.6, 0.0, 0.0});
-  EXPECT_EXIT(swap(r, *ctx), testing::ExitedWithCode(246), "");
+  try {
+    swap(r, *ctx);
+    ADD_FAILURE() << "the swap went on";
+  } catch (const pg::RunStopped& stop) {
+    EXPECT_EQ(stop.status, 246);
+  }
 }
 
 // Counts of every (protein, neighbour) entry, for mirror checks.
