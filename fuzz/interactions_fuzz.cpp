@@ -1,0 +1,42 @@
+// Fuzzes the interaction reader: the input holds both species' files,
+// separated by a line "%%"; the homology file is a fixed small one.
+#include <memory>
+
+#include "common/fatal.h"
+#include "common/input_data.h"
+#include "common/notes.h"
+#include "fuzz_support.h"
+#include "input/homologs.h"
+#include "input/interactions.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  pgfuzz::silence_stdout();
+  pgfuzz::write_file("f_blast", "a1 b1 1e-10\na2 b2 1e-20\na3 b3 0\na1 b2 1e-8\np1 q1 1e-30\n");
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const auto files = pgfuzz::parts(data, size, 2);
+  pgfuzz::write_file("f0_int", files[0]);
+  pgfuzz::write_file("f1_int", files[1]);
+  pg::Params params;
+  params.KS = 2;
+  params.blTh = 1e-5;
+  params.true_factor[0] = params.true_factor[1] = 2.0;
+  auto input = std::make_unique<pg::InputData>();
+  pg::Notes notes(stdout);
+  try {
+    pg::read_homologs(params, input->hom, pgfuzz::scratch() + "/f", &notes);
+    pg::read_interactions(params, *input, pgfuzz::scratch() + "/f", &notes);
+  } catch (const pg::RunStopped&) {
+    return 0;
+  }
+  // Every vertex has a protein in each species.
+  for (int v = 0; v < input->hom.h_num; ++v) {
+    for (int l = 0; l < 2; ++l) {
+      const int p = input->hom.protein(v, l);
+      if (p < 0 || p >= input->names.n_genes[l]) std::abort();
+    }
+  }
+  return 0;
+}
