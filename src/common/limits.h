@@ -16,7 +16,6 @@ constexpr int kMaxSols = 1000000;        // solution records per pass
 constexpr int kMaxSgenes = 10000;        // complexes listed per vertex
 constexpr int kDbgSolLimit = 200;        // debug mode stops past this many records
 constexpr int kGGrow = 100;              // alignment adjacency list growth step
-constexpr int kSimColumns = 400000;      // columns of the sample table (two passes)
 constexpr int kSimRows = 15;             // rows of the sample table (sizes 1..15)
 constexpr std::uint32_t kRandomSeed = 0xe3d92ab5u;
 constexpr const char* kVersion = "v1.15";

@@ -58,7 +58,7 @@ void build(RunContext& ctx, const std::string* sif_name) {
 void learn_thresholds(RunContext& ctx) {
   std::printf("STATUS: Building graph for random runs\n");
   build(ctx, nullptr);
-  clear_samples(ctx.samples);
+  clear_samples(ctx.samples, ctx.input.hom.h_num);
   for (int pass = 1; pass <= 2; ++pass) {
     std::printf("STATUS: Searching complexes in randomized graphs (i%d/%d)\n", pass, 2);
     const RandomisedTables tables{ctx.params.KS, ctx.input.names, ctx.input.hom, ctx.input.net,

@@ -37,14 +37,16 @@ double my_sort(double* values, int n) {
   return *nth;
 }
 
-void clear_samples(SampleTable& samples) {
-  samples.sim_complex_weights.assign(static_cast<std::size_t>(kSimRows) * kSimColumns, 0.0);
+void clear_samples(SampleTable& samples, int roots) {
+  samples.roots = roots;
+  samples.sim_complex_weights.assign(static_cast<std::size_t>(kSimRows) * static_cast<std::size_t>(samples.columns()),
+                                     0.0);
 }
 
 void record_samples(SampleTable& samples, int pass, const std::vector<RootScores>& scores) {
   for (const RootScores& found : scores) {
-    const int column = found.root + (pass - 1) * kMaxVer;
-    PG_CHECK(column >= 0 && column < kSimColumns, "sample column in range");
+    PG_CHECK(found.root >= 0 && found.root < samples.roots, "sample column in range");
+    const int column = found.root + (pass - 1) * samples.roots;
     for (int size = kMinComplex; size <= kMaxComplex; ++size) {
       double& cell = samples.cell(size, column);
       if (found.best[static_cast<std::size_t>(size)] > cell) cell = found.best[static_cast<std::size_t>(size)];
@@ -63,8 +65,8 @@ std::array<int, kMaxComplex + 1> compute_thresholds(SampleTable& samples, Thresh
       th[s] = 0.0;
     } else {
       const double* row = samples.row(s);
-      for (int k = 0; k < kSimColumns; ++k) positives[static_cast<std::size_t>(s)] += row[k] > 0.0 ? 1 : 0;
-      const double v = my_sort(samples.row(s), kSimColumns);
+      for (int k = 0; k < samples.columns(); ++k) positives[static_cast<std::size_t>(s)] += row[k] > 0.0 ? 1 : 0;
+      const double v = my_sort(samples.row(s), samples.columns());
       th[s] = v == 0.0 ? th[s - 1] : v;
     }
     std::printf("%g ", th[s]);

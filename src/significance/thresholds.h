@@ -18,8 +18,8 @@ int dcompar(const void* a, const void* b);
 // values may be reordered.
 double my_sort(double* values, int n);
 
-// Sets every sample to 0.0 (allocating the table on first use).
-void clear_samples(SampleTable& samples);
+// Makes the table for passes of `roots` seeds each, every sample 0.0.
+void clear_samples(SampleTable& samples, int roots);
 
 // Records what randomised pass number pass (1 or 2) found: every root's best
 // score per size 4..15 goes into the cell of that size and of the root's

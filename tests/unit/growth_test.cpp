@@ -161,8 +161,8 @@ TEST(Growth, SimulationSamplesTheBestScorePerSizeIntoThePassColumn) {
 
   // Recorded as the second pass's samples of root 0: a larger cell stays.
   pg::SampleTable samples;
-  pg::clear_samples(samples);
-  const int column = 0 + 200000;
+  pg::clear_samples(samples, f.ctx->input.hom.h_num);
+  const int column = 0 + f.ctx->input.hom.h_num;
   samples.cell(5, column) = 30;
   samples.cell(4, column) = 5;
   pg::record_samples(samples, 2, {pg::RootScores{0, g.result.best}});

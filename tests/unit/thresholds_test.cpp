@@ -63,7 +63,7 @@ TEST(Dcompar, OrdersDescendingAndTreatsNanAsEqual) {
 TEST(Thresholds, LearnedWithFallbackChainAndPrinted) {
   pg::SampleTable samples;
   pg::Thresholds thresholds;
-  pg::clear_samples(samples);
+  pg::clear_samples(samples, 200000);
   auto fill = [&](int size, int count, double value_base, double step) {
     for (int k = 0; k < count; ++k) samples.cell(size, (3 + 7919 * k) % 400000) = value_base + step * k;
   };
