@@ -93,13 +93,14 @@ td.n,th.n{text-align:right;font-variant-numeric:tabular-nums}
 .facts th{background:none;color:var(--muted);font-weight:normal;white-space:nowrap}
 .facts td{max-width:560px}
 .note{color:var(--muted);font-size:13px;margin:6px 0}
-.grid{display:grid;grid-template-columns:repeat(auto-fill,minmax(560px,1fr));gap:16px}
+.grid{display:grid;grid-template-columns:repeat(auto-fill,minmax(520px,1fr));gap:16px}
 figure{margin:0;border:1px solid var(--line);border-radius:6px;padding:10px 12px;scroll-margin-top:10px}
 figure:target{outline:3px solid #f2c14e}
 figcaption{font-size:14px;margin-bottom:4px}
 figure svg{display:block;max-width:100%;height:auto;margin:0 auto}
 .kinds{font-size:13px;color:var(--muted);margin:4px 0 0}
-.kinds i{display:inline-block;width:22px;height:0;border-top-width:2px;vertical-align:middle;margin:0 4px 0 10px}
+.kinds span{display:inline-block;white-space:nowrap;margin-left:12px}
+.kinds i{display:inline-block;width:22px;height:0;vertical-align:middle;margin-right:5px}
 .members{font-size:12.5px;margin:4px 0 0;word-spacing:1px}
 .legend{position:sticky;top:0;background:#fff;z-index:1;padding:4px 0;border-bottom:1px solid var(--line);margin-bottom:12px}
 .legend svg{max-width:100%;height:auto}
@@ -305,9 +306,8 @@ std::string kinds_line(const RunTables& t, const Complex& c) {
   for (int k = 0; k < kEdgeKinds; ++k) {
     if (counts[k] == 0) continue;
     const EdgeStyle& s = edge_style(static_cast<EdgeKind>(k));
-    html += format("<i style=\"border-top:%.1fpx %s %s\"></i><span class=\"kind_%s\">%d %s</span>", std::max(s.width, 2.0),
-                   s.dasharray[0] == '\0' ? "solid" : (std::string(s.graphviz_style) == "dotted" ? "dotted" : "dashed"),
-                   s.colour, s.id, counts[k], s.legend);
+    html += format("<span class=\"kind_%s\" data-count=\"%d\"><i style=\"border-top:%.1fpx %s %s\"></i>%d %s</span>",
+                   s.id, counts[k], std::max(s.width, 2.0), s.graphviz_style, s.colour, counts[k], s.legend);
   }
   return html + "</p>";
 }

@@ -175,7 +175,8 @@ TEST_F(ReportRun, PageHoldsTheComplexesMembersEdgeStylesAndCounts) {
     SCOPED_TRACE(std::to_string(s.complex) + " " + s.kind);
     const std::string f = figure(page, s.complex);
     EXPECT_EQ(pgtest::occurrences(f, std::string("class=\"edge rel_") + s.kind + "\""), s.edges);
-    const std::string counted = "<span class=\"kind_" + std::string(s.kind) + "\">" + std::to_string(s.edges) + " ";
+    const std::string counted =
+        "<span class=\"kind_" + std::string(s.kind) + "\" data-count=\"" + std::to_string(s.edges) + "\">";
     EXPECT_EQ(pgtest::occurrences(f, counted), s.edges > 0 ? 1 : 0);
   }
   // Styles: conserved dark and thick, species 1 only in species 1's colour.
