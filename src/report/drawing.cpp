@@ -88,6 +88,26 @@ std::string edge_tooltip(const RunTables& tables, const Edge& edge) {
   return text;
 }
 
+// Graphviz writes a tooltip as <a xlink:title="...">, which browsers do not
+// show for inline SVG; a <title> child of the <a> they do show.
+std::string titles_for_tooltips(const std::string& svg) {
+  static const std::string kOpen = "<a xlink:title=\"";
+  std::string out;
+  std::size_t from = 0;
+  while (true) {
+    const std::size_t at = svg.find(kOpen, from);
+    const std::size_t end = at == std::string::npos ? at : svg.find("\">", at + kOpen.size());
+    if (end == std::string::npos) break;
+    out.append(svg, from, at - from);
+    out += "<a><title>";
+    out.append(svg, at + kOpen.size(), end - at - kOpen.size());
+    out += "</title>";
+    from = end + 2;
+  }
+  out.append(svg, from, std::string::npos);
+  return out;
+}
+
 }  // namespace
 
 Status Drawer::draw(const RunTables& tables, const Complex& complex, std::string& svg) {
@@ -162,7 +182,7 @@ Status Drawer::draw(const RunTables& tables, const Complex& complex, std::string
       if (start == std::string::npos) {
         status = Error{"Graphviz", 0, "expected an <svg> element in the rendering of " + what + ", found none"};
       } else {
-        svg = text.substr(start);
+        svg = titles_for_tooltips(text.substr(start));
       }
     }
     if (data != nullptr) gvFreeRenderData(data);

@@ -232,7 +232,7 @@ std::string plot_section(const PageInput& input, const Thresholds& thresholds) {
   const double step = tick_step(top * 1.04);
   top = std::ceil(top * 1.04 / step) * step;
 
-  const double width = 820, height = 360, left = 64, right = 16, upper = 14, lower = 58;
+  const double width = 820, height = 310, left = 64, right = 16, upper = 14, lower = 58;
   const double plot_w = width - left - right, plot_h = height - upper - lower;
   const int bands = last - first + 1;
   const double band = plot_w / bands;

@@ -188,6 +188,14 @@ TEST_F(ReportRun, PageHoldsTheComplexesMembersEdgeStylesAndCounts) {
   const std::string neighbour0 = between(figure(page, 1), "class=\"edge rel_neighbour0\"", "</g>");
   EXPECT_NE(neighbour0.find("stroke=\"#d55e00\""), std::string::npos) << neighbour0;
   EXPECT_NE(neighbour0.find("stroke-dasharray=\"5,2\""), std::string::npos) << neighbour0;
+  // Hovering an edge names both relations and the listed confidences.
+  EXPECT_NE(figure(page, 1).find("<a><title>species 0: B &#45; C interaction (confidence 0.5); species 1: X &#45; Z "
+                                 "none</title>"),
+            std::string::npos);
+  EXPECT_NE(figure(page, 1).find("<a><title>species 0: C &#45; C same protein; species 1: Y &#45; Z interaction "
+                                 "(confidence 0.9)</title>"),
+            std::string::npos);
+  EXPECT_EQ(page.find("xlink:title"), std::string::npos);
   const std::string same1 = between(figure(page, 1), "class=\"edge rel_same1\"", "</g>");
   EXPECT_NE(same1.find("stroke-dasharray=\"1,5\""), std::string::npos) << same1;
 
