@@ -120,7 +120,7 @@ Status Drawer::draw(const RunTables& tables, const Complex& complex, std::string
   set(graph, "id", graph_name);
   set(graph, "layout", "neato");
   set(graph, "overlap", "prism");
-  set(graph, "sep", "+10");
+  set(graph, "sep", "+6");
   set(graph, "splines", "true");
   set(graph, "outputorder", "edgesfirst");
   set(graph, "pad", "0.15");

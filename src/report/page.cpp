@@ -75,7 +75,7 @@ header{background:#fff;border-bottom:1px solid var(--line);padding:18px 28px 12p
 header h1{margin:0;font-size:24px}
 header p{margin:4px 0 0;color:var(--muted)}
 nav a{margin-right:18px;color:var(--sp1);text-decoration:none;font-weight:600}
-main{padding:8px 28px 40px;max-width:1500px}
+main{padding:8px 28px 40px;max-width:1640px}
 section{background:#fff;border:1px solid var(--line);border-radius:8px;padding:14px 20px 18px;margin:18px 0}
 h2{margin:0 0 10px;font-size:19px}
 h3{margin:16px 0 6px;font-size:15px}
@@ -93,11 +93,12 @@ td.n,th.n{text-align:right;font-variant-numeric:tabular-nums}
 .facts th{background:none;color:var(--muted);font-weight:normal;white-space:nowrap}
 .facts td{max-width:560px}
 .note{color:var(--muted);font-size:13px;margin:6px 0}
-.grid{display:grid;grid-template-columns:repeat(auto-fill,minmax(520px,1fr));gap:16px}
+.grid{display:grid;grid-template-columns:repeat(auto-fill,minmax(600px,1fr));gap:16px}
 figure{margin:0;border:1px solid var(--line);border-radius:6px;padding:10px 12px;scroll-margin-top:10px}
 figure:target{outline:3px solid #f2c14e}
 figcaption{font-size:14px;margin-bottom:4px}
-figure svg{display:block;max-width:100%;height:auto;margin:0 auto}
+.drawing{overflow-x:auto}
+.drawing svg{display:block;margin:0 auto}
 .kinds{font-size:13px;color:var(--muted);margin:4px 0 0}
 .kinds span{display:inline-block;white-space:nowrap;margin-left:12px}
 .kinds i{display:inline-block;width:22px;height:0;vertical-align:middle;margin-right:5px}
@@ -319,6 +320,21 @@ std::string caption(const Complex& c, bool with_link) {
                 with_link ? format(" &middot; <a href=\"#row-%d\">row</a>", c.number).c_str() : "");
 }
 
+// Graphviz sizes its SVG in points; on the page one point becomes one CSS
+// pixel (11-point labels read at 11 px), and a drawing wider than its column
+// scrolls instead of shrinking its labels.
+std::string points_as_pixels(const std::string& svg) {
+  const std::size_t tag_end = svg.find('>');
+  std::string open = svg.substr(0, tag_end);
+  for (const char* attribute : {" width=\"", " height=\""}) {
+    const std::size_t at = open.find(attribute);
+    if (at == std::string::npos) continue;
+    const std::size_t close = open.find('"', at + std::string(attribute).size());
+    if (close != std::string::npos && close >= 2 && open.compare(close - 2, 2, "pt") == 0) open.erase(close - 2, 2);
+  }
+  return open + svg.substr(tag_end);
+}
+
 std::string drawings_section(const PageInput& input) {
   const RunTables& t = *input.tables;
   std::string html = "<section id=\"drawings\"><h2>" + escape_html(input.drawings_title) + "</h2>\n";
@@ -327,7 +343,8 @@ std::string drawings_section(const PageInput& input) {
   for (const Drawing& d : input.drawings) {
     const Complex& c = *t.find(d.number);
     html += format("<figure class=\"complex\" id=\"complex-%d\" data-complex=\"%d\"><figcaption>", c.number, c.number) +
-            caption(c, true) + "</figcaption>\n" + d.svg + "\n" + kinds_line(t, c) + "\n";
+            caption(c, true) + "</figcaption>\n<div class=\"drawing\">" + points_as_pixels(d.svg) + "</div>\n" +
+            kinds_line(t, c) + "\n";
     for (int l = 0; l < t.species; ++l) {
       html += "<p class=\"members\">" + species_name(l) + format(" (%d proteins, %d interactions): ", c.protein_count[l],
                                                                   c.interactions[l]) +
