@@ -300,6 +300,20 @@ TEST_F(ReportRun, OneSpeciesRunHasNoSpeciesOneColumns) {
   EXPECT_NE(page.find("<td class=\"p\">P, Q, R, S</td></tr>"), std::string::npos);
 }
 
+TEST_F(ReportRun, RunWithoutComplexes) {
+  auto header = [](const char* table) { return std::string(table, std::string(table).find('\n') + 1); };
+  write_run(header(kComplexes).c_str(), header(kNodes).c_str(), header(kEdges).c_str());
+  const pgtest::RunResult r = run_report({"-o", "run"}, dir_.path());
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "Wrote run-report.html: 0 complexes, 0 drawn\n");
+  const std::string page = dir_.read("run-report.html");
+  EXPECT_EQ(pgtest::occurrences(page, "<figure"), 0);
+  EXPECT_EQ(pgtest::occurrences(page, "<tr id=\"row-"), 0);
+  EXPECT_EQ(pgtest::occurrences(page, "<circle class=\"point"), 0);
+  EXPECT_NE(page.find("<b>0</b><span>complexes reported"), std::string::npos);
+  EXPECT_NE(page.find("No complex to draw."), std::string::npos);
+}
+
 struct ErrorCase {
   const char* what;
   std::string complexes, nodes, edges;
