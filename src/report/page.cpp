@@ -79,7 +79,7 @@ main{padding:8px 28px 40px;max-width:1640px}
 section{background:#fff;border:1px solid var(--line);border-radius:8px;padding:14px 20px 18px;margin:18px 0}
 h2{margin:0 0 10px;font-size:19px}
 h3{margin:16px 0 6px;font-size:15px}
-.sp0{color:var(--sp0);font-weight:600}.sp1{color:var(--sp1);font-weight:600}
+.sp0{color:var(--sp0);font-weight:600;white-space:nowrap}.sp1{color:var(--sp1);font-weight:600;white-space:nowrap}
 .cards{display:flex;flex-wrap:wrap;gap:10px;margin:4px 0 12px}
 .card{border:1px solid var(--line);border-radius:6px;padding:8px 14px;min-width:130px}
 .card b{display:block;font-size:22px}
@@ -107,10 +107,11 @@ figcaption{font-size:14px;margin-bottom:4px}
 .legend svg{max-width:100%;height:auto}
 .plot svg{max-width:100%;height:auto}
 #complex-table{font-size:13px;width:100%}
-#complex-table th{cursor:pointer;user-select:none;white-space:nowrap;position:sticky;top:0}
+.table-wrap{overflow-x:auto}
+#complex-table th{cursor:pointer;user-select:none;vertical-align:bottom}
 #complex-table th[aria-sort=ascending]::after{content:" \25B2"}
 #complex-table th[aria-sort=descending]::after{content:" \25BC"}
-#complex-table td.p{font-size:12px;min-width:260px}
+#complex-table td.p{font-size:12px;min-width:240px}
 #complex-table tr:target{background:#fff6d6}
 a{color:var(--sp1)}
 )";
@@ -361,16 +362,16 @@ std::string table_section(const PageInput& input) {
   for (const Drawing& d : input.drawings) drawn.insert(d.number);
   std::string html = "<section id=\"complexes\"><h2>All complexes</h2><p class=\"note\">Click a column's name to sort "
                      "by it. A complex's number links to its drawing when it is drawn above.</p>\n"
-                     "<table id=\"complex-table\"><thead><tr><th class=\"n\" data-type=\"number\">complex</th>"
+                     "<div class=\"table-wrap\"><table id=\"complex-table\"><thead><tr><th class=\"n\" data-type=\"number\">complex</th>"
                      "<th class=\"n\" data-type=\"number\">score</th><th class=\"n\" data-type=\"number\">threshold</th>"
                      "<th class=\"n\" data-type=\"number\">margin</th><th class=\"n\" data-type=\"number\">vertices</th>";
   for (int l = 0; l < t.species; ++l) {
-    html += format("<th class=\"n\" data-type=\"number\">%s proteins</th><th class=\"n\" data-type=\"number\">"
-                   "%s interactions</th>",
+    html += format("<th class=\"n\" data-type=\"number\">%s<br>proteins</th><th class=\"n\" data-type=\"number\">"
+                   "%s<br>interactions</th>",
                    species_name(l).c_str(), species_name(l).c_str());
   }
   html += "<th class=\"n\" data-type=\"number\">family</th>";
-  for (int l = 0; l < t.species; ++l) html += "<th data-type=\"text\">" + species_name(l) + " members</th>";
+  for (int l = 0; l < t.species; ++l) html += "<th data-type=\"text\">" + species_name(l) + "<br>members</th>";
   html += "</tr></thead>\n<tbody>\n";
   for (const Complex& c : t.complexes) {
     const bool is_drawn = drawn.count(c.number) > 0;
@@ -386,7 +387,7 @@ std::string table_section(const PageInput& input) {
     for (int l = 0; l < t.species; ++l) html += "<td class=\"p\">" + protein_list(c.proteins[l]) + "</td>";
     html += "</tr>\n";
   }
-  return html + "</tbody></table></section>\n";
+  return html + "</tbody></table></div></section>\n";
 }
 
 }  // namespace
