@@ -1,6 +1,6 @@
 // pairgrove-report on small hand-written runs: the page holds exactly the
 // complexes, members, edge styles and counts of the tables; malformed tables
-// and logs stop it with the file and line, and leave no page.
+// and logs stop it with the file and line, and leave an earlier page as it was.
 //
 // The hand-made two-species run (9 vertices, 3 complexes). Species 0 proteins
 // A..H, species 1 proteins S..Z. Vertex C|Y and C|Z share C; E|U and F|U share U.
@@ -379,6 +379,7 @@ TEST_F(ReportRun, MalformedInputsNameFileAndLineAndLeaveNoPage) {
     dir.write("run-nodes.tsv", c.nodes);
     if (!c.edges.empty()) dir.write("run-complex-edges.tsv", c.edges);
     if (!c.log.empty()) dir.write("run.txt", c.log);
+    dir.write("run-report.html", "the page of an earlier report\n");
     const std::vector<std::string> before = files_in(dir.path());
     std::vector<std::string> args = {"-o", "run", "--svg-dir", "svg"};
     args.insert(args.end(), c.extra_args.begin(), c.extra_args.end());
@@ -386,7 +387,8 @@ TEST_F(ReportRun, MalformedInputsNameFileAndLineAndLeaveNoPage) {
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "pairgrove-report: error: " + c.message + "\n");
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(files_in(dir.path()), before);  // no page, no SVG folder, no temporary file
+    EXPECT_EQ(files_in(dir.path()), before);  // no SVG folder, no temporary file
+    EXPECT_EQ(dir.read("run-report.html"), "the page of an earlier report\n");
   }
 }
 
