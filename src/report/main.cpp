@@ -26,8 +26,7 @@ int main(int argc, char** argv) {
   std::string log;
   auto* log_option = app.add_option("--log", log,
                                     "the run's standard output saved to a file (pairgrove ... > FILE): adds the "
-                                    "inputs, counts and learned thresholds")
-                         ->check(CLI::ExistingFile);
+                                    "inputs, counts and learned thresholds");
   app.add_option("--top", config.top, "draw the N best complexes")->capture_default_str()->check(CLI::NonNegativeNumber);
   int complex = 0;
   auto* complex_option =

@@ -404,10 +404,14 @@ TEST(ReportCommandLine, UsageErrorsAndHelp) {
   EXPECT_NE(no_prefix.err.find("--output is required"), std::string::npos) << no_prefix.err;
   const pgtest::RunResult bad_top = run_report({"-o", "x", "--top", "many"}, dir.path());
   EXPECT_EQ(bad_top.status, 2);
+  dir.write("x-complexes.tsv", kComplexes);
+  dir.write("x-nodes.tsv", kNodes);
+  dir.write("x-complex-edges.tsv", kEdges);
   const pgtest::RunResult no_log = run_report({"-o", "x", "--log", "missing.txt"}, dir.path());
-  EXPECT_EQ(no_log.status, 2);
-  EXPECT_NE(no_log.err.find("missing.txt"), std::string::npos) << no_log.err;
-  EXPECT_EQ(files_in(dir.path()), std::vector<std::string>{});
+  EXPECT_EQ(no_log.status, 1);
+  EXPECT_EQ(no_log.err, "pairgrove-report: error: missing.txt: cannot read: No such file or directory\n");
+  EXPECT_EQ(files_in(dir.path()),
+            (std::vector<std::string>{"x-complex-edges.tsv", "x-complexes.tsv", "x-nodes.tsv"}));
 }
 
 // The edge style follows the two relations: interaction in both, in one with
