@@ -1,0 +1,47 @@
+// The standard output of a pairgrove run, saved to a file: the inputs and
+// parameters, the counts of the reading and the graph, the learned
+// thresholds (NET_TH) and the complexes' score lines.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "report/error.h"
+#include "report/tables.h"
+
+namespace report {
+
+constexpr int kThresholdSizes = 16;  // NET_TH lists sizes 0 to 15
+
+struct SpeciesCounts {
+  long interactions = -1;  // lines read; -1 when the log does not say
+  long proteins = -1;
+};
+
+struct RunLog {
+  std::string params;         // the 'Params:' line without its label
+  std::string input_prefix;   // its first two words
+  std::string output_prefix;
+  bool debug = false;         // run with -d (built-in thresholds, early stop)
+  SpeciesCounts species[kMaxSpecies];
+  long homolog_pairs = -1;    // 'Uniq homologs pairs'
+  long graph_vertices = -1;   // of the real search's graph
+  long graph_edges = -1;
+  long found = -1;            // before filtering
+  long significant = -1;
+  long filtered = -1;
+  std::optional<std::vector<double>> learned;  // NET_TH, sizes 0..15
+  std::vector<std::pair<int, double>> scores;  // 'Complex N score: S', with their line numbers below
+  std::vector<long> score_lines;
+};
+
+// Reads the saved standard output. A 'Params:' line is required; a NET_TH
+// line must hold 16 numbers.
+Status parse_run_log(const std::string& name, const std::string& text, RunLog& log);
+
+// Checks that the log's complex lines are those of the tables (same numbers,
+// same scores): a log of another run is an error on its first differing line.
+Status check_log_against_tables(const std::string& name, const RunLog& log, const RunTables& tables);
+
+}  // namespace report

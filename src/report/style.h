@@ -1,0 +1,55 @@
+// The colours and line styles of the report, one set for the whole page: the
+// drawings, their legend and the plot use these.
+#pragma once
+
+namespace report {
+
+// Okabe-Ito colours, told apart with the common colour-vision deficiencies.
+constexpr const char* kSpeciesColour[2] = {"#D55E00", "#0072B2"};
+constexpr const char* kConservedColour = "#2b2b2b";
+constexpr const char* kOtherColour = "#9a9a9a";
+
+// How an edge of a drawing is drawn: the species whose network lists the
+// interaction (both, 0 or 1) and, when only one does, what the other species
+// has for the pair.
+enum class EdgeKind {
+  kConserved,         // an interaction in both species
+  kOnly0,             // interaction in species 0; nothing in species 1
+  kOnly1,
+  kNeighbour0,        // interaction in species 0; a shared neighbour in species 1
+  kNeighbour1,
+  kSameProtein0,      // interaction in species 0; the same protein in species 1
+  kSameProtein1,
+  kSingleSpecies,     // one-species run: an interaction
+  kOther,             // no interaction in either species (not written by pairgrove)
+};
+
+constexpr int kEdgeKinds = 9;
+
+struct EdgeStyle {
+  const char* id;           // class suffix: "rel_<id>" in the drawings, "kind_<id>" in the counts
+  const char* colour;
+  const char* graphviz_style;  // "solid", "dashed", "dotted"
+  const char* dasharray;    // the SVG stroke-dasharray Graphviz writes for it ("" for solid)
+  double width;             // pen width
+  const char* legend;       // text of the legend; %s are species names
+};
+
+inline const EdgeStyle& edge_style(EdgeKind kind) {
+  static const EdgeStyle kStyles[kEdgeKinds] = {
+      {"conserved", kConservedColour, "solid", "", 2.6, "interaction in both species"},
+      {"only0", kSpeciesColour[0], "solid", "", 1.4, "interaction in species 0 only"},
+      {"only1", kSpeciesColour[1], "solid", "", 1.4, "interaction in species 1 only"},
+      {"neighbour0", kSpeciesColour[0], "dashed", "5,2", 1.4,
+       "interaction in species 0, shared neighbour in species 1"},
+      {"neighbour1", kSpeciesColour[1], "dashed", "5,2", 1.4,
+       "interaction in species 1, shared neighbour in species 0"},
+      {"same0", kSpeciesColour[0], "dotted", "1,5", 2.0, "interaction in species 0, same protein in species 1"},
+      {"same1", kSpeciesColour[1], "dotted", "1,5", 2.0, "interaction in species 1, same protein in species 0"},
+      {"single", kSpeciesColour[0], "solid", "", 1.4, "interaction"},
+      {"other", kOtherColour, "dashed", "5,2", 1.0, "no direct interaction"},
+  };
+  return kStyles[static_cast<int>(kind)];
+}
+
+}  // namespace report

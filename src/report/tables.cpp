@@ -1,0 +1,352 @@
+#include "report/tables.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <map>
+#include <string_view>
+#include <unordered_map>
+
+namespace report {
+
+namespace {
+
+std::vector<std::string_view> split(std::string_view text, char separator) {
+  std::vector<std::string_view> parts;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t end = text.find(separator, start);
+    if (end == std::string_view::npos) {
+      parts.push_back(text.substr(start));
+      return parts;
+    }
+    parts.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+}
+
+std::string quoted(std::string_view text) {
+  constexpr std::size_t kShown = 40;
+  std::string out(1, '\'');
+  out.append(text.substr(0, kShown));
+  out.append(text.size() > kShown ? "...'" : "'");
+  return out;
+}
+
+// A tab-separated table: its header and its rows, each with its line number.
+class Table {
+ public:
+  Table(std::string name, const std::string& text) : name_(std::move(name)) {
+    std::vector<std::string_view> lines = split(text, '\n');
+    if (!lines.empty() && lines.back().empty()) lines.pop_back();
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+      std::string_view line = lines[k];
+      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+      if (k == 0) {
+        header_ = split(line, '\t');
+      } else {
+        rows_.push_back({static_cast<long>(k + 1), split(line, '\t')});
+      }
+    }
+  }
+
+  const std::string& name() const { return name_; }
+  bool has(std::string_view column) const { return std::find(header_.begin(), header_.end(), column) != header_.end(); }
+
+  // The place of each column, or an error on line 1 naming the first missing one.
+  Status locate(const std::vector<std::string>& columns, std::map<std::string, std::size_t>& place) const {
+    if (header_.empty() || (header_.size() == 1 && header_[0].empty())) {
+      return Error{name_, 1, "expected a header line starting 'complex' or 'name' or 'source', found an empty file"};
+    }
+    for (const std::string& column : columns) {
+      const auto it = std::find(header_.begin(), header_.end(), column);
+      if (it == header_.end()) {
+        std::string found;
+        for (std::string_view h : header_) {
+          if (!found.empty()) found += ',';
+          found.append(h);
+        }
+        return Error{name_, 1, "expected a column '" + column + "', found the columns '" + found + "'"};
+      }
+      place[column] = static_cast<std::size_t>(it - header_.begin());
+    }
+    return std::nullopt;
+  }
+
+  struct Row {
+    long line;
+    std::vector<std::string_view> fields;
+  };
+  const std::vector<Row>& rows() const { return rows_; }
+
+  Status check_width(const Row& row) const {
+    if (row.fields.size() == header_.size()) return std::nullopt;
+    return Error{name_, row.line,
+                 "expected " + std::to_string(header_.size()) + " tab-separated fields as in the header, found " +
+                     std::to_string(row.fields.size())};
+  }
+
+ private:
+  std::string name_;
+  std::vector<std::string_view> header_;
+  std::vector<Row> rows_;
+};
+
+// Reads the fields of one row by column name.
+class RowReader {
+ public:
+  RowReader(const Table& table, const Table::Row& row, const std::map<std::string, std::size_t>& place)
+      : table_(table), row_(row), place_(place) {}
+
+  std::string_view text(const std::string& column) const { return row_.fields[place_.at(column)]; }
+
+  Error error(const std::string& message) const { return Error{table_.name(), row_.line, message}; }
+
+  Status integer(const std::string& column, int minimum, int& value) const {
+    const std::string_view field = text(column);
+    const auto [end, ec] = std::from_chars(field.data(), field.data() + field.size(), value);
+    if (field.empty() || ec != std::errc() || end != field.data() + field.size() || value < minimum) {
+      return error("expected a whole number of at least " + std::to_string(minimum) + " in column '" + column +
+                   "', found " + quoted(field));
+    }
+    return std::nullopt;
+  }
+
+  Status number(const std::string& column, double& value) const {
+    const std::string_view field = text(column);
+    const auto [end, ec] = std::from_chars(field.data(), field.data() + field.size(), value);
+    if (field.empty() || ec != std::errc() || end != field.data() + field.size()) {
+      return error("expected a number in column '" + column + "', found " + quoted(field));
+    }
+    return std::nullopt;
+  }
+
+  // A comma-separated list of complex numbers, at least one.
+  Status numbers(const std::string& column, std::vector<int>& values) const {
+    const std::string_view field = text(column);
+    for (std::string_view part : split(field, ',')) {
+      int value = 0;
+      const auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), value);
+      if (part.empty() || ec != std::errc() || end != part.data() + part.size() || value < 1) {
+        return error("expected complex numbers separated by commas in column '" + column + "', found " +
+                     quoted(field));
+      }
+      values.push_back(value);
+    }
+    return std::nullopt;
+  }
+
+  Status word(const std::string& column, std::string& value) const {
+    const std::string_view field = text(column);
+    if (field.empty() || field.find(' ') != std::string_view::npos) {
+      return error("expected a name without spaces in column '" + column + "', found " + quoted(field));
+    }
+    value = std::string(field);
+    return std::nullopt;
+  }
+
+ private:
+  const Table& table_;
+  const Table::Row& row_;
+  const std::map<std::string, std::size_t>& place_;
+};
+
+std::string species_column(int l, const char* what) { return "species" + std::to_string(l) + "_" + what; }
+
+Status read_complexes(const Table& table, RunTables& tables, std::vector<long>& lines) {
+  tables.species = table.has("species1_proteins") || table.has("species1_protein_count") ? 2 : 1;
+  std::vector<std::string> columns = {"complex", "score", "threshold", "vertices", "family"};
+  for (int l = 0; l < tables.species; ++l) {
+    for (const char* what : {"protein_count", "interactions", "proteins"}) columns.push_back(species_column(l, what));
+  }
+  std::map<std::string, std::size_t> place;
+  if (Status s = table.locate(columns, place)) return s;
+  std::map<int, long> seen;
+  for (const Table::Row& row : table.rows()) {
+    if (Status s = table.check_width(row)) return s;
+    const RowReader r(table, row, place);
+    Complex c;
+    if (Status s = r.integer("complex", 1, c.number)) return s;
+    if (Status s = r.number("score", c.score)) return s;
+    if (Status s = r.number("threshold", c.threshold)) return s;
+    if (Status s = r.integer("vertices", 1, c.vertices)) return s;
+    if (Status s = r.integer("family", 1, c.family)) return s;
+    for (int l = 0; l < tables.species; ++l) {
+      if (Status s = r.integer(species_column(l, "protein_count"), 0, c.protein_count[l])) return s;
+      if (Status s = r.integer(species_column(l, "interactions"), 0, c.interactions[l])) return s;
+      const std::string_view list = r.text(species_column(l, "proteins"));
+      if (!list.empty()) {
+        for (std::string_view p : split(list, ',')) c.proteins[l].emplace_back(p);
+      }
+      if (static_cast<int>(c.proteins[l].size()) != c.protein_count[l]) {
+        return r.error("expected " + std::to_string(c.protein_count[l]) + " proteins in column '" +
+                       species_column(l, "proteins") + "' as column '" + species_column(l, "protein_count") +
+                       "' says, found " + std::to_string(c.proteins[l].size()));
+      }
+    }
+    const auto [it, inserted] = seen.emplace(c.number, row.line);
+    if (!inserted) {
+      return r.error("expected each complex once, found complex " + std::to_string(c.number) +
+                     " again (first on line " + std::to_string(it->second) + ")");
+    }
+    tables.complexes.push_back(std::move(c));
+    lines.push_back(row.line);
+  }
+  return std::nullopt;
+}
+
+Status read_nodes(const Table& table, const std::string& complexes_name, RunTables& tables,
+                  std::unordered_map<std::string, int>& index) {
+  std::vector<std::string> columns = {"name", "complexes"};
+  for (int l = 0; l < tables.species; ++l) columns.push_back(species_column(l, "protein"));
+  std::map<std::string, std::size_t> place;
+  if (Status s = table.locate(columns, place)) return s;
+  if (tables.species == 1 && table.has("species1_protein")) {
+    return Error{table.name(), 1,
+                 "expected the columns of a one-species run as in " + complexes_name +
+                     ", found a column 'species1_protein'"};
+  }
+  for (const Table::Row& row : table.rows()) {
+    if (Status s = table.check_width(row)) return s;
+    const RowReader r(table, row, place);
+    Node node;
+    if (Status s = r.word("name", node.name)) return s;
+    for (int l = 0; l < tables.species; ++l) {
+      if (Status s = r.word(species_column(l, "protein"), node.proteins[l])) return s;
+    }
+    if (Status s = r.numbers("complexes", node.complexes)) return s;
+    for (int number : node.complexes) {
+      if (tables.find(number) == nullptr) {
+        return r.error("expected complex numbers of " + complexes_name + ", found complex " + std::to_string(number));
+      }
+    }
+    const int k = static_cast<int>(tables.nodes.size());
+    if (!index.emplace(node.name, k).second) {
+      return r.error("expected each vertex once, found " + quoted(node.name) + " again");
+    }
+    tables.nodes.push_back(std::move(node));
+  }
+  return std::nullopt;
+}
+
+Status read_relation(const RowReader& r, int l, Edge& e) {
+  static const std::pair<const char*, Relation> kNames[] = {{"interaction", Relation::kInteraction},
+                                                            {"shared neighbour", Relation::kSharedNeighbour},
+                                                            {"same protein", Relation::kSameProtein},
+                                                            {"none", Relation::kNone}};
+  const std::string column = species_column(l, "relation");
+  const std::string_view field = r.text(column);
+  for (const auto& [name, relation] : kNames) {
+    if (field == name) {
+      e.relation[l] = relation;
+      const std::string confidence_column = species_column(l, "confidence");
+      e.confidence[l] = std::string(r.text(confidence_column));
+      if (relation == Relation::kInteraction) {
+        double value = 0.0;
+        if (Status s = r.number(confidence_column, value)) return s;
+      }
+      return std::nullopt;
+    }
+  }
+  return r.error("expected 'interaction', 'shared neighbour', 'same protein' or 'none' in column '" + column +
+                 "', found " + quoted(field));
+}
+
+Status read_edges(const Table& table, const std::string& nodes_name, RunTables& tables,
+                  const std::unordered_map<std::string, int>& index) {
+  std::vector<std::string> columns = {"source", "target", "complex"};
+  for (int l = 0; l < tables.species; ++l) {
+    columns.push_back(species_column(l, "relation"));
+    columns.push_back(species_column(l, "confidence"));
+  }
+  std::map<std::string, std::size_t> place;
+  if (Status s = table.locate(columns, place)) return s;
+  for (const Table::Row& row : table.rows()) {
+    if (Status s = table.check_width(row)) return s;
+    const RowReader r(table, row, place);
+    Edge e;
+    if (Status s = r.integer("complex", 1, e.complex)) return s;
+    for (const char* end : {"source", "target"}) {
+      const std::string_view name = r.text(end);
+      const auto it = index.find(std::string(name));
+      if (it == index.end()) {
+        return r.error("expected a vertex of " + nodes_name + " in column '" + end + "', found " + quoted(name));
+      }
+      const Node& node = tables.nodes[static_cast<std::size_t>(it->second)];
+      if (std::find(node.complexes.begin(), node.complexes.end(), e.complex) == node.complexes.end()) {
+        return r.error("expected a vertex of complex " + std::to_string(e.complex) + " in column '" + end +
+                       "', found " + quoted(name) + ", which " + nodes_name + " does not list in it");
+      }
+      (std::string_view(end) == "source" ? e.source : e.target) = it->second;
+    }
+    for (int l = 0; l < tables.species; ++l) {
+      if (Status s = read_relation(r, l, e)) return s;
+    }
+    tables.edges.push_back(std::move(e));
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+const Complex* RunTables::find(int number) const {
+  // Complexes are numbered 1, 2, ... in table order; fall back to a search
+  // for tables that are not.
+  const std::size_t k = static_cast<std::size_t>(number - 1);
+  if (number >= 1 && k < complexes.size() && complexes[k].number == number) return &complexes[k];
+  for (const Complex& c : complexes) {
+    if (c.number == number) return &c;
+  }
+  return nullptr;
+}
+
+std::string complexes_file(const std::string& prefix) { return prefix + "-complexes.tsv"; }
+std::string nodes_file(const std::string& prefix) { return prefix + "-nodes.tsv"; }
+std::string edges_file(const std::string& prefix) { return prefix + "-complex-edges.tsv"; }
+
+const char* relation_name(Relation relation) {
+  switch (relation) {
+    case Relation::kInteraction: return "interaction";
+    case Relation::kSharedNeighbour: return "shared neighbour";
+    case Relation::kSameProtein: return "same protein";
+    case Relation::kNone: break;
+  }
+  return "none";
+}
+
+Status parse_tables(const std::string& complexes_name, const std::string& complexes_text,
+                    const std::string& nodes_name, const std::string& nodes_text, const std::string& edges_name,
+                    const std::string& edges_text, RunTables& tables) {
+  tables = RunTables{};
+  std::vector<long> lines;
+  if (Status s = read_complexes(Table(complexes_name, complexes_text), tables, lines)) return s;
+  std::unordered_map<std::string, int> index;
+  if (Status s = read_nodes(Table(nodes_name, nodes_text), complexes_name, tables, index)) return s;
+  std::unordered_map<int, std::size_t> by_number;
+  for (std::size_t k = 0; k < tables.complexes.size(); ++k) by_number[tables.complexes[k].number] = k;
+  for (std::size_t v = 0; v < tables.nodes.size(); ++v) {
+    for (int number : tables.nodes[v].complexes) {
+      tables.complexes[by_number.at(number)].members.push_back(static_cast<int>(v));
+    }
+  }
+  for (std::size_t k = 0; k < tables.complexes.size(); ++k) {
+    const Complex& c = tables.complexes[k];
+    if (static_cast<int>(c.members.size()) != c.vertices) {
+      return Error{complexes_name, lines[k],
+                   "expected complex " + std::to_string(c.number) + " to have its " + std::to_string(c.vertices) +
+                       " vertices in " + nodes_name + ", found " + std::to_string(c.members.size())};
+    }
+  }
+  return read_edges(Table(edges_name, edges_text), nodes_name, tables, index);
+}
+
+Status read_tables(const std::string& prefix, RunTables& tables) {
+  const std::string names[3] = {complexes_file(prefix), nodes_file(prefix), edges_file(prefix)};
+  std::string texts[3];
+  for (int k = 0; k < 3; ++k) {
+    if (Status s = read_file(names[k], texts[k])) return s;
+  }
+  return parse_tables(names[0], texts[0], names[1], texts[1], names[2], texts[2], tables);
+}
+
+}  // namespace report

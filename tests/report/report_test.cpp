@@ -1,0 +1,445 @@
+// pairgrove-report on small hand-written runs: the page holds exactly the
+// complexes, members, edge styles and counts of the tables; malformed tables
+// and logs stop it with the file and line, and leave an earlier page as it was.
+//
+// The hand-made two-species run (9 vertices, 3 complexes). Species 0 proteins
+// A..H, species 1 proteins S..Z. Vertex C|Y and C|Z share C; E|U and F|U share U.
+//   complex 1 (A|W B|X C|Y C|Z): A|W-B|X both; A|W-C|Y species 0, shared
+//     neighbour in 1; B|X-C|Y species 1 only; C|Y-C|Z species 1, same protein
+//     in 0; B|X-C|Z species 0 only.
+//   complex 2 (A|W B|X D|V E|U F|U): A|W-B|X both; D|V-E|U both; D|V-A|W
+//     species 1, shared neighbour in 0; E|U-B|X species 0, shared neighbour in
+//     1; E|U-F|U species 0, same protein in 1.
+//   complex 3 (A|W D|V G|T H|S): G|T-H|S both; H|S-A|W species 0 only.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+
+#include <algorithm>
+
+#include <string>
+#include <vector>
+
+#include "report/drawing.h"
+#include "report/page.h"
+#include "report/report.h"
+#include "report/run_log.h"
+#include "report/tables.h"
+#include "support.h"
+#include "text.h"
+
+namespace {
+
+const char* const kComplexes =
+    "complex\tscore\tthreshold\tvertices\tspecies0_protein_count\tspecies0_interactions\tspecies0_proteins\t"
+    "species1_protein_count\tspecies1_interactions\tspecies1_proteins\tfamily\n"
+    "1\t50.500000\t30.000000\t4\t3\t3\tA,B,C\t4\t4\tW,X,Y,Z\t1\n"
+    "2\t40.250000\t35.000000\t5\t5\t4\tA,B,D,E,F\t4\t3\tU,V,W,X\t2\n"
+    "3\t31.125000\t30.000000\t4\t4\t2\tA,D,G,H\t4\t1\tS,T,V,W\t1\n";
+
+const char* const kNodes =
+    "name\tspecies0_protein\tspecies1_protein\tcomplexes\tbest_complex\tbest_score\n"
+    "A|W\tA\tW\t1,2,3\t1\t50.500000\n"
+    "B|X\tB\tX\t1,2\t1\t50.500000\n"
+    "C|Y\tC\tY\t1\t1\t50.500000\n"
+    "C|Z\tC\tZ\t1\t1\t50.500000\n"
+    "D|V\tD\tV\t2,3\t2\t40.250000\n"
+    "E|U\tE\tU\t2\t2\t40.250000\n"
+    "F|U\tF\tU\t2\t2\t40.250000\n"
+    "G|T\tG\tT\t3\t3\t31.125000\n"
+    "H|S\tH\tS\t3\t3\t31.125000\n";
+
+const char* const kEdges =
+    "source\ttarget\tcomplex\tspecies0_relation\tspecies0_confidence\tspecies1_relation\tspecies1_confidence\n"
+    "A|W\tB|X\t1\tinteraction\t0.9\tinteraction\t0.8\n"
+    "A|W\tC|Y\t1\tinteraction\t0.9\tshared neighbour\t\n"
+    "B|X\tC|Y\t1\tnone\t\tinteraction\t0.7\n"
+    "C|Y\tC|Z\t1\tsame protein\t\tinteraction\t0.9\n"
+    "B|X\tC|Z\t1\tinteraction\t0.5\tnone\t\n"
+    "A|W\tB|X\t2\tinteraction\t0.9\tinteraction\t0.8\n"
+    "D|V\tE|U\t2\tinteraction\t0.9\tinteraction\t0.9\n"
+    "D|V\tA|W\t2\tshared neighbour\t\tinteraction\t0.9\n"
+    "E|U\tB|X\t2\tinteraction\t0.6\tshared neighbour\t\n"
+    "E|U\tF|U\t2\tinteraction\t0.9\tsame protein\t\n"
+    "G|T\tH|S\t3\tinteraction\t0.9\tinteraction\t0.9\n"
+    "H|S\tA|W\t3\tinteraction\t0.9\tnone\t\n";
+
+// A full run's standard output for the same complexes (learned thresholds).
+const char* const kLog =
+    "Pairgrove v1.15\n"
+    "Params: data/toy out/toy beta=0.8 factor=2,2,-1 th=1e-07\n"
+    "STATUS: Reading data\n"
+    "Uniq homologs pairs = 12\n"
+    "40 interactions for species 0 on 20 genes\n"
+    "35 interactions for species 1 on 18 genes\n"
+    "Finished building graph on 99 edges, 11 vertices\n"
+    "NET_TH: 0 0 0 0 29.5 33.25 36 40 44 48 52 56 60 64 68 72.5 \n"
+    "17 interactions for species 0 on 20 genes\n"
+    "Finished building graph on 30 edges, 10 vertices\n"
+    "before filtering 7 sols\n"
+    "found 5 significant networks\n"
+    "found 3 filtered networks\n"
+    "Complex 1 score: 50.500000\n"
+    "Complex 2 score: 40.250000\n"
+    "Complex 3 score: 31.125000\n"
+    "STATUS: Finished\n";
+
+// The same complexes of a one-species run.
+const char* const kComplexes1 =
+    "complex\tscore\tthreshold\tvertices\tspecies0_protein_count\tspecies0_interactions\tspecies0_proteins\tfamily\n"
+    "1\t20.000000\t10.000000\t4\t4\t4\tP,Q,R,S\t1\n";
+const char* const kNodes1 =
+    "name\tspecies0_protein\tcomplexes\tbest_complex\tbest_score\n"
+    "P\tP\t1\t1\t20.000000\nQ\tQ\t1\t1\t20.000000\nR\tR\t1\t1\t20.000000\nS\tS\t1\t1\t20.000000\n";
+const char* const kEdges1 =
+    "source\ttarget\tcomplex\tspecies0_relation\tspecies0_confidence\n"
+    "P\tQ\t1\tinteraction\t0.9\nP\tR\t1\tinteraction\t0.9\nQ\tR\t1\tinteraction\t0.9\nR\tS\t1\tinteraction\t0.9\n";
+
+pgtest::RunResult run_report(const std::vector<std::string>& args, const std::string& cwd) {
+  return pgtest::run_program(PAIRGROVE_REPORT_EXE, args, cwd);
+}
+
+// The part of text from the first occurrence of start to the next end (inclusive).
+std::string between(const std::string& text, const std::string& start, const std::string& end) {
+  const std::size_t a = text.find(start);
+  if (a == std::string::npos) return "";
+  const std::size_t b = text.find(end, a);
+  return b == std::string::npos ? "" : text.substr(a, b + end.size() - a);
+}
+
+std::string figure(const std::string& page, int number) {
+  return between(page, "<figure class=\"complex\" id=\"complex-" + std::to_string(number) + "\"", "</figure>");
+}
+
+std::vector<std::string> files_in(const std::string& dir) {
+  std::vector<std::string> names;
+  if (DIR* d = opendir(dir.c_str())) {
+    while (dirent* e = readdir(d)) {
+      const std::string name = e->d_name;
+      if (name != "." && name != "..") names.push_back(name);
+    }
+    closedir(d);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class ReportRun : public ::testing::Test {
+ protected:
+  void write_run(const char* complexes = kComplexes, const char* nodes = kNodes, const char* edges = kEdges) {
+    dir_.write("run-complexes.tsv", complexes);
+    dir_.write("run-nodes.tsv", nodes);
+    dir_.write("run-complex-edges.tsv", edges);
+  }
+  pgtest::TempDir dir_;
+};
+
+// Edge styles per complex, worked out from the comment at the top.
+struct StyleCount {
+  int complex;
+  const char* kind;
+  int edges;
+};
+
+TEST_F(ReportRun, PageHoldsTheComplexesMembersEdgeStylesAndCounts) {
+  write_run();
+  const pgtest::RunResult r = run_report({"-o", "run"}, dir_.path());
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "Wrote run-report.html: 3 complexes, 3 drawn\n");
+  const std::string page = dir_.read("run-report.html");
+
+  // One drawing per complex, best first, each with its vertices.
+  EXPECT_EQ(pgtest::occurrences(page, "<figure class=\"complex\""), 3);
+  EXPECT_LT(page.find("id=\"complex-1\""), page.find("id=\"complex-2\""));
+  EXPECT_LT(page.find("id=\"complex-2\""), page.find("id=\"complex-3\""));
+  const std::vector<std::vector<std::string>> vertices = {
+      {"A|W", "B|X", "C|Y", "C|Z"}, {"A|W", "B|X", "D|V", "E|U", "F|U"}, {"A|W", "D|V", "G|T", "H|S"}};
+  for (int n = 1; n <= 3; ++n) {
+    SCOPED_TRACE(n);
+    const std::string f = figure(page, n);
+    ASSERT_FALSE(f.empty());
+    EXPECT_EQ(pgtest::occurrences(f, "class=\"node vertex\""), static_cast<int>(vertices[n - 1].size()));
+    for (const std::string& v : vertices[n - 1]) EXPECT_EQ(pgtest::occurrences(f, "<title>" + v + "</title>"), 1) << v;
+  }
+  // Each label holds both proteins in their species' colours.
+  EXPECT_EQ(pgtest::occurrences(figure(page, 1), "fill=\"#d55e00\">C</text>"), 2);
+  EXPECT_EQ(pgtest::occurrences(figure(page, 1), "fill=\"#0072b2\">Z</text>"), 1);
+
+  const StyleCount styles[] = {
+      {1, "conserved", 1}, {1, "neighbour0", 1}, {1, "only1", 1}, {1, "same1", 1}, {1, "only0", 1},
+      {1, "neighbour1", 0}, {1, "same0", 0},     {2, "conserved", 2}, {2, "neighbour1", 1}, {2, "neighbour0", 1},
+      {2, "same0", 1},     {2, "only0", 0},      {2, "only1", 0},   {2, "same1", 0},     {3, "conserved", 1},
+      {3, "only0", 1},     {3, "only1", 0},      {3, "single", 0},
+  };
+  for (const StyleCount& s : styles) {
+    SCOPED_TRACE(std::to_string(s.complex) + " " + s.kind);
+    const std::string f = figure(page, s.complex);
+    EXPECT_EQ(pgtest::occurrences(f, std::string("class=\"edge rel_") + s.kind + "\""), s.edges);
+    const std::string counted =
+        "<span class=\"kind_" + std::string(s.kind) + "\" data-count=\"" + std::to_string(s.edges) + "\">";
+    EXPECT_EQ(pgtest::occurrences(f, counted), s.edges > 0 ? 1 : 0);
+  }
+  // Styles: conserved dark and thick, species 1 only in species 1's colour.
+  const std::string conserved = between(figure(page, 1), "class=\"edge rel_conserved\"", "</g>");
+  EXPECT_NE(conserved.find("stroke=\"#2b2b2b\""), std::string::npos) << conserved;
+  EXPECT_NE(conserved.find("stroke-width=\"2.6\""), std::string::npos) << conserved;
+  const std::string only1 = between(figure(page, 1), "class=\"edge rel_only1\"", "</g>");
+  EXPECT_NE(only1.find("stroke=\"#0072b2\""), std::string::npos) << only1;
+  const std::string neighbour0 = between(figure(page, 1), "class=\"edge rel_neighbour0\"", "</g>");
+  EXPECT_NE(neighbour0.find("stroke=\"#d55e00\""), std::string::npos) << neighbour0;
+  EXPECT_NE(neighbour0.find("stroke-dasharray=\"5,2\""), std::string::npos) << neighbour0;
+  // Hovering an edge names both relations and the listed confidences.
+  EXPECT_NE(figure(page, 1).find("<a><title>species 0: B &#45; C interaction (confidence 0.5); species 1: X &#45; Z "
+                                 "none</title>"),
+            std::string::npos);
+  EXPECT_NE(figure(page, 1).find("<a><title>species 0: C &#45; C same protein; species 1: Y &#45; Z interaction "
+                                 "(confidence 0.9)</title>"),
+            std::string::npos);
+  EXPECT_EQ(page.find("xlink:title"), std::string::npos);
+  const std::string same1 = between(figure(page, 1), "class=\"edge rel_same1\"", "</g>");
+  EXPECT_NE(same1.find("stroke-dasharray=\"1,5\""), std::string::npos) << same1;
+
+  // The table: every complex, its members, its link to the drawing.
+  const std::string table = between(page, "<table id=\"complex-table\"", "</table>");
+  EXPECT_EQ(pgtest::occurrences(table, "<tr id=\"row-"), 3);
+  EXPECT_NE(table.find("<td class=\"p\">A, B, D, E, F</td><td class=\"p\">U, V, W, X</td>"), std::string::npos);
+  EXPECT_NE(table.find("<a href=\"#complex-3\">3</a>"), std::string::npos);
+  EXPECT_NE(table.find("<td class=\"n\" data-v=\"20.500000\">+20.50</td>"), std::string::npos);
+  EXPECT_NE(table.find("<td class=\"n\" data-v=\"5.250000\">+5.25</td>"), std::string::npos);
+
+  // The summary cards: 3 complexes, families 1 and 2, 9 vertices, 8 proteins
+  // per species (A-H, S-Z), 12 edge rows.
+  const std::string summary = between(page, "<section id=\"summary\"", "</section>");
+  for (const char* card : {"<b>3</b><span>complexes reported", "<b>2</b><span>families", "<b>9</b><span>vertices",
+                           "<b>8</b><span><span class=\"sp0\">species 0</span> proteins",
+                           "<b>8</b><span><span class=\"sp1\">species 1</span> proteins", "<b>12</b><span>edges"}) {
+    EXPECT_NE(summary.find(card), std::string::npos) << card;
+  }
+  // Without a log, the thresholds are the table's: size 4 (complexes 1 and 3)
+  // and size 5 (complex 2).
+  EXPECT_NE(summary.find("<td class=\"n\">4</td><td class=\"n\">30.00</td><td class=\"n\">2</td><td class=\"n\">50.50</td>"),
+            std::string::npos);
+  EXPECT_NE(summary.find("<td class=\"n\">5</td><td class=\"n\">35.00</td><td class=\"n\">1</td><td class=\"n\">40.25</td>"),
+            std::string::npos);
+  EXPECT_EQ(pgtest::occurrences(summary, "<td class=\"n\">6</td>"), 0);
+
+  // The plot: a point per complex, a threshold line per size.
+  const std::string plot = between(page, "<svg xmlns=\"http://www.w3.org/2000/svg\" id=\"score-plot\"", "</svg>");
+  EXPECT_EQ(pgtest::occurrences(plot, "<circle class=\"point"), 3);
+  EXPECT_EQ(pgtest::occurrences(plot, "<line class=\"threshold\""), 2);
+
+  // Self-contained: nothing fetched.
+  EXPECT_EQ(page.find("<script src"), std::string::npos);
+  EXPECT_EQ(page.find("<link"), std::string::npos);
+  EXPECT_EQ(page.find("src="), std::string::npos);
+  EXPECT_EQ(page.find("href=\"http"), std::string::npos);
+}
+
+TEST_F(ReportRun, LogAddsTheLearnedThresholdsAndCounts) {
+  write_run();
+  dir_.write("run.txt", kLog);
+  const pgtest::RunResult r = run_report({"-o", "run", "--log", "run.txt", "--top", "1"}, dir_.path());
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string page = dir_.read("run-report.html");
+  const std::string summary = between(page, "<section id=\"summary\"", "</section>");
+  // NET_TH sizes 4..15: 29.5 33.25 36 ... 72.5; complexes of size 4 and 5.
+  const struct {
+    int size;
+    const char* threshold;
+    int complexes;
+  } rows[] = {{4, "29.50", 2}, {5, "33.25", 1}, {6, "36.00", 0}, {14, "68.00", 0}, {15, "72.50", 0}};
+  for (const auto& row : rows) {
+    const std::string line = "<tr><td class=\"n\">" + std::to_string(row.size) + "</td><td class=\"n\">" +
+                             row.threshold + "</td><td class=\"n\">" + std::to_string(row.complexes) + "</td>";
+    EXPECT_NE(summary.find(line), std::string::npos) << line;
+  }
+  EXPECT_EQ(pgtest::occurrences(summary, "<tr><td class=\"n\">"), 12);
+  // The last graph of a full run is the real one; the last reading too.
+  for (const char* fact : {"<code>data/toy</code>", "10 vertices with an edge, 30 edges", "7 before the overlap filter",
+                           "5 reached their size", "3 reported", "12 passing",
+                           "17 interactions on 20 proteins", "35 interactions on 18 proteins"}) {
+    EXPECT_NE(summary.find(fact), std::string::npos) << fact;
+  }
+  EXPECT_NE(summary.find("learned"), std::string::npos);
+  // --top 1: one drawing; the other rows are not linked.
+  EXPECT_EQ(pgtest::occurrences(page, "<figure class=\"complex\""), 1);
+  EXPECT_FALSE(figure(page, 1).empty());
+  EXPECT_EQ(page.find("href=\"#complex-2\""), std::string::npos);
+  EXPECT_NE(page.find("<tr id=\"row-2\"><td class=\"n\" data-v=\"2\">2</td>"), std::string::npos);
+}
+
+TEST_F(ReportRun, OneComplexAndSvgFiles) {
+  write_run();
+  const pgtest::RunResult r = run_report({"-o", "run", "--complex", "2", "--svg-dir", "svg"}, dir_.path());
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string page = dir_.read("run-report.html");
+  EXPECT_EQ(pgtest::occurrences(page, "<figure class=\"complex\""), 1);
+  EXPECT_FALSE(figure(page, 2).empty());
+  EXPECT_EQ(files_in(dir_.file("svg")), std::vector<std::string>{"complex-2.svg"});
+  const std::string svg = dir_.read("svg/complex-2.svg");
+  EXPECT_EQ(svg.rfind("<?xml", 0), 0u);
+  EXPECT_EQ(pgtest::occurrences(svg, "class=\"node vertex\""), 5);
+  EXPECT_EQ(pgtest::occurrences(svg, "class=\"edge rel_conserved\""), 2);
+  EXPECT_NE(svg.find("Complex 2: score 40.25 (threshold 35.00), 5 vertices, family 2"), std::string::npos);
+  EXPECT_NE(svg.find("class=\"legend_same0\""), std::string::npos);
+
+  const pgtest::RunResult missing = run_report({"-o", "run", "--complex", "4"}, dir_.path());
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.err, "pairgrove-report: error: run-complexes.tsv: expected complex 4 (--complex), found only "
+                         "complexes 1 to 3\n");
+}
+
+TEST_F(ReportRun, OneSpeciesRunHasNoSpeciesOneColumns) {
+  write_run(kComplexes1, kNodes1, kEdges1);
+  const pgtest::RunResult r = run_report({"-o", "run"}, dir_.path());
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string page = dir_.read("run-report.html");
+  EXPECT_EQ(page.find("species 1"), std::string::npos);
+  EXPECT_EQ(pgtest::occurrences(figure(page, 1), "class=\"edge rel_single\""), 4);
+  EXPECT_EQ(pgtest::occurrences(figure(page, 1), "class=\"node vertex\""), 4);
+  EXPECT_NE(page.find("<td class=\"p\">P, Q, R, S</td></tr>"), std::string::npos);
+}
+
+TEST_F(ReportRun, RunWithoutComplexes) {
+  auto header = [](const char* table) { return std::string(table, std::string(table).find('\n') + 1); };
+  write_run(header(kComplexes).c_str(), header(kNodes).c_str(), header(kEdges).c_str());
+  const pgtest::RunResult r = run_report({"-o", "run"}, dir_.path());
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "Wrote run-report.html: 0 complexes, 0 drawn\n");
+  const std::string page = dir_.read("run-report.html");
+  EXPECT_EQ(pgtest::occurrences(page, "<figure"), 0);
+  EXPECT_EQ(pgtest::occurrences(page, "<tr id=\"row-"), 0);
+  EXPECT_EQ(pgtest::occurrences(page, "<circle class=\"point"), 0);
+  EXPECT_NE(page.find("<b>0</b><span>complexes reported"), std::string::npos);
+  EXPECT_NE(page.find("No complex to draw."), std::string::npos);
+}
+
+struct ErrorCase {
+  const char* what;
+  std::string complexes, nodes, edges;
+  std::vector<std::string> extra_args;
+  std::string log;
+  std::string message;  // after "pairgrove-report: error: "
+};
+
+std::string replace(std::string text, const std::string& from, const std::string& to) {
+  const std::size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
+TEST_F(ReportRun, MalformedInputsNameFileAndLineAndLeaveNoPage) {
+  const std::string nodes_without_complexes =
+      replace(kNodes, "name\tspecies0_protein\tspecies1_protein\tcomplexes", "name\tspecies0_protein\tspecies1_protein\tcomplex");
+  const std::vector<ErrorCase> cases = {
+      {"missing column", kComplexes, nodes_without_complexes, kEdges, {}, "",
+       "run-nodes.tsv:1: expected a column 'complexes', found the columns "
+       "'name,species0_protein,species1_protein,complex,best_complex,best_score'"},
+      {"bad score", replace(kComplexes, "40.250000", "40.2x"), kNodes, kEdges, {}, "",
+       "run-complexes.tsv:3: expected a number in column 'score', found '40.2x'"},
+      {"bad protein count", replace(kComplexes, "\t4\t2\tA,D,G,H", "\tfour\t2\tA,D,G,H"), kNodes, kEdges, {}, "",
+       "run-complexes.tsv:4: expected a whole number of at least 0 in column 'species0_protein_count', found 'four'"},
+      {"short row", replace(kComplexes, "\t4\tA,B,D,E,F", "\tA,B,D,E,F"), kNodes, kEdges, {}, "",
+       "run-complexes.tsv:3: expected 11 tab-separated fields as in the header, found 10"},
+      {"protein count", replace(kComplexes, "A,B,C", "A,B"), kNodes, kEdges, {}, "",
+       "run-complexes.tsv:2: expected 3 proteins in column 'species0_proteins' as column 'species0_protein_count' says, "
+       "found 2"},
+      {"missing file", kComplexes, kNodes, "", {}, "",
+       "run-complex-edges.tsv: cannot read: No such file or directory"},
+      {"unknown complex in nodes", kComplexes, replace(kNodes, "G|T\tG\tT\t3", "G|T\tG\tT\t3,7"), kEdges, {}, "",
+       "run-nodes.tsv:9: expected complex numbers of run-complexes.tsv, found complex 7"},
+      {"vertex count", kComplexes, replace(kNodes, "H|S\tH\tS\t3\t", "H|S\tH\tS\t2\t"), kEdges, {}, "",
+       "run-complexes.tsv:3: expected complex 2 to have its 5 vertices in run-nodes.tsv, found 6"},
+      {"unknown vertex", kComplexes, kNodes, replace(kEdges, "G|T\tH|S", "G|T\tH|Q"), {}, "",
+       "run-complex-edges.tsv:12: expected a vertex of run-nodes.tsv in column 'target', found 'H|Q'"},
+      {"vertex of another complex", kComplexes, kNodes, replace(kEdges, "H|S\tA|W\t3", "H|S\tC|Y\t3"), {}, "",
+       "run-complex-edges.tsv:13: expected a vertex of complex 3 in column 'target', found 'C|Y', which run-nodes.tsv "
+       "does not list in it"},
+      {"bad relation", kComplexes, kNodes, replace(kEdges, "none\t\tinteraction\t0.7", "nothing\t\tinteraction\t0.7"), {},
+       "",
+       "run-complex-edges.tsv:4: expected 'interaction', 'shared neighbour', 'same protein' or 'none' in column "
+       "'species0_relation', found 'nothing'"},
+      {"bad confidence", kComplexes, kNodes, replace(kEdges, "\t0.7\n", "\t\n"), {}, "",
+       "run-complex-edges.tsv:4: expected a number in column 'species1_confidence', found ''"},
+      {"short NET_TH", kComplexes, kNodes, kEdges, {"--log", "run.txt"}, replace(kLog, " 72.5 \n", " \n"),
+       "run.txt:8: expected 16 thresholds (sizes 0 to 15) in the NET_TH line, found 15"},
+      {"bad NET_TH", kComplexes, kNodes, kEdges, {"--log", "run.txt"}, replace(kLog, " 36 ", " 3b "),
+       "run.txt:8: expected a number in the NET_TH line, found '3b'"},
+      {"log of another run", kComplexes, kNodes, kEdges, {"--log", "run.txt"},
+       replace(kLog, "Complex 2 score: 40.250000", "Complex 2 score: 41.000000"),
+       "run.txt:15: expected complex 2 to score 40.250000 as in the tables (a log of the same run), found 41.000000"},
+      {"not a log", kComplexes, kNodes, kEdges, {"--log", "run.txt"}, "hello\nworld\n",
+       "run.txt: expected the standard output of a pairgrove run (a line starting 'Params: '), found none in 2 lines"},
+  };
+  for (const ErrorCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    pgtest::TempDir dir;
+    dir.write("run-complexes.tsv", c.complexes);
+    dir.write("run-nodes.tsv", c.nodes);
+    if (!c.edges.empty()) dir.write("run-complex-edges.tsv", c.edges);
+    if (!c.log.empty()) dir.write("run.txt", c.log);
+    dir.write("run-report.html", "the page of an earlier report\n");
+    const std::vector<std::string> before = files_in(dir.path());
+    std::vector<std::string> args = {"-o", "run", "--svg-dir", "svg"};
+    args.insert(args.end(), c.extra_args.begin(), c.extra_args.end());
+    const pgtest::RunResult r = run_report(args, dir.path());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "pairgrove-report: error: " + c.message + "\n");
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(files_in(dir.path()), before);  // no SVG folder, no temporary file
+    EXPECT_EQ(dir.read("run-report.html"), "the page of an earlier report\n");
+  }
+}
+
+TEST(ReportCommandLine, UsageErrorsAndHelp) {
+  pgtest::TempDir dir;
+  const pgtest::RunResult help = run_report({"--help"}, dir.path());
+  EXPECT_EQ(help.status, 0);
+  for (const char* option : {"-o,--output", "--log", "--top", "--complex", "--svg-dir"}) {
+    EXPECT_NE(help.out.find(option), std::string::npos) << option;
+  }
+  const pgtest::RunResult no_prefix = run_report({"--top", "3"}, dir.path());
+  EXPECT_EQ(no_prefix.status, 2);
+  EXPECT_NE(no_prefix.err.find("--output is required"), std::string::npos) << no_prefix.err;
+  const pgtest::RunResult bad_top = run_report({"-o", "x", "--top", "many"}, dir.path());
+  EXPECT_EQ(bad_top.status, 2);
+  dir.write("x-complexes.tsv", kComplexes);
+  dir.write("x-nodes.tsv", kNodes);
+  dir.write("x-complex-edges.tsv", kEdges);
+  const pgtest::RunResult no_log = run_report({"-o", "x", "--log", "missing.txt"}, dir.path());
+  EXPECT_EQ(no_log.status, 1);
+  EXPECT_EQ(no_log.err, "pairgrove-report: error: missing.txt: cannot read: No such file or directory\n");
+  EXPECT_EQ(files_in(dir.path()),
+            (std::vector<std::string>{"x-complex-edges.tsv", "x-complexes.tsv", "x-nodes.tsv"}));
+}
+
+// The edge style follows the two relations: interaction in both, in one with
+// what the other species has.
+TEST(ReportEdgeKind, FromTheRelationsOfBothSpecies) {
+  using report::EdgeKind;
+  using report::Relation;
+  const struct {
+    Relation r0, r1;
+    int species;
+    EdgeKind kind;
+  } cases[] = {
+      {Relation::kInteraction, Relation::kInteraction, 2, EdgeKind::kConserved},
+      {Relation::kInteraction, Relation::kNone, 2, EdgeKind::kOnly0},
+      {Relation::kNone, Relation::kInteraction, 2, EdgeKind::kOnly1},
+      {Relation::kInteraction, Relation::kSharedNeighbour, 2, EdgeKind::kNeighbour0},
+      {Relation::kSharedNeighbour, Relation::kInteraction, 2, EdgeKind::kNeighbour1},
+      {Relation::kInteraction, Relation::kSameProtein, 2, EdgeKind::kSameProtein0},
+      {Relation::kSameProtein, Relation::kInteraction, 2, EdgeKind::kSameProtein1},
+      {Relation::kSharedNeighbour, Relation::kSameProtein, 2, EdgeKind::kOther},
+      {Relation::kInteraction, Relation::kNone, 1, EdgeKind::kSingleSpecies},
+  };
+  for (const auto& c : cases) {
+    report::Edge e;
+    e.relation[0] = c.r0;
+    e.relation[1] = c.r1;
+    EXPECT_EQ(report::edge_kind(e, c.species), c.kind) << report::relation_name(c.r0) << " / " << report::relation_name(c.r1);
+  }
+}
+
+}  // namespace
