@@ -1,26 +1,14 @@
 // The errors of pairgrove-report: returned as values, printed by main.
 #pragma once
 
-#include <optional>
 #include <string>
+
+#include "common/file_error.h"
 
 namespace report {
 
-// An input or output error: the file, the line (0 when the error is about the
-// whole file) and what was expected and found.
-struct Error {
-  std::string file;
-  long line = 0;
-  std::string message;
-
-  // "<file>:<line>: <message>", or "<file>: <message>" without a line.
-  std::string text() const {
-    return line > 0 ? file + ":" + std::to_string(line) + ": " + message : file + ": " + message;
-  }
-};
-
-// Success, or the error that stopped the work.
-using Status = std::optional<Error>;
+using Error = pg::FileError;
+using Status = pg::FileStatus;
 
 // Reads a whole file into text; a file that cannot be opened or read gives
 // "<name>: cannot read: <reason>".

@@ -31,15 +31,7 @@ const std::set<std::string> kAllOutputs = {"out-graph.sif",     "out-network.pro
                                            "out-families.tsv",  "out-nodes.tsv",    "out-complex-edges.tsv"};
 const std::set<std::string> kNoOutputs = {};
 
-const char* const kSizeZero =
-    "The alignment graph size is 0.\n"
-    "Most probably you have a problem with input files.\n\n"
-    "Please check that your interactions and homology data files\n"
-    "contain corresponding proteins names. Specifically,\n"
-    "interactions file #0 should contain proteins names \n"
-    "corresponding to proteins from the 1st column of the BLAST file,\n"
-    "and the interactions file #1 should contain proteins names\n"
-    "corresponding to the 2nd column in the BLAST file.\n";
+const std::string kSizeZero = pgtest::empty_graph_error();
 
 std::string error(const std::string& message) { return std::string("\n--\nERROR: ") + message; }
 const std::string kFinished = "STATUS: Finished\n";
@@ -100,11 +92,11 @@ std::vector<BadCase> cases() {
        error("Illegal species number (0), should be 1 or 2\n"), 255, "", {}},
       {"ParamsFolder", {}, [](const TempDir& d) { make_directory(d, "t_params"); }, {},
        error("Error opening param file: t_params"), 255, "", {}},
-      {"EmptyHomology", {{"t_blast", ""}}, nothing, {}, error(kSizeZero), 255, "", {}},
+      {"EmptyHomology", {{"t_blast", ""}}, nothing, {}, kSizeZero, 255, "", {}},
       {"HomologyFolder", {}, [](const TempDir& d) { make_directory(d, "t_blast"); }, {},
        error("Can't open file: t_blast\n"), 253, "", {}},
-      {"EmptyNetwork", {{"t0_int", ""}}, nothing, {}, error(kSizeZero), 255, "", {}},
-      {"CommentsOnlyNetwork", {{"t1_int", "# nothing\n#\n"}}, nothing, {}, error(kSizeZero), 255, "", {}},
+      {"EmptyNetwork", {{"t0_int", ""}}, nothing, {}, kSizeZero, 255, "", {}},
+      {"CommentsOnlyNetwork", {{"t1_int", "# nothing\n#\n"}}, nothing, {}, kSizeZero, 255, "", {}},
       {"NetworkFolder", {}, [](const TempDir& d) { make_directory(d, "t1_int"); }, {},
        error("Can't open file: t1_int\n"), 255, "", {}},
       {"MissingNetwork", {}, [](const TempDir& d) { std::filesystem::remove(d.file("t1_int")); }, {},
@@ -141,7 +133,7 @@ std::vector<BadCase> cases() {
       {"SpeciesCountOverflow", {{"t_params", "species 99999999999999999999\n"}}, nothing, {},
        error("Illegal species number (0), should be 1 or 2\n"), 255, "", {}},
       // Names that do not meet.
-      {"HomologyOfOtherProteins", {{"t_blast", "c1 d1 1e-10\nc2 d2 1e-10\n"}}, nothing, {}, error(kSizeZero), 255, "",
+      {"HomologyOfOtherProteins", {{"t_blast", "c1 d1 1e-10\nc2 d2 1e-10\n"}}, nothing, {}, kSizeZero, 255, "",
        {}},
       {"OneLineNetwork",
        {{"t_params", "species 1\nbeta 0.8\nblast 1e-05\nfn0 0.5\n"}, {"t0_int", "a1 a2 0.9\n"}},

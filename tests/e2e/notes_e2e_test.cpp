@@ -202,15 +202,8 @@ TEST(Notes, BlastTwelveColumnLinesSayWhatToKeep) {
                             "1 interactions for species 1 on 2 genes\n"
                             "0: p_t=1, p_o=1, p_te=inf\n"
                             "1: p_t=1, p_o=1, p_te=inf\n"
-                            "Final number of (possibly isolated) vertices is 0. MAX_VER=200000\n"
-                            "\n--\nERROR: The alignment graph size is 0.\n"
-                            "Most probably you have a problem with input files.\n\n"
-                            "Please check that your interactions and homology data files\n"
-                            "contain corresponding proteins names. Specifically,\n"
-                            "interactions file #0 should contain proteins names \n"
-                            "corresponding to proteins from the 1st column of the BLAST file,\n"
-                            "and the interactions file #1 should contain proteins names\n"
-                            "corresponding to the 2nd column in the BLAST file.\n");
+                            "Final number of (possibly isolated) vertices is 0. MAX_VER=200000\n" +
+                            pgtest::empty_graph_error());
   EXPECT_EQ(result.status, 255);
 }
 

@@ -47,4 +47,8 @@ std::string banner();
 // The warnings that -d prints.
 std::string debug_warnings();
 
+// The error that ends a run whose alignment graph has no vertex, prefix
+// included.
+std::string empty_graph_error();
+
 }  // namespace pgtest
