@@ -51,8 +51,9 @@ class OutputTransaction {
   void commit();
 };
 
-// Removes the files of the open transaction that are not in place (a fatal
-// stop calls it before the process ends).
+// Removes the files of the open transaction that are not in place (a failed
+// check calls it before the process aborts; a fatal stop unwinds through the
+// transaction instead).
 void discard_outputs();
 
 }  // namespace pg

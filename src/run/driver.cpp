@@ -141,8 +141,8 @@ int run_main(int argc, char** argv) {
   try {
     return run(argc, argv);
   } catch (const RunStopped& stop) {
-    std::fflush(stdout);
-    discard_outputs();  // no output of a failed run takes the place of an earlier one
+    // The message is printed and flushed; the unwinding has closed the
+    // output transaction, which put none of the run's files in place.
     return stop.status;
   }
 }
