@@ -5,8 +5,8 @@
 #include <cstring>
 #include <memory>
 
-#include "prepare/fields.h"
-#include "prepare/line_source.h"
+#include "io/fields.h"
+#include "io/line_source.h"
 
 namespace prep {
 
@@ -14,12 +14,12 @@ namespace {
 
 Status read_one_network(const std::string& path, const NetworkOptions& options, NetworkRead& out) {
   NetFormat format = options.format;
-  std::unique_ptr<LineSource> lines;
+  std::unique_ptr<io::LineSource> lines;
   if (format == NetFormat::kAuto) {
-    if (Status bad = open_lines(path, lines)) return bad;
+    if (Status bad = io::open_lines(path, lines)) return bad;
     if (Status bad = detect_network_format(*lines, format)) return bad;
   }
-  if (Status bad = open_lines(path, lines)) return bad;
+  if (Status bad = io::open_lines(path, lines)) return bad;
   return read_network(*lines, format, options, out);
 }
 
@@ -56,7 +56,7 @@ std::string network_text(const Network& net) {
     text += ' ';
     text += net.proteins[static_cast<std::size_t>(e.b)];
     text += ' ';
-    text += number_text(e.confidence);
+    text += io::number_text(e.confidence);
     text += '\n';
   }
   return text;
@@ -69,7 +69,7 @@ std::string homology_text(const Pairing& pairing, const Network& net0, const Net
     text += ' ';
     text += net1.proteins[static_cast<std::size_t>(p.b)];
     text += ' ';
-    text += number_text(p.evalue);
+    text += io::number_text(p.evalue);
     text += '\n';
   }
   return text;
@@ -77,10 +77,10 @@ std::string homology_text(const Pairing& pairing, const Network& net0, const Net
 
 std::string params_text(int species, const RunParams& params) {
   std::string text = "species " + std::to_string(species) + "\n";
-  text += "beta " + number_text(params.beta) + "\n";
-  text += "blast " + number_text(params.evalue) + "\n";
-  text += "fn0 " + number_text(params.fn[0]) + "\n";
-  if (species == 2) text += "fn1 " + number_text(params.fn[1]) + "\n";
+  text += "beta " + io::number_text(params.beta) + "\n";
+  text += "blast " + io::number_text(params.evalue) + "\n";
+  text += "fn0 " + io::number_text(params.fn[0]) + "\n";
+  if (species == 2) text += "fn1 " + io::number_text(params.fn[1]) + "\n";
   return text;
 }
 
@@ -92,17 +92,17 @@ Status read_inputs(const PrepareConfig& config, Prepared& out) {
   }
   if (out.species == 1) return std::nullopt;
   for (const std::string& path : config.homology) {
-    std::unique_ptr<LineSource> lines;
-    if (Status bad = open_lines(path, lines)) return bad;
+    std::unique_ptr<io::LineSource> lines;
+    if (Status bad = io::open_lines(path, lines)) return bad;
     out.homology_files.emplace_back();
     if (Status bad = read_blast(*lines, config.homology_options, out.hits, out.homology_files.back())) return bad;
   }
-  const IdMap* maps[2] = {nullptr, nullptr};
+  const io::IdMap* maps[2] = {nullptr, nullptr};
   for (int l = 0; l < 2; ++l) {
     if (config.maps[l].empty()) continue;
-    std::unique_ptr<LineSource> lines;
-    if (Status bad = open_lines(config.maps[l], lines)) return bad;
-    if (Status bad = read_id_map(*lines, out.maps[l])) return bad;
+    std::unique_ptr<io::LineSource> lines;
+    if (Status bad = io::open_lines(config.maps[l], lines)) return bad;
+    if (Status bad = io::read_id_map(*lines, out.maps[l])) return bad;
     out.has_map[l] = true;
     maps[l] = &out.maps[l];
   }
@@ -145,7 +145,7 @@ void print_summary(std::FILE* out, const PrepareConfig& config, const Prepared& 
     }
     if (read.constant_confidence > 0) {
       std::fprintf(out, "  given the confidence %s (--confidence), having no score: %ld\n",
-                   number_text(config.net_options[l].confidence).c_str(), read.constant_confidence);
+                   io::number_text(config.net_options[l].confidence).c_str(), read.constant_confidence);
     }
     if (net.self_interactions > 0) std::fprintf(out, "  self-interactions dropped: %ld\n", net.self_interactions);
     if (net.repeats > 0) {
@@ -186,7 +186,7 @@ void print_summary(std::FILE* out, const PrepareConfig& config, const Prepared& 
   }
 
   const double threshold = config.params.evalue;
-  const std::string th = number_text(threshold);
+  const std::string th = io::number_text(threshold);
   std::fprintf(out, "For the run:\n");
   long passing = 0;
   std::vector<bool> has_homolog[2];

@@ -38,7 +38,7 @@ struct Prepared {
   std::string net_names[2];
   std::vector<HomologyFileRead> homology_files;
   Hits hits;
-  IdMap maps[2];
+  io::IdMap maps[2];
   bool has_map[2] = {false, false};
   Pairing pairing;
   std::vector<std::string> written;   // the files written

@@ -1,8 +1,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include <sys/stat.h>
@@ -11,19 +9,6 @@
 #include "report/error.h"
 
 namespace report {
-
-Status read_file(const std::string& name, std::string& text) {
-  errno = 0;
-  std::ifstream in(name, std::ios::binary);
-  if (!in) {
-    return Error{name, 0, std::string("cannot read: ") + (errno != 0 ? std::strerror(errno) : "cannot open")};
-  }
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  if (in.bad()) return Error{name, 0, "cannot read: a read error"};
-  text = buffer.str();
-  return std::nullopt;
-}
 
 Status write_file_atomically(const std::string& name, const std::string& text) {
   std::string pattern = name + ".XXXXXX";

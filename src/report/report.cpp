@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "io/tsv.h"
 #include "report/drawing.h"
 #include "report/page.h"
 #include "report/run_log.h"
@@ -24,7 +25,7 @@ Status make_report(const ReportConfig& config, ReportResult& result) {
   RunLog log;
   if (config.log) {
     std::string text;
-    if (Status s = read_file(*config.log, text)) return s;
+    if (Status s = io::read_file(*config.log, text)) return s;
     if (Status s = parse_run_log(*config.log, text, log)) return s;
     if (Status s = check_log_against_tables(*config.log, log, tables)) return s;
   }

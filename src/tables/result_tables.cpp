@@ -7,6 +7,7 @@
 #include "common/networks.h"
 #include "common/output_file.h"
 #include "graph/alignment_graph.h"
+#include "io/table_schema.h"
 #include "search/results.h"
 #include "tables/families.h"
 
@@ -49,6 +50,11 @@ void put_names(std::FILE* file, const InputView& in, int l, const std::vector<in
   for (std::size_t k = 0; k < names.size(); ++k) std::fprintf(file, "%s%s", k == 0 ? "" : ",", names[k]->c_str());
 }
 
+// The header line of a table.
+void put_header(std::FILE* file, const std::vector<std::string>& columns) {
+  std::fprintf(file, "%s\n", io::header_line(columns).c_str());
+}
+
 void put_numbers(std::FILE* file, const std::vector<int>& numbers) {
   for (std::size_t k = 0; k < numbers.size(); ++k) std::fprintf(file, "%s%d", k == 0 ? "" : ",", numbers[k]);
 }
@@ -84,9 +90,7 @@ void write_complexes(const InputView& in, const Thresholds& thresholds, const st
                      const std::vector<int>& family, const std::string& name) {
   OutputFile out(name);
   std::FILE* f = out.get();
-  std::fputs("complex\tscore\tthreshold\tvertices", f);
-  for (int l = 0; l < in.ks; ++l) std::fprintf(f, "\tspecies%d_protein_count\tspecies%d_interactions\tspecies%d_proteins", l, l, l);
-  std::fputs("\tfamily\n", f);
+  put_header(f, io::complexes_table_columns(in.ks));
   for (std::size_t k = 0; k < complexes.size(); ++k) {
     const Reported& c = complexes[k];
     const int size = static_cast<int>(c.vertices.size());
@@ -108,9 +112,7 @@ void write_families(const InputView& in, const std::vector<Reported>& complexes,
 
   OutputFile out(name);
   std::FILE* f = out.get();
-  std::fputs("family\tfounder\tscore\tcomplexes\tmembers", f);
-  for (int l = 0; l < in.ks; ++l) std::fprintf(f, "\tspecies%d_founder\tspecies%d_core\tspecies%d_union", l, l, l);
-  std::fputs("\n", f);
+  put_header(f, io::families_table_columns(in.ks));
   for (int fam = 0; fam < families; ++fam) {
     const std::vector<int>& group = members[static_cast<std::size_t>(fam)];
     const Reported& founder = complexes[static_cast<std::size_t>(group[0])];
@@ -149,9 +151,7 @@ void write_nodes(const InputView& in, const std::vector<Reported>& complexes, co
   }
   OutputFile out(name);
   std::FILE* f = out.get();
-  std::fputs("name", f);
-  for (int l = 0; l < in.ks; ++l) std::fprintf(f, "\tspecies%d_protein", l);
-  std::fputs("\tcomplexes\tbest_complex\tbest_score\n", f);
+  put_header(f, io::nodes_table_columns(in.ks));
   for (int v = 0; v < in.hom.h_num; ++v) {
     const std::vector<int>& list = numbers[static_cast<std::size_t>(v)];
     if (list.empty()) continue;
@@ -166,12 +166,9 @@ void write_nodes(const InputView& in, const std::vector<Reported>& complexes, co
 }
 
 void write_complex_edges(const InputView& in, const std::vector<Reported>& complexes, const std::string& name) {
-  static const char* const kRelation[] = {"same protein", "interaction", "shared neighbour", "none"};
   OutputFile out(name);
   std::FILE* f = out.get();
-  std::fputs("source\ttarget\tcomplex", f);
-  for (int l = 0; l < in.ks; ++l) std::fprintf(f, "\tspecies%d_relation\tspecies%d_confidence", l, l);
-  std::fputs("\n", f);
+  put_header(f, io::complex_edges_table_columns(in.ks));
   for (const Reported& c : complexes) {
     for (std::size_t x = 0; x < c.vertices.size(); ++x) {
       for (std::size_t y = x + 1; y < c.vertices.size(); ++y) {
@@ -185,7 +182,8 @@ void write_complex_edges(const InputView& in, const std::vector<Reported>& compl
         for (int l = 0; l < in.ks; ++l) {
           double probability = 0.0;
           const int code = pair_distance(in, u, v, l, &probability);
-          std::fprintf(f, "\t%s\t", kRelation[code]);
+          const std::string_view relation = io::kRelationWords[code];
+          std::fprintf(f, "\t%.*s\t", static_cast<int>(relation.size()), relation.data());
           if (code == kDirect) std::fprintf(f, "%.7g", probability);
         }
         std::fputs("\n", f);
@@ -203,10 +201,10 @@ void write_result_tables(const InputView& in, const Thresholds& thresholds, cons
   std::vector<std::vector<int>> sets;
   for (const Reported& c : complexes) sets.push_back(tagged_proteins(in, c));
   const std::vector<int> family = group_families(sets, family_jaccard);
-  write_complexes(in, thresholds, complexes, family, prefix + "-complexes.tsv");
-  write_families(in, complexes, family, prefix + "-families.tsv");
-  write_nodes(in, complexes, prefix + "-nodes.tsv");
-  write_complex_edges(in, complexes, prefix + "-complex-edges.tsv");
+  write_complexes(in, thresholds, complexes, family, io::kComplexesTable.file(prefix));
+  write_families(in, complexes, family, io::kFamiliesTable.file(prefix));
+  write_nodes(in, complexes, io::kNodesTable.file(prefix));
+  write_complex_edges(in, complexes, io::kComplexEdgesTable.file(prefix));
 }
 
 }  // namespace pg

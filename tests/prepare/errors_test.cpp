@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "prepare/homology.h"
-#include "prepare/line_source.h"
+#include "io/line_source.h"
 #include "prepare/network.h"
 #include "support.h"
 
@@ -23,7 +23,7 @@ struct ErrorCase {
   std::string expected;
 };
 
-prep::Status run_reader(Reader reader, prep::LineSource& lines) {
+prep::Status run_reader(Reader reader, pg::io::LineSource& lines) {
   prep::NetworkOptions options;
   prep::NetworkRead read;
   switch (reader) {
@@ -41,8 +41,8 @@ prep::Status run_reader(Reader reader, prep::LineSource& lines) {
       return prep::read_blast(lines, {}, hits, file);
     }
     case Reader::kMap: {
-      prep::IdMap map;
-      return prep::read_id_map(lines, map);
+      pg::io::IdMap map;
+      return pg::io::read_id_map(lines, map);
     }
   }
   return std::nullopt;
@@ -148,7 +148,7 @@ TEST(PrepareErrors, MalformedLinesNameFileLineAndWhatWasExpected) {
        "f.txt:2: expected 2 fields (an id of the homology files and the network's name for it), found 3"},
   };
   for (const ErrorCase& c : cases) {
-    prep::MemoryLines lines("f.txt", c.input);
+    pg::io::MemoryLines lines("f.txt", c.input);
     const prep::Status status = run_reader(c.reader, lines);
     ASSERT_TRUE(status.has_value()) << c.expected;
     EXPECT_EQ(status->text(), c.expected);
@@ -157,8 +157,8 @@ TEST(PrepareErrors, MalformedLinesNameFileLineAndWhatWasExpected) {
 
 TEST(PrepareErrors, FilesThatCannotBeReadWhole) {
   pgtest::TempDir dir;
-  std::unique_ptr<prep::LineSource> lines;
-  const prep::Status missing = prep::open_lines(dir.file("none.txt"), lines);
+  std::unique_ptr<pg::io::LineSource> lines;
+  const prep::Status missing = pg::io::open_lines(dir.file("none.txt"), lines);
   ASSERT_TRUE(missing.has_value());
   EXPECT_EQ(missing->text(), dir.file("none.txt") + ": cannot open the file: No such file or directory");
 
@@ -171,7 +171,7 @@ TEST(PrepareErrors, FilesThatCannotBeReadWhole) {
   gzclose(file);
   const std::string whole = dir.read("cut.gz");
   dir.write("cut.gz", whole.substr(0, whole.size() / 2));
-  ASSERT_EQ(prep::open_lines(dir.file("cut.gz"), lines), std::nullopt);
+  ASSERT_EQ(pg::io::open_lines(dir.file("cut.gz"), lines), std::nullopt);
   prep::NetworkRead read;
   const prep::Status cut = prep::read_edge_list(*lines, {}, read);
   ASSERT_TRUE(cut.has_value());

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "prepare/homology.h"
-#include "prepare/line_source.h"
+#include "io/line_source.h"
 #include "prepare/network.h"
 #include "prepare/prepare.h"
 #include "support.h"
@@ -214,7 +214,7 @@ std::vector<NetCase> network_cases() {
 }
 
 // Reads the fixture from a line source as pairgrove-prepare does.
-void read_case(const NetCase& c, prep::LineSource& detect, prep::LineSource& lines, prep::NetworkRead& out) {
+void read_case(const NetCase& c, pg::io::LineSource& detect, pg::io::LineSource& lines, prep::NetworkRead& out) {
   NetFormat format = c.given;
   if (format == NetFormat::kAuto) {
     ASSERT_EQ(prep::detect_network_format(detect, format), std::nullopt);
@@ -234,8 +234,8 @@ void expect_result(const NetCase& c, const prep::NetworkRead& read) {
 TEST(PrepareFormats, NetworkFixturesFromMemory) {
   for (const NetCase& c : network_cases()) {
     SCOPED_TRACE(c.name);
-    prep::MemoryLines detect("f", c.input);
-    prep::MemoryLines lines("f", c.input);
+    pg::io::MemoryLines detect("f", c.input);
+    pg::io::MemoryLines lines("f", c.input);
     prep::NetworkRead read;
     read_case(c, detect, lines, read);
     expect_result(c, read);
@@ -254,9 +254,9 @@ TEST(PrepareFormats, NetworkFixturesFromGzipFiles) {
   for (const NetCase& c : network_cases()) {
     SCOPED_TRACE(c.name);
     write_gzip(dir.file("net.gz"), c.input);
-    std::unique_ptr<prep::LineSource> detect, lines;
-    ASSERT_EQ(prep::open_lines(dir.file("net.gz"), detect), std::nullopt);
-    ASSERT_EQ(prep::open_lines(dir.file("net.gz"), lines), std::nullopt);
+    std::unique_ptr<pg::io::LineSource> detect, lines;
+    ASSERT_EQ(pg::io::open_lines(dir.file("net.gz"), detect), std::nullopt);
+    ASSERT_EQ(pg::io::open_lines(dir.file("net.gz"), lines), std::nullopt);
     prep::NetworkRead read;
     read_case(c, *detect, *lines, read);
     expect_result(c, read);
@@ -278,8 +278,8 @@ TEST(PrepareFormats, LongLinesAcrossTheGzipBuffer) {
   write_gzip(dir.file("big.gz"), text);
   dir.write("big.txt", text);
   for (const char* name : {"big.gz", "big.txt"}) {
-    std::unique_ptr<prep::LineSource> lines;
-    ASSERT_EQ(prep::open_lines(dir.file(name), lines), std::nullopt);
+    std::unique_ptr<pg::io::LineSource> lines;
+    ASSERT_EQ(pg::io::open_lines(dir.file(name), lines), std::nullopt);
     prep::NetworkRead read;
     ASSERT_EQ(prep::read_edge_list(*lines, {}, read), std::nullopt);
     EXPECT_EQ(read.lines, 20001);
@@ -337,16 +337,16 @@ TEST(PrepareFormats, HomologyFixtures) {
     SCOPED_TRACE(c.name);
     prep::Hits hits;
     for (std::size_t k = 0; k < c.files.size(); ++k) {
-      prep::MemoryLines lines("h", c.files[k]);
+      pg::io::MemoryLines lines("h", c.files[k]);
       prep::HomologyFileRead read;
       const prep::Status status = prep::read_blast(lines, c.options, hits, read);
       ASSERT_EQ(status, std::nullopt) << status->text();
     }
-    prep::IdMap map;
-    const prep::IdMap* maps[2] = {nullptr, nullptr};
+    pg::io::IdMap map;
+    const pg::io::IdMap* maps[2] = {nullptr, nullptr};
     if (!c.map0.empty()) {
-      prep::MemoryLines lines("m", c.map0);
-      ASSERT_EQ(prep::read_id_map(lines, map), std::nullopt);
+      pg::io::MemoryLines lines("m", c.map0);
+      ASSERT_EQ(pg::io::read_id_map(lines, map), std::nullopt);
       maps[0] = &map;
     }
     const prep::Pairing pairing = prep::pair_hits(hits, c.net0, c.net1, maps);

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace prep {
+namespace pg::io {
 
 // The words of a line separated by runs of spaces and tabs.
 void split_words(std::string_view line, std::vector<std::string_view>& out);
@@ -29,4 +29,4 @@ bool is_blank(std::string_view line);
 // The text quoted for messages, cut to 40 characters.
 std::string quoted(std::string_view text);
 
-}  // namespace prep
+}  // namespace pg::io

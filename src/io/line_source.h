@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "prepare/error.h"
+#include "io/file_error.h"
 
-namespace prep {
+namespace pg::io {
 
 class LineSource {
  public:
@@ -21,7 +21,7 @@ class LineSource {
   // The name used in messages.
   const std::string& name() const { return name_; }
   // The read error that ended the lines, if any.
-  const Status& error() const { return error_; }
+  const FileStatus& error() const { return error_; }
 
  protected:
   explicit LineSource(std::string name) : name_(std::move(name)) {}
@@ -29,7 +29,7 @@ class LineSource {
   std::string_view finish_line(std::string_view raw);
   long line_number_ = 0;
   std::string name_;
-  Status error_;
+  FileStatus error_;
 };
 
 // The lines of a string; the string must outlive the source.
@@ -45,6 +45,6 @@ class MemoryLines : public LineSource {
 
 // Opens a file, plain or gzip-compressed (told by its content), as lines.
 // Returns the error when it cannot be opened.
-Status open_lines(const std::string& path, std::unique_ptr<LineSource>& out);
+FileStatus open_lines(const std::string& path, std::unique_ptr<LineSource>& out);
 
-}  // namespace prep
+}  // namespace pg::io

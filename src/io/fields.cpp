@@ -1,10 +1,10 @@
-#include "prepare/fields.h"
+#include "io/fields.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 
-namespace prep {
+namespace pg::io {
 
 void split_words(std::string_view line, std::vector<std::string_view>& out) {
   out.clear();
@@ -75,4 +75,4 @@ std::string quoted(std::string_view text) {
   return out;
 }
 
-}  // namespace prep
+}  // namespace pg::io

@@ -1,11 +1,11 @@
-#include "prepare/line_source.h"
+#include "io/line_source.h"
 
 #include <zlib.h>
 
 #include <cstring>
 #include <vector>
 
-namespace prep {
+namespace pg::io {
 
 std::string_view LineSource::finish_line(std::string_view raw) {
   ++line_number_;
@@ -65,7 +65,7 @@ class GzLines : public LineSource {
     if (got < 0) {
       int code = 0;
       const char* what = gzerror(file_, &code);
-      error_ = Error{name_, line_number_ + 1, std::string("cannot read the file: ") + what};
+      error_ = FileError{name_, line_number_ + 1, std::string("cannot read the file: ") + what};
       return;
     }
     if (got == 0) {
@@ -74,7 +74,7 @@ class GzLines : public LineSource {
       int code = 0;
       gzerror(file_, &code);
       if (code != Z_OK && code != Z_STREAM_END) {
-        error_ = Error{name_, line_number_ + 1, "cannot read the file: the compressed data is damaged"};
+        error_ = FileError{name_, line_number_ + 1, "cannot read the file: the compressed data is damaged"};
       }
     }
     end_ += static_cast<std::size_t>(got);
@@ -89,14 +89,14 @@ class GzLines : public LineSource {
 
 }  // namespace
 
-Status open_lines(const std::string& path, std::unique_ptr<LineSource>& out) {
+FileStatus open_lines(const std::string& path, std::unique_ptr<LineSource>& out) {
   gzFile file = gzopen(path.c_str(), "rb");
   if (file == nullptr) {
-    return Error{path, 0, std::string("cannot open the file: ") + std::strerror(errno)};
+    return FileError{path, 0, std::string("cannot open the file: ") + std::strerror(errno)};
   }
   gzbuffer(file, 1 << 17);
   out = std::make_unique<GzLines>(path, file);
   return std::nullopt;
 }
 
-}  // namespace prep
+}  // namespace pg::io

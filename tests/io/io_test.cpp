@@ -1,0 +1,104 @@
+// The shared input/output layer: tab-separated tables read by column name
+// with checked fields, and the output transaction.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "io/output_transaction.h"
+#include "io/table_schema.h"
+#include "io/tsv.h"
+#include "support.h"
+
+namespace {
+
+using pg::FileStatus;
+using pg::io::ColumnPlaces;
+using pg::io::TsvRow;
+using pg::io::TsvTable;
+
+// The first error of reading column `column` of the only row as a number.
+std::string number_error(const std::string& field) {
+  const TsvTable table("t.tsv", "id\tscore\r\n1\t" + field + "\r\n");
+  ColumnPlaces place;
+  EXPECT_EQ(table.locate({"score"}, place), std::nullopt);
+  const TsvRow row(table, table.rows().at(0), place);
+  double value = 0.0;
+  const FileStatus status = row.number("score", value);
+  return status ? status->text() : "ok " + std::to_string(value);
+}
+
+TEST(Tsv, NumbersMustBeWholeAndFinite) {
+  EXPECT_EQ(number_error("2.5"), "ok 2.500000");
+  EXPECT_EQ(number_error("-1e3"), "ok -1000.000000");
+  for (const std::string bad : {"nan", "inf", "-inf"}) {
+    EXPECT_EQ(number_error(bad), "t.tsv:2: expected a finite number in column 'score', found '" + bad + "'") << bad;
+  }
+  for (const std::string bad : {"", "2.5x", " 2", "1e400"}) {
+    EXPECT_EQ(number_error(bad), "t.tsv:2: expected a number in column 'score', found '" + bad + "'") << bad;
+  }
+}
+
+TEST(Tsv, ColumnsByNameWidthAndLists) {
+  const TsvTable table("t.tsv", "b\ta\tlist\nx\t7\tP1,P2\ny\t0\n");
+  ColumnPlaces place;
+  ASSERT_EQ(table.locate({"a", "b", "list"}, place), std::nullopt);
+  EXPECT_EQ(place.at("a"), 1u);
+  ASSERT_EQ(table.rows().size(), 2u);
+  EXPECT_EQ(table.check_width(table.rows()[0]), std::nullopt);
+  EXPECT_EQ(table.check_width(table.rows()[1])->text(), "t.tsv:3: expected 3 tab-separated fields as in the header, found 2");
+  const TsvRow row(table, table.rows()[0], place);
+  int a = 0;
+  EXPECT_EQ(row.integer("a", 1, a), std::nullopt);
+  EXPECT_EQ(a, 7);
+  EXPECT_EQ(row.names("list"), (std::vector<std::string>{"P1", "P2"}));
+  ColumnPlaces missing;
+  EXPECT_EQ(table.locate({"c"}, missing)->text(), "t.tsv:1: expected a column 'c', found the columns 'b,a,list'");
+  EXPECT_EQ(TsvTable("e.tsv", "").locate({"complex"}, missing)->text(),
+            "e.tsv:1: expected a header line with a column 'complex', found an empty file");
+}
+
+TEST(TableSchema, PerSpeciesColumns) {
+  EXPECT_EQ(pg::io::header_line(pg::io::complexes_table_columns(1)),
+            "complex\tscore\tthreshold\tvertices\tspecies0_protein_count\tspecies0_interactions\tspecies0_proteins\tfamily");
+  EXPECT_EQ(pg::io::header_line(pg::io::complex_edges_table_columns(2)),
+            "source\ttarget\tcomplex\tspecies0_relation\tspecies0_confidence\tspecies1_relation\tspecies1_confidence");
+  EXPECT_EQ(pg::io::kNodesTable.file("out/yh"), "out/yh-nodes.tsv");
+}
+
+TEST(OutputTransaction, FilesAppearTogetherOnlyOnCommit) {
+  pgtest::TempDir dir;
+  dir.write("a.txt", "old a");
+  {
+    pg::io::OutputTransaction transaction;
+    ASSERT_EQ(pg::io::write_output(dir.file("a.txt"), "new a"), std::nullopt);
+    ASSERT_EQ(pg::io::write_output(dir.file("b.txt"), "new b"), std::nullopt);
+    EXPECT_EQ(dir.read("a.txt"), "old a");
+    EXPECT_FALSE(dir.exists("b.txt"));
+    ASSERT_EQ(transaction.commit(), std::nullopt);
+  }
+  EXPECT_EQ(dir.read("a.txt"), "new a");
+  EXPECT_EQ(dir.read("b.txt"), "new b");
+  {
+    pg::io::OutputTransaction abandoned;
+    ASSERT_EQ(pg::io::write_output(dir.file("a.txt"), "lost"), std::nullopt);
+    ASSERT_EQ(pg::io::write_output(dir.file("c.txt"), "lost"), std::nullopt);
+  }
+  EXPECT_EQ(dir.read("a.txt"), "new a");
+  EXPECT_FALSE(dir.exists("c.txt"));
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"a.txt", "b.txt"}));
+}
+
+TEST(OutputTransaction, OpenErrorGivesTheReason) {
+  pgtest::TempDir dir;
+  pg::io::OutputTransaction transaction;
+  const FileStatus status = pg::io::write_output(dir.file("missing/x.txt"), "x");
+  ASSERT_TRUE(status);
+  EXPECT_EQ(status->text(), dir.file("missing/x.txt") + ": cannot open: No such file or directory");
+}
+
+}  // namespace
