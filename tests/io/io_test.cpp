@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "io/labels.h"
 #include "io/output_transaction.h"
 #include "io/table_schema.h"
 #include "io/tsv.h"
@@ -99,6 +100,36 @@ TEST(OutputTransaction, OpenErrorGivesTheReason) {
   const FileStatus status = pg::io::write_output(dir.file("missing/x.txt"), "x");
   ASSERT_TRUE(status);
   EXPECT_EQ(status->text(), dir.file("missing/x.txt") + ": cannot open: No such file or directory");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Labels, SymbolsDescriptionsAndBadLines) {
+  pg::io::Labels labels;
+  pg::io::MemoryLines lines("names.tsv", "# yeast\nYBR160W\tCDC28\nP06239\tLCK\tLCK proto-oncogene\r\n\n");
+  ASSERT_EQ(pg::io::read_labels(lines, labels), std::nullopt);
+  EXPECT_EQ(labels.symbol_or_id("YBR160W"), "CDC28");
+  EXPECT_EQ(labels.find("P06239")->description, "LCK proto-oncogene");
+  EXPECT_EQ(labels.symbol_or_id("YAL001C"), "YAL001C");
+  const struct {
+    const char* text;
+    const char* error;
+  } bad[] = {
+      {"YBR160W CDC28\n", "names.tsv:1: expected a protein id, a tab and its symbol (then optionally a tab and a "
+                          "description), found 'YBR160W CDC28'"},
+      {"A\tX\nA\tY\n", "names.tsv:2: expected each protein once, found 'A' again"},
+      {"A\t\n", "names.tsv:1: expected a protein id, a tab and its symbol (then optionally a tab and a description), "
+                "found 'A\t'"},
+  };
+  for (const auto& c : bad) {
+    pg::io::Labels out;
+    pg::io::MemoryLines source("names.tsv", c.text);
+    const pg::FileStatus status = pg::io::read_labels(source, out);
+    ASSERT_TRUE(status) << c.text;
+    EXPECT_EQ(status->text(), c.error);
+  }
 }
 
 }  // namespace
