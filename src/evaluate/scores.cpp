@@ -18,13 +18,14 @@ std::vector<std::vector<int>> holders(const std::vector<NamedComplex>& complexes
 }
 
 // Counts, for one complex, the proteins it shares with each complex of a
-// family (through `holders`); `touched` lists those sharing any.
+// family (through `holders`); `touched` lists those sharing any, in the order
+// of the family when `in_order`.
 struct SharedCounts {
   std::vector<int> count;
   std::vector<int> touched;
 
   explicit SharedCounts(std::size_t size) : count(size, 0) {}
-  void tally(const std::vector<int>& proteins, const std::vector<std::vector<int>>& holders) {
+  void tally(const std::vector<int>& proteins, const std::vector<std::vector<int>>& holders, bool in_order) {
     for (int c : touched) count[static_cast<std::size_t>(c)] = 0;
     touched.clear();
     for (int protein : proteins) {
@@ -33,7 +34,7 @@ struct SharedCounts {
         if (count[static_cast<std::size_t>(c)]++ == 0) touched.push_back(c);
       }
     }
-    std::sort(touched.begin(), touched.end());
+    if (in_order) std::sort(touched.begin(), touched.end());
   }
 };
 
@@ -63,7 +64,7 @@ Scores score_predictions(const std::vector<NamedComplex>& predictions, const std
 
   for (std::size_t p = 0; p < predictions.size(); ++p) {
     const long long a = static_cast<long long>(predictions[p].proteins.size());
-    shared.tally(predictions[p].proteins, reference_holders);
+    shared.tally(predictions[p].proteins, reference_holders, true);
     BestMatch best;
     best.proteins = static_cast<int>(a);
     long long best_shared = 0, best_size = 0;                  // best by Jaccard
@@ -122,7 +123,7 @@ Scores score_predictions(const std::vector<NamedComplex>& predictions, const std
   const auto prediction_holders = holders(predictions, protein_bound(predictions));
   SharedCounts among(predictions.size());
   for (std::size_t p = 0; p < predictions.size(); ++p) {
-    among.tally(predictions[p].proteins, prediction_holders);
+    among.tally(predictions[p].proteins, prediction_holders, false);
     const long long a = static_cast<long long>(predictions[p].proteins.size());
     for (int q : among.touched) {
       if (static_cast<std::size_t>(q) == p) continue;
