@@ -58,4 +58,14 @@ std::vector<std::string> complex_edges_table_columns(int species) {
   return columns;
 }
 
+std::vector<std::string> evaluation_matches_table_columns() {
+  namespace c = evaluation_matches_columns;
+  std::vector<std::string> columns;
+  for (std::string_view what : {c::kPrediction, c::kProteins, c::kReference, c::kReferenceProteins, c::kShared,
+                                c::kJaccard, c::kOverlap, c::kBestOverlapReference, c::kBestOverlap}) {
+    columns.emplace_back(what);
+  }
+  return columns;
+}
+
 }  // namespace pg::io

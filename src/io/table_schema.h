@@ -75,6 +75,26 @@ inline constexpr std::string_view kConfidence = "confidence";  // per species
 std::vector<std::string> complex_edges_table_columns(int species);
 inline constexpr TableSchema kComplexEdgesTable{"-complex-edges.tsv", complex_edges_table_columns};
 
+// pairgrove-evaluate's table of matches: one row per predicted complex
+// evaluated, in the order of the predictions; its summary is a two-column
+// table (metric, value).
+namespace evaluation_matches_columns {
+inline constexpr std::string_view kPrediction = "prediction";
+inline constexpr std::string_view kProteins = "proteins";
+inline constexpr std::string_view kReference = "reference";
+inline constexpr std::string_view kReferenceProteins = "reference_proteins";
+inline constexpr std::string_view kShared = "shared";
+inline constexpr std::string_view kJaccard = "jaccard";
+inline constexpr std::string_view kOverlap = "overlap";
+inline constexpr std::string_view kBestOverlapReference = "best_overlap_reference";
+inline constexpr std::string_view kBestOverlap = "best_overlap";
+}  // namespace evaluation_matches_columns
+std::vector<std::string> evaluation_matches_table_columns();
+namespace evaluation_summary_columns {
+inline constexpr std::string_view kMetric = "metric";
+inline constexpr std::string_view kValue = "value";
+}  // namespace evaluation_summary_columns
+
 // The words of the relation columns, by the graph file's digit: 0 same
 // protein, 1 listed interaction, 2 shared neighbour, 3 none.
 inline constexpr std::string_view kRelationWords[4] = {"same protein", "interaction", "shared neighbour", "none"};

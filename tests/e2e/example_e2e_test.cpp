@@ -58,6 +58,19 @@ class Example : public ::testing::Test {
     statuses_ = {dip.status, yh.status};
     dir_->write("out/dip.txt", dip.out);
     dir_->write("out/yh.txt", yh.out);
+#ifdef PAIRGROVE_EVALUATE_EXE
+    // The README's evaluation against the bundled MIPS catalogue: all
+    // complexes, and the founders of the families.
+    const std::vector<std::string> against = {"--reference", "examples/yeast-human/mips_complexes.tsv", "--network",
+                                              "examples/yeast-human/dip0_int"};
+    for (const std::vector<std::string>& rest : std::vector<std::vector<std::string>>{
+             {"--matches", "out/dip-matches.tsv", "--summary", "out/dip-evaluation.tsv", "out/dip-complexes.tsv"},
+             {"--column", "species0_founder", "--summary", "out/dip-founders-evaluation.tsv", "out/dip-families.tsv"}}) {
+      std::vector<std::string> args = against;
+      args.insert(args.end(), rest.begin(), rest.end());
+      statuses_.push_back(pgtest::run_program(PAIRGROVE_EVALUATE_EXE, args, dir_->path()).status);
+    }
+#endif
   }
   static void TearDownTestSuite() {
     delete dir_;
@@ -103,6 +116,11 @@ void Example::check_readme() {
   for (std::size_t k = 0; k < readme.size(); ++k) {
     if (readme[k].rfind(marker, 0) != 0) continue;
     const std::string file = readme[k].substr(marker.size(), readme[k].find(" -->") - marker.size());
+#ifndef PAIRGROVE_EVALUATE_EXE
+    if (file.find("evaluation") != std::string::npos || file.find("matches") != std::string::npos) {
+      continue;  // pairgrove-evaluate is not built
+    }
+#endif
     std::ifstream actual(dir_->file("out/" + file), std::ios::binary);
     ASSERT_TRUE(actual.good()) << file;
     std::size_t quoted = 0;
@@ -231,7 +249,7 @@ void Example::check_edge_table() {
 
 // One test, so that the two runs are made once.
 TEST_F(Example, RunsMatchTheReadmeAndTheirOutputsAgree) {
-  ASSERT_EQ(statuses_, (std::vector<int>{0, 0}));
+  for (int status : statuses_) ASSERT_EQ(status, 0);
   {
     SCOPED_TRACE("README figures");
     check_readme();
