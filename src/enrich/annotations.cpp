@@ -67,7 +67,7 @@ class AnnotationReader {
       io::split_tabs(line, fields_);
       Record record;
       if (out_.format == AnnotationFormat::kGaf) {
-        if (FileStatus bad = gaf_record(line, record)) return bad;
+        if (FileStatus bad = gaf_record(record)) return bad;
       } else {
         if (FileStatus bad = table_record(line, record)) return bad;
         // A first line whose second field is no GO id is the table's header.
@@ -90,10 +90,10 @@ class AnnotationReader {
  private:
   FileError error(const std::string& message) const { return FileError{lines_.name(), lines_.line_number(), message}; }
 
-  FileStatus gaf_record(std::string_view line, Record& record) {
+  FileStatus gaf_record(Record& record) {
     if (!is_gaf_width(fields_.size())) {
       return error("expected the 15 to 17 tab-separated columns of a GAF 2.x line, found " +
-                   std::to_string(fields_.size()) + ": " + io::quoted(line));
+                   std::to_string(fields_.size()));
     }
     record.object = fields_[kGafObjectId];
     record.term = fields_[kGafTerm];

@@ -147,8 +147,9 @@ class OboReader {
       if (FileStatus bad = id_value(tag, value, alt.id)) return bad;
       stanza_.alt_ids.push_back(std::move(alt));
     } else if (tag == "relationship") {
+      const std::string relation = clean_value(value);
       std::vector<std::string_view> words;
-      io::split_words(clean_value(value), words);
+      io::split_words(relation, words);
       if (words.size() < 2) {
         return error("expected a relation and a term id after 'relationship:', found " + io::quoted(value));
       }
