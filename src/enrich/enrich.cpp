@@ -257,8 +257,10 @@ void print_summary(std::FILE* out, const EnrichConfig& config, const EnrichRun& 
       std::fprintf(out, "\n");
     }
   }
-  for (const std::string& file : run.written) std::fprintf(out, "Wrote %s\n", file.c_str());
-  std::fprintf(out, "  %ld rows at q <= %g\n", run.rows, config.max_q);
+  if (run.written.size() == 2) {
+    std::fprintf(out, "Wrote %s (%ld rows at q <= %g)\nWrote %s\n", run.written[0].c_str(), run.rows, config.max_q,
+                 run.written[1].c_str());
+  }
 }
 
 }  // namespace pg::enrich

@@ -94,28 +94,11 @@ std::uint64_t uniform_below(std::mt19937_64& random, std::uint64_t bound) {
   }
 }
 
-// Random sets of proteins of one network, each drawn uniformly without
-// replacement (the first `size` places of a partial Fisher-Yates shuffle).
-class RandomSets {
- public:
-  RandomSets(int network_size, std::seed_seq& seed) : random_(seed), order_(static_cast<std::size_t>(network_size)) {
-    for (std::size_t p = 0; p < order_.size(); ++p) order_[p] = static_cast<int>(p);
-  }
-  const std::vector<int>& draw(std::size_t size) {
-    size = std::min(size, order_.size());
-    for (std::size_t j = 0; j < size; ++j) {
-      const std::size_t pick = j + uniform_below(random_, order_.size() - j);
-      std::swap(order_[j], order_[pick]);
-    }
-    drawn_.assign(order_.begin(), order_.begin() + static_cast<std::ptrdiff_t>(size));
-    return drawn_;
-  }
-
- private:
-  std::mt19937_64 random_;
-  std::vector<int> order_;
-  std::vector<int> drawn_;
-};
+std::mt19937_64 random_stream(std::uint64_t seed, ViewKind view, int species) {
+  std::seed_seq sequence{static_cast<std::uint32_t>(seed), static_cast<std::uint32_t>(seed >> 32),
+                         static_cast<std::uint32_t>(view), static_cast<std::uint32_t>(species)};
+  return std::mt19937_64(sequence);
+}
 
 constexpr double kNoTest = std::numeric_limits<double>::infinity();
 
@@ -151,6 +134,21 @@ SpeciesAnnotation propagate(const Ontology& ontology, const SpeciesAnnotations& 
     }
   }
   return out;
+}
+
+RandomSets::RandomSets(int network_size, std::uint64_t seed, ViewKind view, int species)
+    : random_(random_stream(seed, view, species)), order_(static_cast<std::size_t>(network_size)) {
+  for (std::size_t p = 0; p < order_.size(); ++p) order_[p] = static_cast<int>(p);
+}
+
+const std::vector<int>& RandomSets::draw(std::size_t size) {
+  size = std::min(size, order_.size());
+  for (std::size_t j = 0; j < size; ++j) {
+    const std::size_t pick = j + uniform_below(random_, order_.size() - j);
+    std::swap(order_[j], order_[pick]);
+  }
+  drawn_.assign(order_.begin(), order_.begin() + static_cast<std::ptrdiff_t>(size));
+  return drawn_;
 }
 
 std::vector<int> members_with_term(const NamespaceAnnotation& annotation, const std::vector<int>& proteins, int term) {
@@ -200,11 +198,7 @@ ViewEnrichment enrich_view(const SetView& view, const std::vector<const SpeciesA
     const SpeciesAnnotation& annotation = *species[l];
     std::vector<NamespaceTester> testers;
     for (const NamespaceAnnotation& space : annotation.spaces) testers.emplace_back(space);
-    // Each view and species draws from a stream of its own: adding a view or
-    // a species' annotations changes no other's random sets.
-    std::seed_seq seed{static_cast<std::uint32_t>(settings.seed), static_cast<std::uint32_t>(settings.seed >> 32),
-                       static_cast<std::uint32_t>(view.kind), static_cast<std::uint32_t>(l)};
-    RandomSets random_sets(annotation.network_size, seed);
+    RandomSets random_sets(annotation.network_size, settings.seed, view.kind, static_cast<int>(l));
     for (std::size_t s = 0; s < set_count; ++s) {
       const std::vector<int>& proteins = view.sets[s].proteins[l];
       const std::vector<int>& drawn = random_sets.draw(proteins.size());

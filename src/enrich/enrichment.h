@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <random>
 #include <vector>
 
 #include "enrich/annotations.h"
@@ -70,6 +71,23 @@ struct EnrichmentSettings {
   double summary_q = 0.05;  // a set counts as enriched with a term at q at most this
   std::uint64_t seed = 1;   // of the random sets
   int top = 5;              // tests kept per set, species and namespace (0: all)
+};
+
+// Random sets of proteins of one network: each drawn uniformly without
+// replacement (the first places of a partial Fisher-Yates shuffle), from a
+// stream of Mersenne Twister numbers of its own for each seed, view and
+// species (so that adding a view or a species' annotations changes no other's
+// sets), the same on every machine.
+class RandomSets {
+ public:
+  RandomSets(int network_size, std::uint64_t seed, ViewKind view, int species);
+  // `size` distinct proteins (all of them when the network is smaller).
+  const std::vector<int>& draw(std::size_t size);
+
+ private:
+  std::mt19937_64 random_;
+  std::vector<int> order_;
+  std::vector<int> drawn_;
 };
 
 // Tests every set of the view in every species that has annotations

@@ -96,8 +96,10 @@ class OboReader {
         }
         continue;
       }
+      // A tag is one word: "is_a GO:0000001" lacks its colon.
       const auto colon = line.find(':');
-      if (colon == std::string_view::npos || colon == 0) {
+      if (colon == std::string_view::npos || colon == 0 ||
+          line.substr(0, colon).find_first_of(" \t") != std::string_view::npos) {
         return error("expected a 'tag: value' line, found " + io::quoted(line));
       }
       const std::string_view tag = trim(line.substr(0, colon));

@@ -171,6 +171,7 @@ TEST(OboReader, MalformedStanzasNameTheLine) {
        "go.obo:1: expected an id line in the [Term] stanza that starts here, found none"},
       {term + "name x\n", "go.obo:4: expected a 'tag: value' line, found 'name x'"},
       {term + ": x\n", "go.obo:4: expected a 'tag: value' line, found ': x'"},
+      {term + "is_a GO:2\n", "go.obo:4: expected a 'tag: value' line, found 'is_a GO:2'"},
       {term + "\n" + term, "go.obo:6: expected each term once, found GO:1 again (first on line 2)"},
       {"[Term]\nid: GO:1\nname: x\n",
        "go.obo:1: expected the namespace of GO:1 (cellular_component, biological_process or molecular_function), "
