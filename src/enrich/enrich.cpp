@@ -239,22 +239,25 @@ void print_summary(std::FILE* out, const EnrichConfig& config, const EnrichRun& 
   }
   std::fprintf(out, "Sets with a term at q <= %g, and random sets of the same sizes (in brackets):\n",
                config.settings.summary_q);
+  // Columns padded to a width, the last one not.
+  const auto cell = [out](const std::string& text, bool last) {
+    std::fprintf(out, last ? " %s\n" : " %-20s", text.c_str());
+  };
   std::fprintf(out, "  %-9s %-12s", "view", "species");
   for (int space = 0; space < kNamespaces; ++space) {
-    std::fprintf(out, " %-20s", std::string(kNamespaceNames[static_cast<std::size_t>(space)]).c_str());
+    cell(std::string(kNamespaceNames[static_cast<std::size_t>(space)]), space + 1 == kNamespaces);
   }
-  std::fprintf(out, "\n");
   for (const ViewEnrichment& result : run.results) {
     for (int l = 0; l < run.species; ++l) {
       const auto& groups = result.groups[static_cast<std::size_t>(l)];
       if (!groups) continue;
       std::fprintf(out, "  %-9s %-12s", view_word(result.kind), species_name(config, l).c_str());
-      for (const GroupCounts& counts : *groups) {
-        const std::string cell = percent_text(counts.enriched_sets, counts.sets) + " (" +
-                                 percent_text(counts.random_enriched_sets, counts.random_sets) + ")";
-        std::fprintf(out, " %-20s", cell.c_str());
+      for (int space = 0; space < kNamespaces; ++space) {
+        const GroupCounts& counts = (*groups)[static_cast<std::size_t>(space)];
+        cell(percent_text(counts.enriched_sets, counts.sets) + " (" +
+                 percent_text(counts.random_enriched_sets, counts.random_sets) + ")",
+             space + 1 == kNamespaces);
       }
-      std::fprintf(out, "\n");
     }
   }
   if (run.written.size() == 2) {

@@ -58,6 +58,16 @@ class Example : public ::testing::Test {
     statuses_ = {dip.status, yh.status};
     dir_->write("out/dip.txt", dip.out);
     dir_->write("out/yh.txt", yh.out);
+#ifdef PAIRGROVE_ENRICH_EXE
+    // The README's enrichment of the yeast run.
+    auto enrich = pgtest::run_program(PAIRGROVE_ENRICH_EXE,
+                                      {"-o", "out/dip", "-i", "examples/yeast-human/dip", "--go",
+                                       "examples/yeast-human/go/go-basic.subset.obo.gz", "--annotations0",
+                                       "examples/yeast-human/go/yeast_go.tsv.gz", "--species-names", "yeast"},
+                                      dir_->path());
+    statuses_.push_back(enrich.status);
+    dir_->write("out/dip-enrich.txt", enrich.out);
+#endif
   }
   static void TearDownTestSuite() {
     delete dir_;
@@ -103,6 +113,9 @@ void Example::check_readme() {
   for (std::size_t k = 0; k < readme.size(); ++k) {
     if (readme[k].rfind(marker, 0) != 0) continue;
     const std::string file = readme[k].substr(marker.size(), readme[k].find(" -->") - marker.size());
+#ifndef PAIRGROVE_ENRICH_EXE
+    if (file.rfind("dip-enrich", 0) == 0) continue;  // pairgrove-enrich is not built
+#endif
     std::ifstream actual(dir_->file("out/" + file), std::ios::binary);
     ASSERT_TRUE(actual.good()) << file;
     std::size_t quoted = 0;
@@ -231,7 +244,8 @@ void Example::check_edge_table() {
 
 // One test, so that the two runs are made once.
 TEST_F(Example, RunsMatchTheReadmeAndTheirOutputsAgree) {
-  ASSERT_EQ(statuses_, (std::vector<int>{0, 0}));
+  ASSERT_GE(statuses_.size(), 2u);  // pairgrove's two runs, then pairgrove-enrich's where it is built
+  for (int status : statuses_) ASSERT_EQ(status, 0);
   {
     SCOPED_TRACE("README figures");
     check_readme();
