@@ -152,8 +152,14 @@ FileStatus run_enrichment(const EnrichConfig& config, EnrichRun& run) {
   const std::string complexes_file = io::kComplexesTable.file(config.output_prefix);
   if (FileStatus bad = read_table(complexes_file, complexes)) return bad;
   if (FileStatus bad = species_of_run(*complexes, run.species)) return bad;
-  if (run.species == 1 && !config.annotations[1].empty()) {
-    return FileError{complexes_file, 0, "a run of one species: --annotations1 has no species to annotate"};
+  if (run.species == 1) {
+    const std::pair<const std::string*, const char*> second[] = {
+        {&config.annotations[1], "--annotations1"}, {&config.maps[1], "--map1"}, {&config.labels[1], "--labels1"}};
+    for (const auto& [value, option] : second) {
+      if (!value->empty()) {
+        return FileError{complexes_file, 0, std::string("a run of one species: ") + option + " has no species 1"};
+      }
+    }
   }
   if (FileStatus bad = read_ontology_file(config.go, run.ontology)) return bad;
   for (int l = 0; l < run.species; ++l) {

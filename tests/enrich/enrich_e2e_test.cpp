@@ -275,8 +275,9 @@ TEST_F(EnrichRun, BadInputsNameFileAndLineAndWriteNothing) {
             "pairgrove-enrich: error: other-complexes.tsv:2: expected proteins of the network in0_int in column "
             "'species0_proteins', found 'Q' (are the tables and -i of the same run?)\n");
   EXPECT_EQ(error_of({"--annotations1", "ann1.tsv"}),
-            "pairgrove-enrich: error: run-complexes.tsv: a run of one species: --annotations1 has no species to "
-            "annotate\n");
+            "pairgrove-enrich: error: run-complexes.tsv: a run of one species: --annotations1 has no species 1\n");
+  EXPECT_EQ(error_of({"--labels1", "labels0.tsv"}),
+            "pairgrove-enrich: error: run-complexes.tsv: a run of one species: --labels1 has no species 1\n");
   EXPECT_EQ(error_of({"-i", "none"}).rfind("pairgrove-enrich: error: none0_int: cannot ", 0), 0u);
   EXPECT_EQ(error_of({"-o", "none"}).rfind("pairgrove-enrich: error: none-complexes.tsv: cannot read: ", 0), 0u);
   EXPECT_EQ(dir_.read("run-enrichment.tsv"), "earlier\n");
