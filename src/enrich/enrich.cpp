@@ -117,6 +117,11 @@ std::string percent_text(long part, long whole) {
   return text;
 }
 
+// The view's p limit, empty when no test reaches the threshold.
+std::string limit_text(double log_p_limit) {
+  return log_p_limit == -INFINITY ? std::string() : probability_text(log_p_limit);
+}
+
 }  // namespace
 
 std::string species_name(const EnrichConfig& config, int species) {
@@ -140,7 +145,9 @@ std::string summary_table_text(const EnrichRun& run) {
                 "\t" + std::to_string(counts.enriched_sets) + "\t" + share_text(counts.enriched_sets, counts.sets) +
                 "\t" + std::to_string(counts.random_sets) + "\t" + std::to_string(counts.random_enriched_sets) +
                 "\t" + share_text(counts.random_enriched_sets, counts.random_sets) + "\t" +
-                std::to_string(result.discovery.tests()) + "\n";
+                std::to_string(result.discovery.tests()) + "\t" + limit_text(result.log_p_limit) + "\t" +
+                std::to_string(counts.random_enriched_at_limit) + "\t" +
+                share_text(counts.random_enriched_at_limit, counts.random_sets) + "\n";
       }
     }
   }
@@ -243,28 +250,28 @@ void print_summary(std::FILE* out, const EnrichConfig& config, const EnrichRun& 
                  result.kind == ViewKind::kComplexes ? "complexes" : "selected cores", result.discovery.tests(),
                  result.random_tests);
   }
-  std::fprintf(out, "Sets with a term at q <= %g, and random sets of the same sizes (in brackets):\n",
-               config.settings.summary_q);
-  // Columns padded to a width, the last one not.
-  const auto cell = [out](const std::string& text, bool last) {
-    std::fprintf(out, last ? " %s\n" : " %-20s", text.c_str());
-  };
-  std::fprintf(out, "  %-9s %-12s", "view", "species");
-  for (int space = 0; space < kNamespaces; ++space) {
-    cell(std::string(kNamespaceNames[static_cast<std::size_t>(space)]), space + 1 == kNamespaces);
-  }
+  std::fprintf(out,
+               "Sets with a term at q <= %g; random sets of the same sizes, by their own q-values and held to the "
+               "sets' bar (the largest p that reaches q <= %g):\n",
+               config.settings.summary_q, config.settings.summary_q);
+  std::fprintf(out, "  %-9s %-12s %-19s %6s %9s %8s %18s\n", "view", "species", "namespace", "sets", "enriched", "random",
+               "random at the bar");
   for (const ViewEnrichment& result : run.results) {
     for (int l = 0; l < run.species; ++l) {
       const auto& groups = result.groups[static_cast<std::size_t>(l)];
       if (!groups) continue;
-      std::fprintf(out, "  %-9s %-12s", view_word(result.kind), species_name(config, l).c_str());
       for (int space = 0; space < kNamespaces; ++space) {
         const GroupCounts& counts = (*groups)[static_cast<std::size_t>(space)];
-        cell(percent_text(counts.enriched_sets, counts.sets) + " (" +
-                 percent_text(counts.random_enriched_sets, counts.random_sets) + ")",
-             space + 1 == kNamespaces);
+        std::fprintf(out, "  %-9s %-12s %-19s %6ld %9s %8s %18s\n", view_word(result.kind),
+                     species_name(config, l).c_str(), std::string(kNamespaceNames[static_cast<std::size_t>(space)]).c_str(),
+                     counts.sets, percent_text(counts.enriched_sets, counts.sets).c_str(),
+                     percent_text(counts.random_enriched_sets, counts.random_sets).c_str(),
+                     percent_text(counts.random_enriched_at_limit, counts.random_sets).c_str());
       }
     }
+    const std::string limit = limit_text(result.log_p_limit);
+    std::fprintf(out, "  the bar of the %s view: %s\n", view_word(result.kind),
+                 limit.empty() ? "no test reaches it" : ("p <= " + limit).c_str());
   }
   if (run.written.size() == 2) {
     std::fprintf(out, "Wrote %s (%ld rows at q <= %g)\nWrote %s\n", run.written[0].c_str(), run.rows, config.max_q,

@@ -232,6 +232,7 @@ ViewEnrichment enrich_view(const SetView& view, const std::vector<const SpeciesA
   const FalseDiscovery random_discovery(std::move(random_log_p));
   const double limit = out.discovery.log_p_limit(settings.summary_q);
   const double random_limit = random_discovery.log_p_limit(settings.summary_q);
+  out.log_p_limit = limit;
 
   for (std::size_t l = 0; l < species.size(); ++l) {
     if (species[l] == nullptr) continue;
@@ -243,6 +244,7 @@ ViewEnrichment enrich_view(const SetView& view, const std::vector<const SpeciesA
       for (std::size_t s = 0; s < set_count; ++s) {
         if (best[s][l][space] <= limit) ++counts.enriched_sets;
         if (random_best[s][l][space] <= random_limit) ++counts.random_enriched_sets;
+        if (random_best[s][l][space] <= limit) ++counts.random_enriched_at_limit;
       }
     }
   }

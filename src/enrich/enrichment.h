@@ -47,12 +47,14 @@ struct Test {
 };
 
 // Per species and namespace: the sets with a term at q <= the summary's
-// threshold, and the same for the random sets.
+// threshold, and the same for the random sets, by their own q-values and at
+// the sets' bar (a term whose p is at most the view's p limit).
 struct GroupCounts {
   long sets = 0;
   long enriched_sets = 0;
   long random_sets = 0;
   long random_enriched_sets = 0;
+  long random_enriched_at_limit = 0;
 };
 
 struct ViewEnrichment {
@@ -62,6 +64,9 @@ struct ViewEnrichment {
   // view's order, best (smallest p) first within a set.
   std::vector<Test> tests;
   FalseDiscovery discovery{{}};  // over all tests
+  // The largest p (its log) whose q is at most the summary's threshold;
+  // -infinity when no test has such a q.
+  double log_p_limit = 0.0;
   long random_tests = 0;
   // Per species: empty for a species without annotations.
   std::array<std::optional<std::array<GroupCounts, kNamespaces>>, kMaxSpecies> groups;

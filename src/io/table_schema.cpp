@@ -74,7 +74,8 @@ std::vector<std::string> enrichment_summary_table_columns(int /*species*/) {
   std::vector<std::string> columns;
   for (std::string_view column : {c::kView, c::kSpecies, c::kNamespace, c::kSets, c::kEnrichedSets,
                                   c::kEnrichedShare, c::kRandomSets, c::kRandomEnrichedSets,
-                                  c::kRandomEnrichedShare, c::kTests}) {
+                                  c::kRandomEnrichedShare, c::kTests, c::kPLimit, c::kRandomSetsAtPLimit,
+                                  c::kRandomShareAtPLimit}) {
     columns.emplace_back(column);
   }
   return columns;

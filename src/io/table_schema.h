@@ -109,6 +109,12 @@ inline constexpr std::string_view kRandomSets = "random_sets";
 inline constexpr std::string_view kRandomEnrichedSets = "random_enriched_sets";
 inline constexpr std::string_view kRandomEnrichedShare = "random_enriched_share";
 inline constexpr std::string_view kTests = "tests";  // the tests the q-values were computed over
+// The largest p of the view's tests whose q is at most 0.05 (empty when there
+// is none), and the random sets with a term at that p or below: the random
+// sets held to the bar of the sets themselves.
+inline constexpr std::string_view kPLimit = "p_limit";
+inline constexpr std::string_view kRandomSetsAtPLimit = "random_enriched_sets_at_p_limit";
+inline constexpr std::string_view kRandomShareAtPLimit = "random_enriched_share_at_p_limit";
 }  // namespace enrichment_summary_columns
 std::vector<std::string> enrichment_summary_table_columns(int species);
 inline constexpr TableSchema kEnrichmentSummaryTable{"-enrichment-summary.tsv", enrichment_summary_table_columns};

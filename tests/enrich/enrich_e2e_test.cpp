@@ -33,6 +33,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -142,19 +143,22 @@ TEST_F(EnrichRun, OneSpeciesWithSelectedCoresWorkedOutByHand) {
                 "selected\t1\t0\tcellular_component\tGO:0000003\tnucleus\t3\t3\t4\t8\t0.0714286\t0.142857\tA,B,C\tALPHA,BETA,C\n"
                 "selected\t1\t0\tcellular_component\tGO:0000002\torganelle\t3\t3\t6\t8\t0.357143\t0.47619\tA,B,C\tALPHA,BETA,C\n"
                 "selected\t1\t0\tcellular_component\tGO:0000001\tcellular anatomical entity\t3\t3\t8\t8\t1\t1\tA,B,C\tALPHA,BETA,C\n");
-  // No set reaches q <= 0.05; the tests column counts each view's tests.
+  // No set reaches q <= 0.05 (so there is no p limit); the tests column
+  // counts each view's tests.
   const auto summary = pgtest::tsv_rows(dir_.read("run-enrichment-summary.tsv"));
   ASSERT_EQ(summary.size(), 7u);
   EXPECT_EQ(summary[0], (std::vector<std::string>{"view", "species", "namespace", "sets", "enriched_sets",
                                                   "enriched_share", "random_sets", "random_enriched_sets",
-                                                  "random_enriched_share", "tests"}));
+                                                  "random_enriched_share", "tests", "p_limit",
+                                                  "random_enriched_sets_at_p_limit",
+                                                  "random_enriched_share_at_p_limit"}));
   const char* const spaces[] = {"cellular_component", "biological_process", "molecular_function"};
   for (int row = 1; row <= 6; ++row) {
     const bool complexes = row <= 3;
     EXPECT_EQ(summary[static_cast<std::size_t>(row)],
               (std::vector<std::string>{complexes ? "complex" : "selected", "0", spaces[(row - 1) % 3],
                                         complexes ? "2" : "1", "0", "0.0000", complexes ? "2" : "1", "0", "0.0000",
-                                        complexes ? "7" : "4"}))
+                                        complexes ? "7" : "4", "", "0", "0.0000"}))
         << row;
   }
   // What was read and left out, on standard output.
@@ -168,7 +172,9 @@ TEST_F(EnrichRun, OneSpeciesWithSelectedCoresWorkedOutByHand) {
             std::string::npos);
   EXPECT_NE(run.out.find("run-complexes.tsv: 2 complexes, 7 tests"), std::string::npos);
   EXPECT_NE(run.out.find("run-selected.tsv: 1 selected cores, 4 tests"), std::string::npos);
-  EXPECT_NE(run.out.find("  complex   yeast        0.0% (0.0%)"), std::string::npos);
+  EXPECT_NE(run.out.find("  complex   yeast        cellular_component       2      0.0%     0.0%               0.0%\n"),
+            std::string::npos);
+  EXPECT_NE(run.out.find("  the bar of the selected view: no test reaches it\n"), std::string::npos);
   EXPECT_NE(run.out.find("Wrote run-enrichment.tsv (11 rows at q <= 1)"), std::string::npos);
 }
 
@@ -324,7 +330,18 @@ TEST(EnrichView, SummaryCountsSetsAtTheQThreshold) {
     pg::enrich::ProteinSet& set = view.sets.emplace_back();
     for (const std::string& name : names) set.proteins[0].push_back(network.find(name));
   }
-  for (const auto& [threshold, enriched] : {std::pair{0.13, 1L}, std::pair{0.12, 0L}}) {
+  // threshold, sets enriched, random sets at the bar (-1: left to chance)
+  const struct {
+    double threshold;
+    long enriched, random_at_bar;
+  } cases[] = {
+      // every test passes: each random set of 4 of A..J holds at least 2 of
+      // the 8 annotated proteins, so a test of the root
+      {1.0, 2, 2},
+      {0.13, 1, -1},  // complex 1's best q is 0.125
+      {0.12, 0, 0},
+  };
+  for (const auto& [threshold, enriched, random_at_bar] : cases) {
     pg::enrich::EnrichmentSettings settings;
     settings.summary_q = threshold;
     const pg::enrich::ViewEnrichment result = pg::enrich::enrich_view(view, {&annotation}, go, settings);
@@ -333,8 +350,13 @@ TEST(EnrichView, SummaryCountsSetsAtTheQThreshold) {
     EXPECT_FALSE(result.groups[1].has_value());
     const auto& cc = (*result.groups[0])[0];
     EXPECT_EQ(cc.sets, 2);
-    EXPECT_EQ(cc.enriched_sets, enriched) << threshold;  // complex 1's best q is 0.125
+    EXPECT_EQ(cc.enriched_sets, enriched) << threshold;
     EXPECT_EQ(cc.random_sets, 2);
+    if (random_at_bar >= 0) {
+      EXPECT_EQ(cc.random_enriched_at_limit, random_at_bar) << threshold;
+    }
+    const double expected_limit = enriched == 2 ? 0.0 : enriched == 1 ? std::log(1.0 / 56.0) : -INFINITY;
+    EXPECT_DOUBLE_EQ(result.log_p_limit, expected_limit) << threshold;
     EXPECT_EQ((*result.groups[0])[1].enriched_sets, 0);  // no process annotated
   }
 }
