@@ -68,4 +68,27 @@ std::vector<std::string> evaluation_matches_table_columns() {
   return columns;
 }
 
+std::vector<std::string> enrichment_table_columns(int /*species*/) {
+  namespace c = enrichment_columns;
+  std::vector<std::string> columns;
+  for (std::string_view column : {c::kView, c::kComplex, c::kSpecies, c::kNamespace, c::kTerm, c::kName,
+                                  c::kSetTermCount, c::kSetAnnotated, c::kPopulationTermCount,
+                                  c::kPopulationAnnotated, c::kP, c::kQ, c::kMembers, c::kSymbols}) {
+    columns.emplace_back(column);
+  }
+  return columns;
+}
+
+std::vector<std::string> enrichment_summary_table_columns(int /*species*/) {
+  namespace c = enrichment_summary_columns;
+  std::vector<std::string> columns;
+  for (std::string_view column : {c::kView, c::kSpecies, c::kNamespace, c::kSets, c::kEnrichedSets,
+                                  c::kEnrichedShare, c::kRandomSets, c::kRandomEnrichedSets,
+                                  c::kRandomEnrichedShare, c::kTests, c::kPLimit, c::kRandomSetsAtPLimit,
+                                  c::kRandomShareAtPLimit}) {
+    columns.emplace_back(column);
+  }
+  return columns;
+}
+
 }  // namespace pg::io

@@ -94,6 +94,49 @@ namespace evaluation_summary_columns {
 inline constexpr std::string_view kMetric = "metric";
 inline constexpr std::string_view kValue = "value";
 }  // namespace evaluation_summary_columns
+// Written by pairgrove-enrich: one row per enrichment test at or below its
+// q threshold, by complex (or selected core), best first within each.
+namespace enrichment_columns {
+inline constexpr std::string_view kView = "view";            // complex or selected
+inline constexpr std::string_view kComplex = "complex";      // the complex (a core's: the one it came from)
+inline constexpr std::string_view kSpecies = "species";      // 0 or 1
+inline constexpr std::string_view kNamespace = "namespace";  // cellular_component, biological_process, molecular_function
+inline constexpr std::string_view kTerm = "term";            // GO:0005634
+inline constexpr std::string_view kName = "name";
+inline constexpr std::string_view kSetTermCount = "k";           // the set's proteins annotated to the term
+inline constexpr std::string_view kSetAnnotated = "n";           // the set's proteins annotated in the namespace
+inline constexpr std::string_view kPopulationTermCount = "K";    // the same in the network
+inline constexpr std::string_view kPopulationAnnotated = "N";
+inline constexpr std::string_view kP = "p";
+inline constexpr std::string_view kQ = "q";
+inline constexpr std::string_view kMembers = "members";  // the k proteins, comma-separated
+inline constexpr std::string_view kSymbols = "symbols";  // their symbols from a label file, else empty
+}  // namespace enrichment_columns
+std::vector<std::string> enrichment_table_columns(int species);
+inline constexpr TableSchema kEnrichmentTable{"-enrichment.tsv", enrichment_table_columns};
+
+// Written by pairgrove-enrich: per view, species and namespace, the share of
+// sets with a term at q <= 0.05 beside that of random sets of the same sizes.
+namespace enrichment_summary_columns {
+inline constexpr std::string_view kView = "view";
+inline constexpr std::string_view kSpecies = "species";
+inline constexpr std::string_view kNamespace = "namespace";
+inline constexpr std::string_view kSets = "sets";
+inline constexpr std::string_view kEnrichedSets = "enriched_sets";
+inline constexpr std::string_view kEnrichedShare = "enriched_share";
+inline constexpr std::string_view kRandomSets = "random_sets";
+inline constexpr std::string_view kRandomEnrichedSets = "random_enriched_sets";
+inline constexpr std::string_view kRandomEnrichedShare = "random_enriched_share";
+inline constexpr std::string_view kTests = "tests";  // the tests the q-values were computed over
+// The largest p of the view's tests whose q is at most 0.05 (empty when there
+// is none), and the random sets with a term at that p or below: the random
+// sets held to the bar of the sets themselves.
+inline constexpr std::string_view kPLimit = "p_limit";
+inline constexpr std::string_view kRandomSetsAtPLimit = "random_enriched_sets_at_p_limit";
+inline constexpr std::string_view kRandomShareAtPLimit = "random_enriched_share_at_p_limit";
+}  // namespace enrichment_summary_columns
+std::vector<std::string> enrichment_summary_table_columns(int species);
+inline constexpr TableSchema kEnrichmentSummaryTable{"-enrichment-summary.tsv", enrichment_summary_table_columns};
 
 // The words of the relation columns, by the graph file's digit: 0 same
 // protein, 1 listed interaction, 2 shared neighbour, 3 none.

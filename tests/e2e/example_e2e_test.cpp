@@ -71,6 +71,16 @@ class Example : public ::testing::Test {
       statuses_.push_back(pgtest::run_program(PAIRGROVE_EVALUATE_EXE, args, dir_->path()).status);
     }
 #endif
+#ifdef PAIRGROVE_ENRICH_EXE
+    // The README's enrichment of the yeast run.
+    auto enrich = pgtest::run_program(PAIRGROVE_ENRICH_EXE,
+                                      {"-o", "out/dip", "-i", "examples/yeast-human/dip", "--go",
+                                       "examples/yeast-human/go/go-basic.subset.obo.gz", "--annotations0",
+                                       "examples/yeast-human/go/yeast_go.tsv.gz", "--species-names", "yeast"},
+                                      dir_->path());
+    statuses_.push_back(enrich.status);
+    dir_->write("out/dip-enrich.txt", enrich.out);
+#endif
   }
   static void TearDownTestSuite() {
     delete dir_;
@@ -120,6 +130,9 @@ void Example::check_readme() {
     if (file.find("evaluation") != std::string::npos || file.find("matches") != std::string::npos) {
       continue;  // pairgrove-evaluate is not built
     }
+#endif
+#ifndef PAIRGROVE_ENRICH_EXE
+    if (file.rfind("dip-enrich", 0) == 0) continue;  // pairgrove-enrich is not built
 #endif
     std::ifstream actual(dir_->file("out/" + file), std::ios::binary);
     ASSERT_TRUE(actual.good()) << file;
@@ -249,6 +262,7 @@ void Example::check_edge_table() {
 
 // One test, so that the two runs are made once.
 TEST_F(Example, RunsMatchTheReadmeAndTheirOutputsAgree) {
+  ASSERT_GE(statuses_.size(), 2u);  // pairgrove's two runs, then pairgrove-enrich's where it is built
   for (int status : statuses_) ASSERT_EQ(status, 0);
   {
     SCOPED_TRACE("README figures");
