@@ -12,6 +12,7 @@
 #include "io/labels.h"
 #include "graph/alignment_graph.h"
 #include "graph/scoring.h"
+#include "input/file_advice.h"
 #include "input/homologs.h"
 #include "input/interactions.h"
 #include "run/options.h"
@@ -143,8 +144,11 @@ int run(int argc, char** argv) {
   ctx->run = line.flags;
   Notes notes(stderr);
   std::fflush(stdout);  // what came before the notes, before them
+  advise_params_file(ctx->run.i_prefix, stderr);
   advise_params(ctx->run.i_prefix, notes);
   ctx->params = read_params(ctx->run.i_prefix, ctx->run.o_prefix, &notes);
+  std::fflush(stdout);
+  advise_data_files(ctx->run.i_prefix, ctx->params.KS, stderr);
 
   std::printf("STATUS: Reading data\n");
   std::fflush(stdout);
