@@ -277,6 +277,51 @@ void Example::check_labels() {
   EXPECT_GT(labelled[1], static_cast<int>(nodes.size()) / 2);
 }
 
+// The README's commands (its indented lines that start with a command, lines
+// ending in '\' joined) run on what a clone holds: no path leaves the
+// repository, every examples/ or workflow/ file they name is there, and no
+// two pairgrove runs write the same output prefix (the raw-data run keeps the
+// quick start's files).
+TEST(Readme, CommandsStayInsideTheRepositoryAndKeepEachOthersFiles) {
+  const std::filesystem::path source(PAIRGROVE_SOURCE_DIR);
+  const auto readme = lines_of(slurp(source / "README.md"));
+  const std::set<std::string> commands = {"./build/pairgrove", "./build/pairgrove-prepare", "./build/pairgrove-report",
+                                          "snakemake", "mkdir", "cmake", "ctest", "./scripts/install-deps",
+                                          "scripts/fuzz", "scripts/check-report-browser"};
+  std::vector<std::vector<std::string>> lines;  // each command line's words
+  for (std::size_t k = 0; k < readme.size(); ++k) {
+    if (readme[k].rfind("    ", 0) != 0) continue;
+    std::string line = readme[k];
+    while (!line.empty() && line.back() == '\\' && k + 1 < readme.size()) line.pop_back(), line += readme[++k];
+    std::istringstream in(line);
+    std::vector<std::string> words;
+    for (std::string word; in >> word;) words.push_back(word);
+    if (!words.empty() && commands.count(words[0])) lines.push_back(words);
+  }
+  ASSERT_GE(lines.size(), 15u);
+  std::map<std::string, int> outputs;  // pairgrove's -o prefixes
+  int files = 0;
+  for (const auto& words : lines) {
+    std::string program;
+    for (std::size_t w = 0; w < words.size(); ++w) {
+      const std::string& word = words[w];
+      if (w == 0 || words[w - 1] == "&&") program = word;
+      EXPECT_EQ(word.find("../"), std::string::npos) << word;
+      if (word.rfind("examples/", 0) == 0 || word.rfind("workflow/", 0) == 0) {
+        // an input prefix (-i) names its parameter file
+        const std::string file = words[w - 1] == "-i" ? word + "_params" : word;
+        EXPECT_TRUE(std::filesystem::exists(source / file)) << file;
+        ++files;
+      }
+      if (program == "./build/pairgrove" && word == "-o" && w + 1 < words.size()) ++outputs[words[w + 1]];
+    }
+  }
+  EXPECT_GE(files, 20);
+  EXPECT_EQ(outputs.count("out/yh"), 1u);
+  EXPECT_EQ(outputs.count("out/raw/yh"), 1u);
+  for (const auto& [prefix, count] : outputs) EXPECT_EQ(count, 1) << prefix << " is written by " << count << " runs";
+}
+
 // One test, so that the two runs are made once.
 TEST_F(Example, RunsMatchTheReadmeAndTheirOutputsAgree) {
   ASSERT_EQ(statuses_, (std::vector<int>{0, 0}));
