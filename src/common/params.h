@@ -14,6 +14,7 @@ struct RunFlags {
   double family_jaccard = kDefaultFamilyJaccard;  // smallest Jaccard ratio of a complex and its family's founder
   int threads = 1;                                 // threads of a search pass
   bool graph_file = true;                          // write <o>-graph.sif (--no-graph: not)
+  std::string labels_files[2];                     // --labels0, --labels1: protein label files, or empty
 };
 
 struct Params {

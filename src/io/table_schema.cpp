@@ -45,6 +45,10 @@ std::vector<std::string> nodes_table_columns(int species) {
   std::vector<std::string> columns{std::string(c::kName)};
   for (int l = 0; l < species; ++l) columns.push_back(species_column(l, c::kProtein));
   for (std::string_view what : {c::kComplexes, c::kBestComplex, c::kBestScore}) columns.emplace_back(what);
+  for (int l = 0; l < species; ++l) {
+    columns.push_back(species_column(l, c::kSymbol));
+    columns.push_back(species_column(l, c::kDescription));
+  }
   return columns;
 }
 

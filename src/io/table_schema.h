@@ -53,13 +53,16 @@ inline constexpr std::string_view kUnionProteins = "union";      // per species
 std::vector<std::string> families_table_columns(int species);
 inline constexpr TableSchema kFamiliesTable{"-families.tsv", families_table_columns};
 
-// One row per vertex in a reported complex.
+// One row per vertex in a reported complex. The label columns come last and
+// are always there, empty for a species without a label file.
 namespace nodes_columns {
 inline constexpr std::string_view kName = "name";
 inline constexpr std::string_view kProtein = "protein";  // per species
 inline constexpr std::string_view kComplexes = "complexes";
 inline constexpr std::string_view kBestComplex = "best_complex";
 inline constexpr std::string_view kBestScore = "best_score";
+inline constexpr std::string_view kSymbol = "symbol";            // per species, from its label file
+inline constexpr std::string_view kDescription = "description";  // per species, from its label file
 }  // namespace nodes_columns
 std::vector<std::string> nodes_table_columns(int species);
 inline constexpr TableSchema kNodesTable{"-nodes.tsv", nodes_table_columns};

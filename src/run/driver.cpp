@@ -9,8 +9,10 @@
 #include "common/fatal.h"
 #include "common/output_file.h"
 #include "common/notes.h"
+#include "io/labels.h"
 #include "graph/alignment_graph.h"
 #include "graph/scoring.h"
+#include "input/file_advice.h"
 #include "input/homologs.h"
 #include "input/interactions.h"
 #include "run/options.h"
@@ -37,6 +39,45 @@ void print_usage() {
   std::printf("Usage: -i <input prefix> -o <o_prefix> [-s] [-d]\n");
   std::printf(" See supplied readme for input files format documentation\n");
   std::printf(" -d: Debug mode: Stop after finding ~%d 1st clusters. Disable simulations\n", kDbgSolLimit);
+}
+
+// Reads the label files of the command line; false, once the error is on
+// standard error, when one cannot be read.
+bool read_label_files(const RunFlags& flags, SpeciesLabels& labels) {
+  for (std::size_t l = 0; l < labels.size(); ++l) {
+    if (flags.labels_files[l].empty()) continue;
+    if (FileStatus bad = io::read_labels_file(flags.labels_files[l], labels[l])) {
+      std::fflush(stdout);
+      std::fprintf(stderr, "pairgrove: %s\n", bad->text().c_str());
+      return false;
+    }
+  }
+  return true;
+}
+
+// Notes a label file that the run leaves unused, or whose ids name none of
+// its species' proteins (most likely the other species' file).
+void advise_labels(const RunFlags& flags, int species, const NameTables& names, const SpeciesLabels& labels) {
+  std::fflush(stdout);
+  for (int l = 0; l < 2; ++l) {
+    const std::string& file = flags.labels_files[l];
+    if (file.empty()) continue;
+    if (l >= species) {
+      std::fprintf(stderr, "NOTE: --labels%d %s: the run has one species; the file is not used\n", l, file.c_str());
+      continue;
+    }
+    int labelled = 0;
+    for (int p = 0; p < names.n_genes[l]; ++p) {
+      labelled += labels[static_cast<std::size_t>(l)].find(names.geneNames[l][static_cast<std::size_t>(p)]) != nullptr;
+    }
+    if (labelled == 0 && names.n_genes[l] > 0) {
+      std::fprintf(stderr,
+                   "NOTE: --labels%d %s: none of the %d proteins of species %d has a label there; its first column "
+                   "must hold the names of %s%d_int (is it the other species' file?)\n",
+                   l, file.c_str(), names.n_genes[l], l, flags.i_prefix.c_str(), l);
+    }
+  }
+  std::fflush(stderr);
 }
 
 // Reads the homology file and the interaction files into fresh tables; with
@@ -97,17 +138,23 @@ int run(int argc, char** argv) {
     std::fprintf(stderr, "pairgrove: %s\n", line.error.c_str());
     return kExitInput;
   }
+  SpeciesLabels labels;
+  if (!read_label_files(line.flags, labels)) return kExitInput;
   auto ctx = std::make_unique<RunContext>();
   ctx->run = line.flags;
   Notes notes(stderr);
   std::fflush(stdout);  // what came before the notes, before them
+  advise_params_file(ctx->run.i_prefix, stderr);
   advise_params(ctx->run.i_prefix, notes);
   ctx->params = read_params(ctx->run.i_prefix, ctx->run.o_prefix, &notes);
+  std::fflush(stdout);
+  advise_data_files(ctx->run.i_prefix, ctx->params.KS, stderr);
 
   std::printf("STATUS: Reading data\n");
   std::fflush(stdout);
   ctx->random.seed(kRandomSeed);
   read_inputs(*ctx, &notes);
+  advise_labels(ctx->run, ctx->params.KS, ctx->input.names, labels);
 
   if (!ctx->run.dbg_fast_results_opt) {
     learn_thresholds(*ctx);
@@ -128,7 +175,8 @@ int run(int argc, char** argv) {
   PassResult found = search_pass(growth_input(*ctx, false), scoring_model(*ctx), ctx->run.dbg_fast_results_opt, ctx->run.threads);
   ctx->store = std::move(found.store);
   report_complexes(input_view(*ctx), ctx->thresholds, ctx->store, ctx->run.o_prefix);
-  write_result_tables(input_view(*ctx), ctx->thresholds, ctx->store, ctx->run.o_prefix, ctx->run.family_jaccard);
+  write_result_tables(input_view(*ctx), ctx->thresholds, ctx->store, ctx->run.o_prefix, ctx->run.family_jaccard,
+                      labels);
   outputs.commit();
   std::printf("STATUS: Finished\n");
   std::fflush(stdout);

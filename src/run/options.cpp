@@ -15,7 +15,7 @@ namespace pg {
 
 namespace {
 
-enum LongOnly { kVersionOption = 256, kFamilyJaccardOption, kNoGraphOption };
+enum LongOnly { kVersionOption = 256, kFamilyJaccardOption, kNoGraphOption, kLabels0Option, kLabels1Option };
 
 constexpr int kMaxThreads = 256;
 
@@ -54,6 +54,8 @@ CommandLine parse_command_line(int argc, char** argv) {
       {"family-jaccard", required_argument, nullptr, kFamilyJaccardOption},
       {"threads", required_argument, nullptr, 't'},
       {"no-graph", no_argument, nullptr, kNoGraphOption},
+      {"labels0", required_argument, nullptr, kLabels0Option},
+      {"labels1", required_argument, nullptr, kLabels1Option},
       {nullptr, 0, nullptr, 0},
   };
   CommandLine line;
@@ -88,6 +90,10 @@ CommandLine parse_command_line(int argc, char** argv) {
       case kNoGraphOption:
         line.flags.graph_file = false;
         break;
+      case kLabels0Option:
+      case kLabels1Option:
+        line.flags.labels_files[option == kLabels0Option ? 0 : 1] = optarg;
+        break;
       case kFamilyJaccardOption:
         if (!parse_ratio(optarg, line.flags.family_jaccard)) {
           line.error = std::string("--family-jaccard takes a number from 0 to 1, not '") + optarg + "'";
@@ -121,6 +127,10 @@ void print_help() {
       "      --family-jaccard X  a complex joins a family whose founder shares a\n"
       "                          fraction of at least X of their proteins (Jaccard,\n"
       "                          0 to 1; default %g)\n"
+      "      --labels0 FILE      protein labels of species 0 for PREFIX-nodes.tsv: per\n"
+      "                          line, tab-separated, a name of PREFIX0_int, its\n"
+      "                          symbol and optionally a description (plain or gzip)\n"
+      "      --labels1 FILE      the same for species 1\n"
       "  -h, --help              print this help and exit\n"
       "      --version           print the version and exit\n"
       "\n"
@@ -136,7 +146,8 @@ void print_help() {
       "  PREFIX-network.prop       the complexes of every vertex\n"
       "  PREFIX-complexes.tsv      one row per complex: score, threshold, proteins\n"
       "  PREFIX-families.tsv       one row per family of overlapping complexes\n"
-      "  PREFIX-nodes.tsv          one row per vertex in a complex (a node table)\n"
+      "  PREFIX-nodes.tsv          one row per vertex in a complex (a node table),\n"
+      "                            with the proteins' labels\n"
       "  PREFIX-complex-edges.tsv  the listed pairs inside each complex (a network)\n"
       "Progress, statistics and the ranked complexes go to standard output.\n"
       "\n"

@@ -144,7 +144,8 @@ void write_families(const InputView& in, const std::vector<Reported>& complexes,
   out.close();
 }
 
-void write_nodes(const InputView& in, const std::vector<Reported>& complexes, const std::string& name) {
+void write_nodes(const InputView& in, const std::vector<Reported>& complexes, const SpeciesLabels& labels,
+                 const std::string& name) {
   std::vector<std::vector<int>> numbers(static_cast<std::size_t>(in.hom.h_num));
   for (const Reported& c : complexes) {
     for (int v : c.vertices) numbers[static_cast<std::size_t>(v)].push_back(c.number);
@@ -160,7 +161,16 @@ void write_nodes(const InputView& in, const std::vector<Reported>& complexes, co
     std::fputs("\t", f);
     put_numbers(f, list);
     // Complexes are numbered by descending score: the first is the best.
-    std::fprintf(f, "\t%d\t%f\n", list[0], complexes[static_cast<std::size_t>(list[0] - 1)].score);
+    std::fprintf(f, "\t%d\t%f", list[0], complexes[static_cast<std::size_t>(list[0] - 1)].score);
+    for (int l = 0; l < in.ks; ++l) {
+      const io::ProteinLabel* label =
+          labels[static_cast<std::size_t>(l)].find(in.hom.homologs[static_cast<std::size_t>(v)].names[l]);
+      std::fputs("\t", f);
+      if (label != nullptr) std::fwrite(label->symbol.data(), 1, label->symbol.size(), f);
+      std::fputs("\t", f);
+      if (label != nullptr) std::fwrite(label->description.data(), 1, label->description.size(), f);
+    }
+    std::fputs("\n", f);
   }
   out.close();
 }
@@ -196,14 +206,14 @@ void write_complex_edges(const InputView& in, const std::vector<Reported>& compl
 }  // namespace
 
 void write_result_tables(const InputView& in, const Thresholds& thresholds, const SolutionStore& store,
-                         const std::string& prefix, double family_jaccard) {
+                         const std::string& prefix, double family_jaccard, const SpeciesLabels& labels) {
   const std::vector<Reported> complexes = reported_complexes(in, store);
   std::vector<std::vector<int>> sets;
   for (const Reported& c : complexes) sets.push_back(tagged_proteins(in, c));
   const std::vector<int> family = group_families(sets, family_jaccard);
   write_complexes(in, thresholds, complexes, family, io::kComplexesTable.file(prefix));
   write_families(in, complexes, family, io::kFamiliesTable.file(prefix));
-  write_nodes(in, complexes, io::kNodesTable.file(prefix));
+  write_nodes(in, complexes, labels, io::kNodesTable.file(prefix));
   write_complex_edges(in, complexes, io::kComplexEdgesTable.file(prefix));
 }
 

@@ -3,6 +3,7 @@
 // tables agree with the "Complex N score" lines, the membership file and the
 // graph file.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -54,7 +55,10 @@ class Example : public ::testing::Test {
                                               dir_->file("examples"));
     std::filesystem::create_directory(dir_->file("out"));
     auto dip = pgtest::run_tool({"-i", "examples/yeast-human/dip", "-o", "out/dip"}, dir_->path());
-    auto yh = pgtest::run_tool({"-d", "-i", "examples/yeast-human/yh", "-o", "out/yh"}, dir_->path());
+    auto yh = pgtest::run_tool({"-d", "-i", "examples/yeast-human/yh", "-o", "out/yh", "--labels0",
+                                "examples/yeast-human/raw/yeast_names.tsv.gz", "--labels1",
+                                "examples/yeast-human/raw/human_names.tsv.gz"},
+                               dir_->path());
     statuses_ = {dip.status, yh.status};
     dir_->write("out/dip.txt", dip.out);
     dir_->write("out/yh.txt", yh.out);
@@ -108,6 +112,7 @@ class Example : public ::testing::Test {
   static void check_readme();
   static void check_all_tables();
   static void check_edge_table();
+  static void check_labels();
 
   static pgtest::TempDir* dir_;
   static std::vector<int> statuses_;
@@ -260,6 +265,94 @@ void Example::check_edge_table() {
   }
 }
 
+// A gzip-compressed label file: protein -> its symbol and description (the
+// description empty when the line has none).
+std::map<std::string, std::pair<std::string, std::string>> read_label_file(const std::string& path) {
+  std::map<std::string, std::pair<std::string, std::string>> labels;
+  gzFile file = gzopen(path.c_str(), "rb");
+  EXPECT_NE(file, nullptr) << path;
+  if (file == nullptr) return labels;
+  std::string text;
+  char buffer[65536];
+  for (int got; (got = gzread(file, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(got));
+  gzclose(file);
+  for (const auto& line : lines_of(text)) {
+    const auto fields = split(line, '\t');
+    labels[fields.at(0)] = {fields.at(1), fields.size() > 2 ? fields[2] : ""};
+  }
+  return labels;
+}
+
+// The label columns of the two-species run hold each protein's label from
+// the files given, empty for the proteins they do not list.
+void Example::check_labels() {
+  const std::string raw = std::string(PAIRGROVE_SOURCE_DIR) + "/examples/yeast-human/raw/";
+  const std::map<std::string, std::pair<std::string, std::string>> labels[2] = {
+      read_label_file(raw + "yeast_names.tsv.gz"), read_label_file(raw + "human_names.tsv.gz")};
+  const auto nodes = tsv_rows(out("yh-nodes.tsv"));
+  ASSERT_EQ(nodes.at(0).size(), 10u);
+  int labelled[2] = {0, 0};
+  for (std::size_t k = 1; k < nodes.size(); ++k) {
+    ASSERT_EQ(nodes[k].size(), 10u) << k;
+    for (std::size_t l = 0; l < 2; ++l) {
+      const auto found = labels[l].find(nodes[k][1 + l]);
+      const std::pair<std::string, std::string> expected =
+          found == labels[l].end() ? std::pair<std::string, std::string>{} : found->second;
+      EXPECT_EQ(nodes[k][6 + 2 * l], expected.first) << nodes[k][0];
+      EXPECT_EQ(nodes[k][7 + 2 * l], expected.second) << nodes[k][0];
+      labelled[l] += found != labels[l].end();
+    }
+  }
+  // Most proteins of the example have a label.
+  EXPECT_GT(labelled[0], static_cast<int>(nodes.size()) / 2);
+  EXPECT_GT(labelled[1], static_cast<int>(nodes.size()) / 2);
+}
+
+// The README's commands (its indented lines that start with a command, lines
+// ending in '\' joined) run on what a clone holds: no path leaves the
+// repository, every examples/ or workflow/ file they name is there, and no
+// two pairgrove runs write the same output prefix (the raw-data run keeps the
+// quick start's files).
+TEST(Readme, CommandsStayInsideTheRepositoryAndKeepEachOthersFiles) {
+  const std::filesystem::path source(PAIRGROVE_SOURCE_DIR);
+  const auto readme = lines_of(slurp(source / "README.md"));
+  const std::set<std::string> commands = {"./build/pairgrove", "./build/pairgrove-prepare", "./build/pairgrove-report",
+                                          "snakemake", "mkdir", "cmake", "ctest", "./scripts/install-deps",
+                                          "scripts/fuzz", "scripts/check-report-browser"};
+  std::vector<std::vector<std::string>> lines;  // each command line's words
+  for (std::size_t k = 0; k < readme.size(); ++k) {
+    if (readme[k].rfind("    ", 0) != 0) continue;
+    std::string line = readme[k];
+    while (!line.empty() && line.back() == '\\' && k + 1 < readme.size()) line.pop_back(), line += readme[++k];
+    std::istringstream in(line);
+    std::vector<std::string> words;
+    for (std::string word; in >> word;) words.push_back(word);
+    if (!words.empty() && commands.count(words[0])) lines.push_back(words);
+  }
+  ASSERT_GE(lines.size(), 15u);
+  std::map<std::string, int> outputs;  // pairgrove's -o prefixes
+  int files = 0;
+  for (const auto& words : lines) {
+    std::string program;
+    for (std::size_t w = 0; w < words.size(); ++w) {
+      const std::string& word = words[w];
+      if (w == 0 || words[w - 1] == "&&") program = word;
+      EXPECT_EQ(word.find("../"), std::string::npos) << word;
+      if (word.rfind("examples/", 0) == 0 || word.rfind("workflow/", 0) == 0) {
+        // an input prefix (-i) names its parameter file
+        const std::string file = words[w - 1] == "-i" ? word + "_params" : word;
+        EXPECT_TRUE(std::filesystem::exists(source / file)) << file;
+        ++files;
+      }
+      if (program == "./build/pairgrove" && word == "-o" && w + 1 < words.size()) ++outputs[words[w + 1]];
+    }
+  }
+  EXPECT_GE(files, 20);
+  EXPECT_EQ(outputs.count("out/yh"), 1u);
+  EXPECT_EQ(outputs.count("out/raw/yh"), 1u);
+  for (const auto& [prefix, count] : outputs) EXPECT_EQ(count, 1) << prefix << " is written by " << count << " runs";
+}
+
 // One test, so that the two runs are made once.
 TEST_F(Example, RunsMatchTheReadmeAndTheirOutputsAgree) {
   ASSERT_GE(statuses_.size(), 2u);  // pairgrove's two runs, then pairgrove-enrich's where it is built
@@ -275,6 +368,10 @@ TEST_F(Example, RunsMatchTheReadmeAndTheirOutputsAgree) {
   {
     SCOPED_TRACE("edge table against the graph file");
     check_edge_table();
+  }
+  {
+    SCOPED_TRACE("label columns against the label files");
+    check_labels();
   }
 }
 

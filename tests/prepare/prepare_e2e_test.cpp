@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "support.h"
+#include "text.h"
 
 namespace {
 
@@ -215,9 +216,123 @@ TEST(PrepareRun, CommandLineErrorsAndHelp) {
   const auto help = prepare({"--help"}, dir.path());
   EXPECT_EQ(help.status, 0);
   for (const char* option : {"--net0", "--net1", "--homology", "--map0", "--format0", "--confidence", "--min-score",
-                             "--strip-taxon", "--taxon0", "--biogrid-id", "--keep-isoforms", "--fasta-ids", "--evalue"}) {
+                             "--strip-taxon", "--taxon0", "--biogrid-id", "--keep-isoforms", "--fasta-ids", "--evalue",
+                             "--version"}) {
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   }
+  // --version alone, or with other options, prints the version and does nothing else.
+  for (const auto& args : std::vector<std::vector<std::string>>{{"--version"}, {"-o", "p", "--net0", "n.tsv", "--version"}}) {
+    const auto version = prepare(args, dir.path());
+    EXPECT_EQ(version.status, 0) << args.size();
+    EXPECT_EQ(version.out, "pairgrove-prepare v1.15\n");
+    EXPECT_EQ(version.err, "");
+    EXPECT_FALSE(dir.exists("p_params"));
+  }
+  // A missing file whose NAME.gz is there: the message says so.
+  dir.write("e.tsv.gz", "");
+  const auto gz = prepare({"-o", "p", "--net0", "e.tsv"}, dir.path());
+  EXPECT_EQ(gz.status, 2);
+  EXPECT_EQ(gz.err,
+            "--net0: File does not exist: e.tsv (but e.tsv.gz is: give that name; gzip-compressed files are read as "
+            "they are)\nRun with --help for more information.\n");
+}
+
+// A FASTA file given as a network, a homology file or an id map: a note says
+// what it is and where sequences go, before the reader's own error.
+TEST(PrepareRun, FastaFileInPlaceOfAnotherInputIsNamed) {
+  TempDir dir;
+  dir.write("n0.tsv", "A1 A2\nA2 A3\n");
+  dir.write("n1.tsv", "B1 B2\nB2 B3\n");
+  dir.write("h.tsv", "A1 B1 1e-30\n");
+  dir.write("seq.fa", "\n>sp|P00546|CDC28_YEAST Cyclin-dependent kinase 1\nMSGELANYKRLEKVGEGTYGVVYKALDLRPGQGQRVVALKKIRLESEDEG\n");
+  dir.write("seq.fa.gz", pgtest::gzip_bytes(dir.read("seq.fa")));
+  auto note = [](const std::string& file, const std::string& not_what) {
+    return "NOTE: " + file + ": this is a FASTA file (protein sequences), not " + not_what +
+           ": sequences go to BLAST (makeblastdb, then blastp -outfmt 6 of each proteome against the other), whose "
+           "output --homology reads; the workflow in workflow/ runs both (see the README's \"Many species\")\n";
+  };
+  struct Case {
+    std::vector<std::string> args;
+    std::string note;
+  };
+  const std::vector<std::string> two = {"-o", "p", "--net0", "n0.tsv", "--net1", "n1.tsv"};
+  auto with = [&](std::vector<std::string> more) {
+    std::vector<std::string> args = two;
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+  };
+  const Case cases[] = {
+      {{"-o", "p", "--net0", "seq.fa"}, note("seq.fa", "an interaction network")},
+      {{"-o", "p", "--net0", "seq.fa", "--format0", "edges"}, note("seq.fa", "an interaction network")},
+      {{"-o", "p", "--net0", "n0.tsv", "--net1", "seq.fa.gz", "--homology", "h.tsv"},
+       note("seq.fa.gz", "an interaction network")},
+      {with({"--homology", "h.tsv", "--homology", "seq.fa.gz"}), note("seq.fa.gz", "BLAST's tabular output")},
+      {with({"--homology", "h.tsv", "--map1", "seq.fa"}), note("seq.fa", "an id map")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    const auto result = prepare(c.args, dir.path());
+    EXPECT_EQ(result.status, 1);
+    ASSERT_GE(result.err.size(), c.note.size());
+    EXPECT_EQ(result.err.substr(0, c.note.size()), c.note);
+    // then the reader's error, on the FASTA file's first line that is not blank
+    const std::string fasta = c.note.substr(6, c.note.find(':', 6) - 6);
+    EXPECT_EQ(result.err.substr(c.note.size()).rfind("pairgrove-prepare: error: " + fasta + ":2: ", 0), 0u) << result.err;
+    EXPECT_FALSE(dir.exists("p_params"));
+  }
+  // No note for the files that are not FASTA.
+  const auto sound = prepare(with({"--homology", "h.tsv"}), dir.path());
+  EXPECT_EQ(sound.status, 0) << sound.err;
+  EXPECT_EQ(sound.err, "");
+}
+
+// When no homology pair passes the threshold (an id map forgotten, a map of
+// other names, E-values above it), the run stops with status 3: the summary
+// on standard output, the reason on standard error, no file written.
+TEST(PrepareRun, NoPairPassingExitsWithThreeAndWritesNothing) {
+  TempDir dir;
+  dir.write("n0.tsv", "YAL001C YBR002W\nYBR002W YCL003W\n");  // ORF names
+  dir.write("n1.tsv", "P11111 P22222\nP22222 P33333\n");
+  // yeast by accession, as BLAST names the sequences
+  dir.write("h.tsv", "Q00001 P11111 1e-30\nQ00002 P22222 1e-40\nQ00003 P99999 1e-40\n");
+  dir.write("wrong-map.tsv", "Q00001 CDC28\nQ00002 CLN1\n");
+  dir.write("weak.tsv", "YAL001C P11111 1e-5\nYBR002W P22222 2e-6\n");
+  const std::string start = "pairgrove-prepare: error: no homology pair passes E <= 1e-07, so pairgrove would find no "
+                            "alignment-graph vertex: nothing is written";
+  struct Case {
+    std::vector<std::string> more;
+    std::string error;
+  };
+  const Case cases[] = {
+      // 6 ids (the queries Q00001..Q00003, the subjects P11111, P22222, P99999): none names a yeast protein
+      {{"--homology", "h.tsv"},
+       start + "; none of the 6 ids of the homology files names a protein of network 0 (where the network names "
+               "proteins otherwise, give --map0: homology-file id, network name)\n"},
+      {{"--homology", "h.tsv", "--map0", "wrong-map.tsv"},
+       start + "; none of the 6 ids of the homology files names a protein of network 0 through id map 0 (does its "
+               "second column hold the network's names?)\n"},
+      {{"--homology", "weak.tsv"}, start + "; the smallest E-value of the 2 pairs is 2e-06 (--evalue sets the threshold)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.more.back());
+    std::vector<std::string> args = {"-o", "p", "--net0", "n0.tsv", "--net1", "n1.tsv"};
+    args.insert(args.end(), c.more.begin(), c.more.end());
+    const auto result = prepare(args, dir.path());
+    EXPECT_EQ(result.status, 3);
+    EXPECT_EQ(result.err, c.error);
+    const std::string tail = "  no pair passes: pairgrove would find no alignment-graph vertex (check the ids, the id "
+                             "maps and --evalue)\n";
+    ASSERT_GE(result.out.size(), tail.size());
+    EXPECT_EQ(result.out.substr(result.out.size() - tail.size()), tail);
+    EXPECT_EQ(result.out.find("Wrote:"), std::string::npos);
+    for (const char* file : {"p_params", "p0_int", "p1_int", "p_blast"}) EXPECT_FALSE(dir.exists(file)) << file;
+  }
+  // With the threshold above the best E-value, the same files make a set.
+  const auto passing = prepare({"-o", "p", "--net0", "n0.tsv", "--net1", "n1.tsv", "--homology", "weak.tsv",
+                                "--evalue", "1e-5"},
+                               dir.path());
+  EXPECT_EQ(passing.status, 0) << passing.err;
+  EXPECT_EQ(dir.read("p_blast"), "YAL001C P11111 1e-05\nYBR002W P22222 2e-06\n");
 }
 
 TEST(PrepareRun, ParametersAndFormatChosenOnTheCommandLine) {
