@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "io/output_transaction.h"
 #include "io/tsv.h"
 #include "report/drawing.h"
 #include "report/page.h"
@@ -27,7 +28,7 @@ Status make_report(const ReportConfig& config, ReportResult& result) {
     std::string text;
     if (Status s = io::read_file(*config.log, text)) return s;
     if (Status s = parse_run_log(*config.log, text, log)) return s;
-    if (Status s = check_log_against_tables(*config.log, log, tables)) return s;
+    if (Status s = check_log_against_tables(*config.log, config.prefix, log, tables)) return s;
   }
 
   PageInput input;
@@ -64,18 +65,37 @@ Status make_report(const ReportConfig& config, ReportResult& result) {
   }
   const std::string page = render_page(input);
 
+  // Every file goes through one output transaction: all are put in place
+  // together at the end, and an error or a signal before leaves none of them
+  // (and the files of an earlier report as they were).
+  io::OutputTransaction transaction;
+  bool made_svg_dir = false;
+  auto fail = [&](const Error& error) -> Status {
+    io::discard_outputs();
+    if (made_svg_dir) {
+      std::error_code ignored;
+      std::filesystem::remove(*config.svg_dir, ignored);  // only when still empty
+    }
+    return error;
+  };
   if (config.svg_dir) {
+    if (input.drawings.size() + 1 > static_cast<std::size_t>(io::kMaxOutputFiles)) {
+      return Error{*config.svg_dir, 0,
+                   "expected at most " + std::to_string(io::kMaxOutputFiles - 1) + " drawings to write as files, found " +
+                       std::to_string(input.drawings.size()) + " (--top)"};
+    }
     std::error_code ec;
-    std::filesystem::create_directories(*config.svg_dir, ec);
+    made_svg_dir = std::filesystem::create_directories(*config.svg_dir, ec);
     if (ec) return Error{*config.svg_dir, 0, "cannot make the folder: " + ec.message()};
     for (const Drawing& d : input.drawings) {
       const std::string name = svg_file(*config.svg_dir, d.number);
-      if (Status s = write_file_atomically(name, standalone_svg(tables, *tables.find(d.number), d.svg))) return s;
+      if (Status s = io::write_output(name, standalone_svg(tables, *tables.find(d.number), d.svg))) return fail(*s);
       result.svgs.push_back(name);
     }
   }
   result.page = page_file(config.prefix);
-  if (Status s = write_file_atomically(result.page, page)) return s;
+  if (Status s = io::write_output(result.page, page)) return fail(*s);
+  if (Status s = transaction.commit()) return fail(*s);
   result.drawn = static_cast<int>(input.drawings.size());
   result.complexes = static_cast<int>(tables.complexes.size());
   return std::nullopt;

@@ -1,16 +1,7 @@
-// pairgrove-report on small hand-written runs: the page holds exactly the
-// complexes, members, edge styles and counts of the tables; malformed tables
-// and logs stop it with the file and line, and leave an earlier page as it was.
-//
-// The hand-made two-species run (9 vertices, 3 complexes). Species 0 proteins
-// A..H, species 1 proteins S..Z. Vertex C|Y and C|Z share C; E|U and F|U share U.
-//   complex 1 (A|W B|X C|Y C|Z): A|W-B|X both; A|W-C|Y species 0, shared
-//     neighbour in 1; B|X-C|Y species 1 only; C|Y-C|Z species 1, same protein
-//     in 0; B|X-C|Z species 0 only.
-//   complex 2 (A|W B|X D|V E|U F|U): A|W-B|X both; D|V-E|U both; D|V-A|W
-//     species 1, shared neighbour in 0; E|U-B|X species 0, shared neighbour in
-//     1; E|U-F|U species 0, same protein in 1.
-//   complex 3 (A|W D|V G|T H|S): G|T-H|S both; H|S-A|W species 0 only.
+// pairgrove-report on small hand-written runs (report_fixtures.h): the page
+// holds exactly the complexes, members, edge styles and counts of the tables;
+// malformed tables and logs stop it with the file and line, and leave an
+// earlier page as it was.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -25,104 +16,13 @@
 #include "report/report.h"
 #include "report/run_log.h"
 #include "report/tables.h"
+#include "report_fixtures.h"
 #include "support.h"
 #include "text.h"
 
 namespace {
 
-const char* const kComplexes =
-    "complex\tscore\tthreshold\tvertices\tspecies0_protein_count\tspecies0_interactions\tspecies0_proteins\t"
-    "species1_protein_count\tspecies1_interactions\tspecies1_proteins\tfamily\n"
-    "1\t50.500000\t30.000000\t4\t3\t3\tA,B,C\t4\t4\tW,X,Y,Z\t1\n"
-    "2\t40.250000\t35.000000\t5\t5\t4\tA,B,D,E,F\t4\t3\tU,V,W,X\t2\n"
-    "3\t31.125000\t30.000000\t4\t4\t2\tA,D,G,H\t4\t1\tS,T,V,W\t1\n";
-
-const char* const kNodes =
-    "name\tspecies0_protein\tspecies1_protein\tcomplexes\tbest_complex\tbest_score\n"
-    "A|W\tA\tW\t1,2,3\t1\t50.500000\n"
-    "B|X\tB\tX\t1,2\t1\t50.500000\n"
-    "C|Y\tC\tY\t1\t1\t50.500000\n"
-    "C|Z\tC\tZ\t1\t1\t50.500000\n"
-    "D|V\tD\tV\t2,3\t2\t40.250000\n"
-    "E|U\tE\tU\t2\t2\t40.250000\n"
-    "F|U\tF\tU\t2\t2\t40.250000\n"
-    "G|T\tG\tT\t3\t3\t31.125000\n"
-    "H|S\tH\tS\t3\t3\t31.125000\n";
-
-const char* const kEdges =
-    "source\ttarget\tcomplex\tspecies0_relation\tspecies0_confidence\tspecies1_relation\tspecies1_confidence\n"
-    "A|W\tB|X\t1\tinteraction\t0.9\tinteraction\t0.8\n"
-    "A|W\tC|Y\t1\tinteraction\t0.9\tshared neighbour\t\n"
-    "B|X\tC|Y\t1\tnone\t\tinteraction\t0.7\n"
-    "C|Y\tC|Z\t1\tsame protein\t\tinteraction\t0.9\n"
-    "B|X\tC|Z\t1\tinteraction\t0.5\tnone\t\n"
-    "A|W\tB|X\t2\tinteraction\t0.9\tinteraction\t0.8\n"
-    "D|V\tE|U\t2\tinteraction\t0.9\tinteraction\t0.9\n"
-    "D|V\tA|W\t2\tshared neighbour\t\tinteraction\t0.9\n"
-    "E|U\tB|X\t2\tinteraction\t0.6\tshared neighbour\t\n"
-    "E|U\tF|U\t2\tinteraction\t0.9\tsame protein\t\n"
-    "G|T\tH|S\t3\tinteraction\t0.9\tinteraction\t0.9\n"
-    "H|S\tA|W\t3\tinteraction\t0.9\tnone\t\n";
-
-// A full run's standard output for the same complexes (learned thresholds).
-const char* const kLog =
-    "Pairgrove v1.15\n"
-    "Params: data/toy out/toy beta=0.8 factor=2,2,-1 th=1e-07\n"
-    "STATUS: Reading data\n"
-    "Uniq homologs pairs = 12\n"
-    "40 interactions for species 0 on 20 genes\n"
-    "35 interactions for species 1 on 18 genes\n"
-    "Finished building graph on 99 edges, 11 vertices\n"
-    "NET_TH: 0 0 0 0 29.5 33.25 36 40 44 48 52 56 60 64 68 72.5 \n"
-    "17 interactions for species 0 on 20 genes\n"
-    "Finished building graph on 30 edges, 10 vertices\n"
-    "before filtering 7 sols\n"
-    "found 5 significant networks\n"
-    "found 3 filtered networks\n"
-    "Complex 1 score: 50.500000\n"
-    "Complex 2 score: 40.250000\n"
-    "Complex 3 score: 31.125000\n"
-    "STATUS: Finished\n";
-
-// The same complexes of a one-species run.
-const char* const kComplexes1 =
-    "complex\tscore\tthreshold\tvertices\tspecies0_protein_count\tspecies0_interactions\tspecies0_proteins\tfamily\n"
-    "1\t20.000000\t10.000000\t4\t4\t4\tP,Q,R,S\t1\n";
-const char* const kNodes1 =
-    "name\tspecies0_protein\tcomplexes\tbest_complex\tbest_score\n"
-    "P\tP\t1\t1\t20.000000\nQ\tQ\t1\t1\t20.000000\nR\tR\t1\t1\t20.000000\nS\tS\t1\t1\t20.000000\n";
-const char* const kEdges1 =
-    "source\ttarget\tcomplex\tspecies0_relation\tspecies0_confidence\n"
-    "P\tQ\t1\tinteraction\t0.9\nP\tR\t1\tinteraction\t0.9\nQ\tR\t1\tinteraction\t0.9\nR\tS\t1\tinteraction\t0.9\n";
-
-pgtest::RunResult run_report(const std::vector<std::string>& args, const std::string& cwd) {
-  return pgtest::run_program(PAIRGROVE_REPORT_EXE, args, cwd);
-}
-
-// The part of text from the first occurrence of start to the next end (inclusive).
-std::string between(const std::string& text, const std::string& start, const std::string& end) {
-  const std::size_t a = text.find(start);
-  if (a == std::string::npos) return "";
-  const std::size_t b = text.find(end, a);
-  return b == std::string::npos ? "" : text.substr(a, b + end.size() - a);
-}
-
-std::string figure(const std::string& page, int number) {
-  return between(page, "<figure class=\"complex\" id=\"complex-" + std::to_string(number) + "\"", "</figure>");
-}
-
-std::vector<std::string> files_in(const std::string& dir) {
-  std::vector<std::string> names;
-  if (DIR* d = opendir(dir.c_str())) {
-    while (dirent* e = readdir(d)) {
-      const std::string name = e->d_name;
-      if (name != "." && name != "..") names.push_back(name);
-    }
-    closedir(d);
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
+using namespace report_fixtures;
 
 class ReportRun : public ::testing::Test {
  protected:
@@ -322,14 +222,11 @@ struct ErrorCase {
   std::string message;  // after "pairgrove-report: error: "
 };
 
-std::string replace(std::string text, const std::string& from, const std::string& to) {
-  const std::size_t at = text.find(from);
-  EXPECT_NE(at, std::string::npos) << from;
-  if (at != std::string::npos) text.replace(at, from.size(), to);
-  return text;
-}
-
 TEST_F(ReportRun, MalformedInputsNameFileAndLineAndLeaveNoPage) {
+  std::string without_scores = kLog;
+  for (const char* line : {"Complex 1 score: 50.500000\n", "Complex 2 score: 40.250000\n", "Complex 3 score: 31.125000\n"}) {
+    without_scores = replace(without_scores, line, "");
+  }
   const std::string nodes_without_complexes =
       replace(kNodes, "name\tspecies0_protein\tspecies1_protein\tcomplexes", "name\tspecies0_protein\tspecies1_protein\tcomplex");
   const std::vector<ErrorCase> cases = {
@@ -368,7 +265,39 @@ TEST_F(ReportRun, MalformedInputsNameFileAndLineAndLeaveNoPage) {
        "run.txt:8: expected a number in the NET_TH line, found '3b'"},
       {"log of another run", kComplexes, kNodes, kEdges, {"--log", "run.txt"},
        replace(kLog, "Complex 2 score: 40.250000", "Complex 2 score: 41.000000"),
-       "run.txt:15: expected complex 2 to score 40.250000 as in the tables (a log of the same run), found 41.000000"},
+       "run.txt:17: expected complex 2 to score 40.250000 as in the tables (a log of the same run), found 41.000000"},
+      // The log of another run without complex lines: its Params line names
+      // another output, or its counts are not the tables'.
+      {"log of another output", kComplexes, kNodes, kEdges, {"--log", "run.txt"},
+       replace(without_scores, "out/run beta", "out/toy beta"),
+       "run.txt:2: expected the log of the run written to 'run' (-o), found the log of a run written to 'out/toy'"},
+      {"log of one species", kComplexes, kNodes, kEdges, {"--log", "run.txt"},
+       replace(without_scores, "factor=2,2,-1", "factor=2,-1,-1"),
+       "run.txt:2: expected the log of a run of 2 species as the tables hold, found the log of a run of 1"},
+      {"log with another count", kComplexes, kNodes, kEdges, {"--log", "run.txt"},
+       replace(without_scores, "found 3 filtered", "found 0 filtered"),
+       "run.txt:15: expected 3 filtered networks as the tables hold complexes (the log of the run that wrote the "
+       "tables), found 0"},
+      {"log with other proteins", kComplexes, kNodes, kEdges, {"--log", "run.txt"},
+       replace(without_scores, "species 1: 8 distinct", "species 1: 9 distinct"),
+       "run.txt:17: expected 8 distinct proteins of species 1 in complexes as the tables hold (the log of the run that "
+       "wrote the tables), found 9"},
+      {"log of an unfinished run", kComplexes, kNodes, kEdges, {"--log", "run.txt"},
+       std::string(kLog).substr(0, std::string(kLog).find("before filtering")),
+       "run.txt: expected the line 'found N filtered networks' of a finished run (the log of the run that wrote the "
+       "tables), found none"},
+      // Numbers that are not finite, in every reader.
+      {"nan score in the log", kComplexes, kNodes, kEdges, {"--log", "run.txt"},
+       replace(kLog, "Complex 2 score: 40.250000", "Complex 2 score: nan"),
+       "run.txt:17: expected a finite score in the line 'Complex N score: S', found nan"},
+      {"inf in NET_TH", kComplexes, kNodes, kEdges, {"--log", "run.txt"}, replace(kLog, " 36 ", " inf "),
+       "run.txt:8: expected a number in the NET_TH line, found 'inf'"},
+      {"nan score", replace(kComplexes, "40.250000", "nan"), kNodes, kEdges, {}, "",
+       "run-complexes.tsv:3: expected a finite number in column 'score', found 'nan'"},
+      {"infinite threshold", replace(kComplexes, "35.000000", "-inf"), kNodes, kEdges, {}, "",
+       "run-complexes.tsv:3: expected a finite number in column 'threshold', found '-inf'"},
+      {"nan confidence", kComplexes, kNodes, replace(kEdges, "\t0.7\n", "\tNaN\n"), {}, "",
+       "run-complex-edges.tsv:4: expected a finite number in column 'species1_confidence', found 'NaN'"},
       {"not a log", kComplexes, kNodes, kEdges, {"--log", "run.txt"}, "hello\nworld\n",
        "run.txt: expected the standard output of a pairgrove run (a line starting 'Params: '), found none in 2 lines"},
   };
@@ -402,8 +331,33 @@ TEST(ReportCommandLine, UsageErrorsAndHelp) {
   const pgtest::RunResult no_prefix = run_report({"--top", "3"}, dir.path());
   EXPECT_EQ(no_prefix.status, 2);
   EXPECT_NE(no_prefix.err.find("--output is required"), std::string::npos) << no_prefix.err;
-  const pgtest::RunResult bad_top = run_report({"-o", "x", "--top", "many"}, dir.path());
-  EXPECT_EQ(bad_top.status, 2);
+  // A value that is not a number, or a number out of range, says which.
+  const struct {
+    std::vector<std::string> args;
+    const char* message;
+  } bad_values[] = {
+      {{"--top", "many"}, "--top: expected a whole number of at least 0, found 'many' (not a number)"},
+      {{"--top", "-1"}, "--top: expected a whole number of at least 0, found -1 (out of range)"},
+      {{"--top", "2.5"}, "--top: expected a whole number of at least 0, found 2.5 (not a whole number)"},
+      {{"--top", "99999999999999999999"},
+       "--top: expected a whole number of at least 0, found 99999999999999999999 (out of range)"},
+      {{"--complex", "abc"}, "--complex: expected a whole number of at least 1, found 'abc' (not a number)"},
+      {{"--complex", "0"}, "--complex: expected a whole number of at least 1, found 0 (out of range)"},
+      {{"--complex", "1e3"}, "--complex: expected a whole number of at least 1, found 1e3 (not a whole number)"},
+  };
+  for (const auto& bad : bad_values) {
+    std::vector<std::string> args = {"-o", "x"};
+    args.insert(args.end(), bad.args.begin(), bad.args.end());
+    const pgtest::RunResult r = run_report(args, dir.path());
+    EXPECT_EQ(r.status, 2) << bad.message;
+    EXPECT_EQ(r.err, std::string("pairgrove-report: error: ") + bad.message +
+                         "\nRun with --help for more information.\n");
+  }
+  // --version alone.
+  const pgtest::RunResult version = run_report({"--version"}, dir.path());
+  EXPECT_EQ(version.status, 0) << version.err;
+  EXPECT_EQ(version.out, "pairgrove-report v1.15\n");
+  EXPECT_EQ(version.err, "");
   dir.write("x-complexes.tsv", kComplexes);
   dir.write("x-nodes.tsv", kNodes);
   dir.write("x-complex-edges.tsv", kEdges);
