@@ -18,9 +18,13 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "support.h"
 
 namespace report_fixtures {
+
+using Json = nlohmann::json;
 
 inline const char* const kComplexes =
     "complex\tscore\tthreshold\tvertices\tspecies0_protein_count\tspecies0_interactions\tspecies0_proteins\t"
@@ -109,6 +113,18 @@ inline std::string figure(const std::string& page, int number) {
   return between(page, "<figure class=\"complex\" id=\"complex-" + std::to_string(number) + "\"", "</figure>");
 }
 
+// The vertices of a drawing, by their data-v attributes.
+inline std::vector<std::string> drawn_vertices(const std::string& figure_html) {
+  std::vector<std::string> names;
+  const std::string key = "class=\"node vertex\" data-v=\"";
+  for (std::size_t at = figure_html.find(key); at != std::string::npos; at = figure_html.find(key, at + 1)) {
+    const std::size_t start = at + key.size();
+    names.push_back(figure_html.substr(start, figure_html.find('"', start) - start));
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 inline std::vector<std::string> files_in(const std::string& dir) {
   std::vector<std::string> names;
   if (DIR* d = opendir(dir.c_str())) {
@@ -127,6 +143,37 @@ inline std::string replace(std::string text, const std::string& from, const std:
   EXPECT_NE(at, std::string::npos) << from;
   if (at != std::string::npos) text.replace(at, from.size(), to);
   return text;
+}
+
+// The page's data: the JSON of its data element (null when there is none).
+inline Json page_data(const std::string& page) {
+  const std::string start = "<script type=\"application/json\" id=\"pairgrove-data\">";
+  const std::size_t a = page.find(start);
+  if (a == std::string::npos) return Json();
+  const std::size_t b = page.find("</script>", a);
+  std::string text = page.substr(a + start.size(), b - a - start.size());
+  for (std::size_t at = text.find("<\\/"); at != std::string::npos; at = text.find("<\\/", at)) text.erase(at + 1, 1);
+  return Json::parse(text);
+}
+
+// The proteins of a member list of the page's data: each protein is a number
+// in the species' dictionary, written with data["width"] letters of
+// 0-9, A-Z, a-z, '-', '_' (most significant first).
+inline std::vector<std::string> decoded_members(const Json& data, int species, const std::string& code) {
+  const std::string letters = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz-_";
+  const std::size_t width = data["width"].get<std::size_t>();
+  std::vector<std::string> ids;
+  for (std::size_t k = 0; k + width <= code.size(); k += width) {
+    std::size_t value = 0;
+    for (std::size_t j = 0; j < width; ++j) value = value * 64 + letters.find(code[k + j]);
+    ids.push_back(data["proteins"][static_cast<std::size_t>(species)][value][0].get<std::string>());
+  }
+  return ids;
+}
+
+// The figure with that HTML id ("complex-3", "selected-1").
+inline std::string figure_by_id(const std::string& page, const std::string& id) {
+  return between(page, "<figure class=\"complex\" id=\"" + id + "\"", "</figure>");
 }
 
 }  // namespace report_fixtures

@@ -59,7 +59,7 @@ TEST(ReportOutputs, SignalDuringTheWritesLeavesTheEarlierFilesAndNoTemporary) {
     write_earlier_report(dir);
     const std::vector<std::string> before = files_in(dir.path());
     const std::vector<std::string> svg_before = files_in(dir.file("svg"));
-    const pgtest::RunResult r = report_with_signal_at("write", n, {"-o", "run", "--svg-dir", "svg"}, dir.path());
+    const pgtest::RunResult r = report_with_signal_at("write", n, {"-o", "run", "--svg-dir", "svg", "--per-family", "0"}, dir.path());
     EXPECT_EQ(r.status, 128 + SIGTERM) << r.err;
     EXPECT_EQ(files_in(dir.path()), before);
     EXPECT_EQ(files_in(dir.file("svg")), svg_before);
@@ -77,7 +77,7 @@ TEST(ReportOutputs, SignalAmongTheRenamesLeavesNoTemporaryNorHalfAFile) {
   if (!have_strace()) GTEST_SKIP() << "strace is missing: the signal cannot be provoked";
   pgtest::TempDir reference;  // the files of an undisturbed run
   write_run(reference);
-  ASSERT_EQ(run_report({"-o", "run", "--svg-dir", "svg"}, reference.path()).status, 0);
+  ASSERT_EQ(run_report({"-o", "run", "--svg-dir", "svg", "--per-family", "0"}, reference.path()).status, 0);
   for (int k = 0; k < 8; ++k) {
     const std::string syscall = k < 4 ? "linkat" : "rename";
     const int n = k % 4 + 1;
@@ -87,7 +87,7 @@ TEST(ReportOutputs, SignalAmongTheRenamesLeavesNoTemporaryNorHalfAFile) {
     write_earlier_report(dir);
     const std::vector<std::string> before = files_in(dir.path());
     const std::vector<std::string> svg_before = files_in(dir.file("svg"));
-    const pgtest::RunResult r = report_with_signal_at(syscall, n, {"-o", "run", "--svg-dir", "svg"}, dir.path());
+    const pgtest::RunResult r = report_with_signal_at(syscall, n, {"-o", "run", "--svg-dir", "svg", "--per-family", "0"}, dir.path());
     EXPECT_EQ(r.status, 128 + SIGTERM) << r.err;
     EXPECT_EQ(files_in(dir.path()), before);
     EXPECT_EQ(files_in(dir.file("svg")), svg_before);

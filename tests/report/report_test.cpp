@@ -43,7 +43,8 @@ struct StyleCount {
 
 TEST_F(ReportRun, PageHoldsTheComplexesMembersEdgeStylesAndCounts) {
   write_run();
-  const pgtest::RunResult r = run_report({"-o", "run"}, dir_.path());
+  // --per-family 0: every complex drawn (complexes 1 and 3 are of one family).
+  const pgtest::RunResult r = run_report({"-o", "run", "--per-family", "0"}, dir_.path());
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "Wrote run-report.html: 3 complexes, 3 drawn\n");
   const std::string page = dir_.read("run-report.html");
@@ -52,18 +53,21 @@ TEST_F(ReportRun, PageHoldsTheComplexesMembersEdgeStylesAndCounts) {
   EXPECT_EQ(pgtest::occurrences(page, "<figure class=\"complex\""), 3);
   EXPECT_LT(page.find("id=\"complex-1\""), page.find("id=\"complex-2\""));
   EXPECT_LT(page.find("id=\"complex-2\""), page.find("id=\"complex-3\""));
+  EXPECT_NE(page.find("<h2>All 3 complexes</h2>"), std::string::npos);
   const std::vector<std::vector<std::string>> vertices = {
       {"A|W", "B|X", "C|Y", "C|Z"}, {"A|W", "B|X", "D|V", "E|U", "F|U"}, {"A|W", "D|V", "G|T", "H|S"}};
   for (int n = 1; n <= 3; ++n) {
     SCOPED_TRACE(n);
     const std::string f = figure(page, n);
     ASSERT_FALSE(f.empty());
-    EXPECT_EQ(pgtest::occurrences(f, "class=\"node vertex\""), static_cast<int>(vertices[n - 1].size()));
-    for (const std::string& v : vertices[n - 1]) EXPECT_EQ(pgtest::occurrences(f, "<title>" + v + "</title>"), 1) << v;
+    EXPECT_EQ(drawn_vertices(f), vertices[static_cast<std::size_t>(n - 1)]);
   }
-  // Each label holds both proteins in their species' colours.
-  EXPECT_EQ(pgtest::occurrences(figure(page, 1), "fill=\"#d55e00\">C</text>"), 2);
-  EXPECT_EQ(pgtest::occurrences(figure(page, 1), "fill=\"#0072b2\">Z</text>"), 1);
+  // Each box holds both proteins, each in its species' colour; hovering it
+  // names the vertex and its complexes.
+  EXPECT_EQ(pgtest::occurrences(figure(page, 1), "class=\"s0\">C</text>"), 2);
+  EXPECT_EQ(pgtest::occurrences(figure(page, 1), "class=\"s1\">Z</text>"), 1);
+  EXPECT_NE(figure(page, 2).find("<title>species 0: A\nspecies 1: W\nvertex A|W, in complexes 1, 2, 3</title>"),
+            std::string::npos);
 
   const StyleCount styles[] = {
       {1, "conserved", 1}, {1, "neighbour0", 1}, {1, "only1", 1}, {1, "same1", 1}, {1, "only0", 1},
@@ -79,33 +83,41 @@ TEST_F(ReportRun, PageHoldsTheComplexesMembersEdgeStylesAndCounts) {
         "<span class=\"kind_" + std::string(s.kind) + "\" data-count=\"" + std::to_string(s.edges) + "\">";
     EXPECT_EQ(pgtest::occurrences(f, counted), s.edges > 0 ? 1 : 0);
   }
-  // Styles: conserved dark and thick, species 1 only in species 1's colour.
-  const std::string conserved = between(figure(page, 1), "class=\"edge rel_conserved\"", "</g>");
-  EXPECT_NE(conserved.find("stroke=\"#2b2b2b\""), std::string::npos) << conserved;
-  EXPECT_NE(conserved.find("stroke-width=\"2.6\""), std::string::npos) << conserved;
-  const std::string only1 = between(figure(page, 1), "class=\"edge rel_only1\"", "</g>");
-  EXPECT_NE(only1.find("stroke=\"#0072b2\""), std::string::npos) << only1;
-  const std::string neighbour0 = between(figure(page, 1), "class=\"edge rel_neighbour0\"", "</g>");
-  EXPECT_NE(neighbour0.find("stroke=\"#d55e00\""), std::string::npos) << neighbour0;
-  EXPECT_NE(neighbour0.find("stroke-dasharray=\"5,2\""), std::string::npos) << neighbour0;
+  // Styles: conserved dark and thick, species 1 only in species 1's colour,
+  // a shared neighbour dashed, the same protein dotted.
+  for (const char* rule : {".rel_conserved{stroke:#2b2b2b;stroke-width:2.6}", ".rel_only1{stroke:#0072B2;stroke-width:1.4}",
+                           ".rel_neighbour0{stroke:#D55E00;stroke-width:1.4;stroke-dasharray:5,2}",
+                           ".rel_same1{stroke:#0072B2;stroke-width:2.0;stroke-dasharray:1,5}", ".s0{fill:#D55E00}"}) {
+    EXPECT_NE(between(page, "<style>", "</style>").find(rule), std::string::npos) << rule;
+  }
   // Hovering an edge names both relations and the listed confidences.
-  EXPECT_NE(figure(page, 1).find("<a><title>species 0: B &#45; C interaction (confidence 0.5); species 1: X &#45; Z "
+  EXPECT_NE(figure(page, 1).find("<title>species 0: B \u2013 C interaction (confidence 0.5)\nspecies 1: X \u2013 Z "
                                  "none</title>"),
             std::string::npos);
-  EXPECT_NE(figure(page, 1).find("<a><title>species 0: C &#45; C same protein; species 1: Y &#45; Z interaction "
+  EXPECT_NE(figure(page, 1).find("<title>species 0: C same protein\nspecies 1: Y \u2013 Z interaction "
                                  "(confidence 0.9)</title>"),
             std::string::npos);
-  EXPECT_EQ(page.find("xlink:title"), std::string::npos);
-  const std::string same1 = between(figure(page, 1), "class=\"edge rel_same1\"", "</g>");
-  EXPECT_NE(same1.find("stroke-dasharray=\"1,5\""), std::string::npos) << same1;
 
-  // The table: every complex, its members, its link to the drawing.
-  const std::string table = between(page, "<table id=\"complex-table\"", "</table>");
-  EXPECT_EQ(pgtest::occurrences(table, "<tr id=\"row-"), 3);
-  EXPECT_NE(table.find("<td class=\"p\">A, B, D, E, F</td><td class=\"p\">U, V, W, X</td>"), std::string::npos);
-  EXPECT_NE(table.find("<a href=\"#complex-3\">3</a>"), std::string::npos);
-  EXPECT_NE(table.find("<td class=\"n\" data-v=\"20.500000\">+20.50</td>"), std::string::npos);
-  EXPECT_NE(table.find("<td class=\"n\" data-v=\"5.250000\">+5.25</td>"), std::string::npos);
+  // The table's data: every complex with its numbers and members; the
+  // drawn ones are linked.
+  const Json data = page_data(page);
+  ASSERT_TRUE(data.is_object());
+  ASSERT_EQ(data["complexes"].size(), 3u);
+  const Json& second = data["complexes"][1];
+  EXPECT_EQ(second[0], 2);
+  EXPECT_DOUBLE_EQ(second[1].get<double>(), 40.25);
+  EXPECT_DOUBLE_EQ(second[2].get<double>(), 35.0);
+  EXPECT_EQ(second[3], 5);
+  EXPECT_TRUE(second[4].is_null());  // no p-value column
+  EXPECT_EQ(second[6], 2);           // family
+  EXPECT_EQ(second[7], 4);           // species 0 interactions
+  EXPECT_EQ(decoded_members(data, 0, second[8]), (std::vector<std::string>{"A", "B", "D", "E", "F"}));
+  EXPECT_EQ(second[9], 3);
+  EXPECT_EQ(decoded_members(data, 1, second[10]), (std::vector<std::string>{"U", "V", "W", "X"}));
+  EXPECT_EQ(data["drawn"]["complexes"], Json::array({1, 2, 3}));
+  EXPECT_EQ(data["species"], Json::array({"species 0", "species 1"}));
+  EXPECT_TRUE(data["selected"].is_null());
+  EXPECT_NE(page.find("<div class=\"table-wrap\" id=\"complex-table\"></div>"), std::string::npos);
 
   // The summary cards: 3 complexes, families 1 and 2, 9 vertices, 8 proteins
   // per species (A-H, S-Z), 12 edge rows.
@@ -135,6 +147,36 @@ TEST_F(ReportRun, PageHoldsTheComplexesMembersEdgeStylesAndCounts) {
   EXPECT_EQ(page.find("href=\"http"), std::string::npos);
 }
 
+// By default one complex of each family is drawn: complexes 1 and 2 (family
+// 1 and 2); complex 3, of family 1, only in the table.
+TEST_F(ReportRun, OneDrawingPerFamilyUnlessAsked) {
+  write_run();
+  const struct {
+    std::vector<std::string> args;
+    std::vector<int> drawn;
+    const char* title;
+  } cases[] = {
+      {{}, {1, 2}, "The best complex of each family"},
+      {{"--top", "1"}, {1}, "The best complex of each family"},
+      {{"--per-family", "2"}, {1, 2, 3}, "All 3 complexes"},
+      {{"--per-family", "0", "--top", "2"}, {1, 2}, "The 2 best complexes"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"-o", "run"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const pgtest::RunResult r = run_report(args, dir_.path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string page = dir_.read("run-report.html");
+    std::vector<int> drawn;
+    for (int n = 1; n <= 3; ++n) {
+      if (!figure(page, n).empty()) drawn.push_back(n);
+    }
+    EXPECT_EQ(drawn, c.drawn) << c.title;
+    EXPECT_NE(page.find(std::string("<h2>") + c.title + "</h2>"), std::string::npos) << c.title;
+    EXPECT_EQ(page_data(page)["drawn"]["complexes"], Json(c.drawn)) << c.title;
+  }
+}
+
 TEST_F(ReportRun, LogAddsTheLearnedThresholdsAndCounts) {
   write_run();
   dir_.write("run.txt", kLog);
@@ -161,11 +203,11 @@ TEST_F(ReportRun, LogAddsTheLearnedThresholdsAndCounts) {
     EXPECT_NE(summary.find(fact), std::string::npos) << fact;
   }
   EXPECT_NE(summary.find("learned"), std::string::npos);
-  // --top 1: one drawing; the other rows are not linked.
+  // --top 1: one drawing, and the table links that one alone.
   EXPECT_EQ(pgtest::occurrences(page, "<figure class=\"complex\""), 1);
   EXPECT_FALSE(figure(page, 1).empty());
   EXPECT_EQ(page.find("href=\"#complex-2\""), std::string::npos);
-  EXPECT_NE(page.find("<tr id=\"row-2\"><td class=\"n\" data-v=\"2\">2</td>"), std::string::npos);
+  EXPECT_EQ(page_data(page)["drawn"]["complexes"], Json::array({1}));
 }
 
 TEST_F(ReportRun, OneComplexAndSvgFiles) {
@@ -178,10 +220,14 @@ TEST_F(ReportRun, OneComplexAndSvgFiles) {
   EXPECT_EQ(files_in(dir_.file("svg")), std::vector<std::string>{"complex-2.svg"});
   const std::string svg = dir_.read("svg/complex-2.svg");
   EXPECT_EQ(svg.rfind("<?xml", 0), 0u);
-  EXPECT_EQ(pgtest::occurrences(svg, "class=\"node vertex\""), 5);
-  EXPECT_EQ(pgtest::occurrences(svg, "class=\"edge rel_conserved\""), 2);
+  const std::string drawing = between(svg, "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"drawing-svg\"", "</svg>");
+  EXPECT_EQ(pgtest::occurrences(drawing, "class=\"node vertex\""), 5);
+  EXPECT_EQ(pgtest::occurrences(drawing, "class=\"edge rel_conserved\""), 2);
   EXPECT_NE(svg.find("Complex 2: score 40.25 (threshold 35.00), 5 vertices, family 2"), std::string::npos);
   EXPECT_NE(svg.find("class=\"legend_same0\""), std::string::npos);
+  // Its styles travel with it.
+  EXPECT_NE(svg.find("<style>"), std::string::npos);
+  EXPECT_NE(svg.find(".rel_conserved{stroke:#2b2b2b;stroke-width:2.6}"), std::string::npos);
 
   const pgtest::RunResult missing = run_report({"-o", "run", "--complex", "4"}, dir_.path());
   EXPECT_EQ(missing.status, 1);
@@ -196,8 +242,11 @@ TEST_F(ReportRun, OneSpeciesRunHasNoSpeciesOneColumns) {
   const std::string page = dir_.read("run-report.html");
   EXPECT_EQ(page.find("species 1"), std::string::npos);
   EXPECT_EQ(pgtest::occurrences(figure(page, 1), "class=\"edge rel_single\""), 4);
-  EXPECT_EQ(pgtest::occurrences(figure(page, 1), "class=\"node vertex\""), 4);
-  EXPECT_NE(page.find("<td class=\"p\">P, Q, R, S</td></tr>"), std::string::npos);
+  EXPECT_EQ(drawn_vertices(figure(page, 1)), (std::vector<std::string>{"P", "Q", "R", "S"}));
+  const Json data = page_data(page);
+  EXPECT_EQ(data["species"], Json::array({"species 0"}));
+  EXPECT_EQ(data["complexes"][0].size(), 9u);  // 7 columns, then the interactions and members of species 0
+  EXPECT_EQ(decoded_members(data, 0, data["complexes"][0][8]), (std::vector<std::string>{"P", "Q", "R", "S"}));
 }
 
 TEST_F(ReportRun, RunWithoutComplexes) {
@@ -208,7 +257,7 @@ TEST_F(ReportRun, RunWithoutComplexes) {
   EXPECT_EQ(r.out, "Wrote run-report.html: 0 complexes, 0 drawn\n");
   const std::string page = dir_.read("run-report.html");
   EXPECT_EQ(pgtest::occurrences(page, "<figure"), 0);
-  EXPECT_EQ(pgtest::occurrences(page, "<tr id=\"row-"), 0);
+  EXPECT_EQ(page_data(page)["complexes"], Json::array());
   EXPECT_EQ(pgtest::occurrences(page, "<circle class=\"point"), 0);
   EXPECT_NE(page.find("<b>0</b><span>complexes reported"), std::string::npos);
   EXPECT_NE(page.find("No complex to draw."), std::string::npos);
@@ -246,7 +295,7 @@ TEST_F(ReportRun, MalformedInputsNameFileAndLineAndLeaveNoPage) {
        "run-complex-edges.tsv: cannot read: No such file or directory"},
       {"unknown complex in nodes", kComplexes, replace(kNodes, "G|T\tG\tT\t3", "G|T\tG\tT\t3,7"), kEdges, {}, "",
        "run-nodes.tsv:9: expected complex numbers of run-complexes.tsv, found complex 7"},
-      {"vertex count", kComplexes, replace(kNodes, "H|S\tH\tS\t3\t", "H|S\tH\tS\t2\t"), kEdges, {}, "",
+      {"vertex count", kComplexes, replace(kNodes, "H|S\tH\tS\t3\t3\t", "H|S\tH\tS\t2\t2\t"), kEdges, {}, "",
        "run-complexes.tsv:3: expected complex 2 to have its 5 vertices in run-nodes.tsv, found 6"},
       {"unknown vertex", kComplexes, kNodes, replace(kEdges, "G|T\tH|S", "G|T\tH|Q"), {}, "",
        "run-complex-edges.tsv:12: expected a vertex of run-nodes.tsv in column 'target', found 'H|Q'"},
