@@ -369,7 +369,7 @@ std::string page_script() {
   input.addEventListener('keydown', function (e) { if (e.key === 'Enter') { clearTimeout(pending); search(); } });
   followHash();
   document.documentElement.setAttribute('data-ready', '1');
-  window.pairgrove = { complexTable: complexTable, selectedTable: selectedTable, search: search, input: input };
+  window.pairgrove = { data: data, complexTable: complexTable, selectedTable: selectedTable, search: search, input: input };
 })();
 )";
 }
