@@ -36,7 +36,7 @@ td.n{white-space:nowrap}
 .facts td{max-width:560px}
 .note{color:var(--muted);font-size:13px;margin:6px 0}
 .grid{display:grid;grid-template-columns:repeat(auto-fill,minmax(520px,1fr));gap:16px}
-figure{margin:0;border:1px solid var(--line);border-radius:6px;padding:10px 12px;scroll-margin-top:110px}
+figure{margin:0;border:1px solid var(--line);border-radius:6px;padding:10px 12px;scroll-margin-top:110px;content-visibility:auto;contain-intrinsic-size:auto 700px}
 figure:target,figure.hit{outline:3px solid #f2c14e}
 figcaption{font-size:14px;margin-bottom:4px}
 .drawing{overflow-x:auto}
