@@ -27,8 +27,15 @@ double tenth(double value) { return std::round(value * 10.0) / 10.0; }
 CytoscapeNetwork cytoscape_network(const std::string& title, const RunTables& tables, const ProteinNames& names,
                                    const std::vector<const Figure*>& parts) {
   CytoscapeNetwork network;
-  json nodes = json::array();
-  json edges = json::array();
+  // Each element is made and written by the JSON library, then appended to
+  // its list as text: a network of all complexes of a full run (100,000
+  // nodes) would take ten times its size as one document in memory.
+  std::string nodes;
+  std::string edges;
+  auto append = [](std::string& list, const json& element) {
+    list += list.empty() ? "" : ",";
+    list += element.dump(-1, ' ', false, json::error_handler_t::replace);
+  };
   double x0 = 0.0;
   double y0 = 0.0;
   double row_height = 0.0;
@@ -59,7 +66,7 @@ CytoscapeNetwork cytoscape_network(const std::string& title, const RunTables& ta
       data["complexes"] = node.complexes;
       data["best_complex"] = node.best_complex;
       data["best_score"] = node.best_score;
-      nodes.push_back({{"data", data}, {"position", {{"x", tenth(x0 + v.x)}, {"y", tenth(y0 + v.y)}}}});
+      append(nodes, {{"data", data}, {"position", {{"x", tenth(x0 + v.x)}, {"y", tenth(y0 + v.y)}}}});
       ++network.nodes;
     }
     for (int e : layout.edges) {
@@ -79,7 +86,7 @@ CytoscapeNetwork cytoscape_network(const std::string& title, const RunTables& ta
           data[io::species_column(l, "confidence")] = io::to_number(edge.confidence[l]).value_or(0.0);
         }
       }
-      edges.push_back({{"data", data}});
+      append(edges, {{"data", data}});
       ++network.edges;
     }
     x0 += layout.width + kGap;
@@ -92,8 +99,13 @@ CytoscapeNetwork cytoscape_network(const std::string& title, const RunTables& ta
                          {"generated_by", std::string("pairgrove-report ") + pg::kVersion},
                          {"target_cytoscapejs_version", "~2.1"},
                          {"data", {{"name", title}, {"shared_name", title}, {"species", species}}},
-                         {"elements", {{"nodes", nodes}, {"edges", edges}}}};
-  network.json = document.dump(-1, ' ', false, json::error_handler_t::replace) + "\n";
+                         {"elements", {{"nodes", json::array()}, {"edges", json::array()}}}};
+  // The document with its two empty lists, cut where the lists' elements go.
+  const std::string text = document.dump(-1, ' ', false, json::error_handler_t::replace);
+  const std::string empty_lists = "\"nodes\":[],\"edges\":[]";
+  const std::size_t at = text.rfind(empty_lists);
+  network.pieces = {text.substr(0, at) + "\"nodes\":[", std::move(nodes), "],\"edges\":[", std::move(edges),
+                    "]" + text.substr(at + empty_lists.size()) + "\n"};
   return network;
 }
 

@@ -16,7 +16,7 @@
 namespace report {
 
 struct CytoscapeNetwork {
-  std::string json;
+  std::vector<std::string> pieces;  // the JSON text, in pieces to write one after the other
   int parts = 0;
   int nodes = 0;
   int edges = 0;

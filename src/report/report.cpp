@@ -1,5 +1,6 @@
 #include "report/report.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <system_error>
@@ -213,7 +214,10 @@ Status make_report(const ReportConfig& config, ReportResult& result) {
   if (config.cytoscape) {
     const CytoscapeNetwork network = cytoscape_network(network_title, tables, names, parts);
     result.cytoscape = cytoscape_file(config.prefix);
-    if (Status s = io::write_output(result.cytoscape, network.json)) return fail(*s);
+    io::OutputFile file;
+    if (Status s = file.open(result.cytoscape)) return fail(*s);
+    for (const std::string& piece : network.pieces) std::fwrite(piece.data(), 1, piece.size(), file.get());
+    if (Status s = file.close()) return fail(*s);
     result.cytoscape_complexes = network.parts;
     result.cytoscape_nodes = network.nodes;
     result.cytoscape_edges = network.edges;
