@@ -16,7 +16,7 @@ namespace {
 // The transaction's files. A signal handler must find the named temporary
 // files to remove them, so this table is the process's own (one transaction
 // per process); only one thread opens, closes and commits outputs.
-constexpr int kMaxPending = 16;
+constexpr int kMaxPending = kMaxOutputFiles;
 
 struct Pending {
   std::string target;  // where the file goes: the output path, symbolic links followed
@@ -191,6 +191,20 @@ OutputTransaction::~OutputTransaction() {
 }
 
 FileStatus OutputTransaction::commit() {
+  // SIGINT, SIGTERM and SIGHUP wait while the set is put in place (and a
+  // temporary name exists between a link and its rename): a run changes none
+  // of its files or all of them. SIGKILL cannot be held back: a kill among
+  // the renames leaves some files new and the others as they were.
+  struct HeldSignals {
+    sigset_t previous;
+    HeldSignals() {
+      sigset_t held;
+      sigemptyset(&held);
+      for (int signal : kSignals) sigaddset(&held, signal);
+      ::sigprocmask(SIG_BLOCK, &held, &previous);
+    }
+    ~HeldSignals() { ::sigprocmask(SIG_SETMASK, &previous, nullptr); }
+  } held;
   for (int k = 0; k < g_temp_count; ++k) {
     Pending& entry = g_pending[k];
     if (!entry.closed) continue;

@@ -26,6 +26,10 @@
 
 namespace pg::io {
 
+// The most files one transaction holds; a program that writes more must say
+// so before it starts writing (past it, files are written in place).
+inline constexpr int kMaxOutputFiles = 4096;
+
 class OutputFile {
  public:
   OutputFile() = default;

@@ -28,6 +28,9 @@ Status read_complexes(const Table& table, RunTables& tables, std::vector<long>& 
   for (int l = 0; l < tables.species; ++l) {
     for (const char* what : {"protein_count", "interactions", "proteins"}) columns.push_back(species_column(l, what));
   }
+  for (const char* optional : {"p_value", "q_value"}) {
+    if (table.has(optional)) columns.emplace_back(optional);
+  }
   io::ColumnPlaces place;
   if (Status s = table.locate(columns, place)) return s;
   std::map<int, long> seen;
@@ -40,6 +43,17 @@ Status read_complexes(const Table& table, RunTables& tables, std::vector<long>& 
     if (Status s = r.number("threshold", c.threshold)) return s;
     if (Status s = r.integer("vertices", 1, c.vertices)) return s;
     if (Status s = r.integer("family", 1, c.family)) return s;
+    for (auto [column, value] : {std::pair{"p_value", &c.p_value}, std::pair{"q_value", &c.q_value}}) {
+      if (!table.has(column)) continue;
+      double v = 0.0;
+      bool present = false;
+      if (Status s = r.optional_number(column, v, present)) return s;
+      if (present && (v < 0.0 || v > 1.0)) {
+        return r.error("expected a probability (0 to 1) in column '" + std::string(column) + "', found " +
+                       io::quoted(r.text(column)));
+      }
+      if (present) *value = v;
+    }
     for (int l = 0; l < tables.species; ++l) {
       if (Status s = r.integer(species_column(l, "protein_count"), 0, c.protein_count[l])) return s;
       if (Status s = r.integer(species_column(l, "interactions"), 0, c.interactions[l])) return s;
@@ -66,8 +80,15 @@ Status read_complexes(const Table& table, RunTables& tables, std::vector<long>& 
 
 Status read_nodes(const Table& table, const std::string& complexes_name, RunTables& tables,
                   std::unordered_map<std::string, int>& index) {
-  std::vector<std::string> columns = {"name", "complexes"};
-  for (int l = 0; l < tables.species; ++l) columns.push_back(species_column(l, "protein"));
+  std::vector<std::string> columns = {"name", "complexes", "best_complex", "best_score"};
+  std::vector<std::string> label_columns;
+  for (int l = 0; l < tables.species; ++l) {
+    columns.push_back(species_column(l, "protein"));
+    for (const char* what : {"symbol", "description"}) {
+      if (table.has(species_column(l, what))) label_columns.push_back(species_column(l, what));
+    }
+  }
+  columns.insert(columns.end(), label_columns.begin(), label_columns.end());
   io::ColumnPlaces place;
   if (Status s = table.locate(columns, place)) return s;
   if (tables.species == 1 && table.has("species1_protein")) {
@@ -84,10 +105,22 @@ Status read_nodes(const Table& table, const std::string& complexes_name, RunTabl
       if (Status s = r.word(species_column(l, "protein"), node.proteins[l])) return s;
     }
     if (Status s = r.numbers("complexes", node.complexes)) return s;
+    if (Status s = r.integer("best_complex", 1, node.best_complex)) return s;
+    if (Status s = r.number("best_score", node.best_score)) return s;
+    for (int l = 0; l < tables.species; ++l) {
+      if (place.count(species_column(l, "symbol")) > 0) node.symbols[l] = std::string(r.text(species_column(l, "symbol")));
+      if (place.count(species_column(l, "description")) > 0) {
+        node.descriptions[l] = std::string(r.text(species_column(l, "description")));
+      }
+    }
     for (int number : node.complexes) {
       if (tables.find(number) == nullptr) {
         return r.error("expected complex numbers of " + complexes_name + ", found complex " + std::to_string(number));
       }
+    }
+    if (std::find(node.complexes.begin(), node.complexes.end(), node.best_complex) == node.complexes.end()) {
+      return r.error("expected one of the vertex's complexes in column 'best_complex', found " +
+                     std::to_string(node.best_complex));
     }
     const int k = static_cast<int>(tables.nodes.size());
     if (!index.emplace(node.name, k).second) {
@@ -206,7 +239,11 @@ Status parse_tables(const std::string& complexes_name, const std::string& comple
                        " vertices in " + nodes_name + ", found " + std::to_string(c.members.size())};
     }
   }
-  return read_edges(Table(edges_name, edges_text), nodes_name, tables, index);
+  if (Status s = read_edges(Table(edges_name, edges_text), nodes_name, tables, index)) return s;
+  for (std::size_t e = 0; e < tables.edges.size(); ++e) {
+    tables.complexes[by_number.at(tables.edges[e].complex)].edges.push_back(static_cast<int>(e));
+  }
+  return std::nullopt;
 }
 
 Status read_tables(const std::string& prefix, RunTables& tables) {
