@@ -273,8 +273,8 @@ void Example::check_significance() {
 // threshold, p and q and family; its members are members of the complex and
 // its proteins theirs; its density is the listed pairs among its proteins
 // (counted here from the input files) over the possible ones; no two cores
-// share 0.2 of their proteins or more (the default); the ranking by score
-// over threshold; a core below the default density 0.7 has 3 members.
+// share 0.15 of their proteins or more (the default); the ranking by score
+// over threshold; a core below the default density 0.8 has 3 members.
 void Example::check_selected(const std::string& run, int species, bool full) {
   std::set<std::pair<std::string, std::string>> listed[2];
   for (int l = 0; l < species; ++l) {
@@ -331,13 +331,13 @@ void Example::check_selected(const std::string& run, int species, bool full) {
     }
     const double density = static_cast<double>(found) / static_cast<double>(possible);
     EXPECT_NEAR(std::stod(row[7]), density, 1e-5) << k;
-    if (density < 0.7) {
+    if (density < 0.8) {
       EXPECT_EQ(core.size(), 3u) << k;
     }
     for (const auto& other : kept) {
       std::size_t both = 0;
       for (const auto& protein : tagged) both += other.count(protein);
-      EXPECT_LT(static_cast<double>(both) / static_cast<double>(tagged.size() + other.size() - both), 0.2) << k;
+      EXPECT_LT(static_cast<double>(both) / static_cast<double>(tagged.size() + other.size() - both), 0.15) << k;
     }
     kept.push_back(tagged);
   }

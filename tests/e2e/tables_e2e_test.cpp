@@ -223,8 +223,8 @@ TEST(TablesRun, TwoSpeciesRelationsSharedProteinAndARepeatedPair) {
 // listed of 36 + 45 pairs. Inside per member: ai|bi for i < 4 4 + 5, a4|b4 8 + 9,
 // a5|b5 .. a8|b8 4 + 4, a4|b9 8 + 5: of the tied four, a8|b8 sorts last and
 // goes (37/64 left); then a7|b7 (3 + 3; 31/49), then a6|b6 (2 + 2): 11 + 16 of
-// 15 + 21 = 0.75 reaches 0.7. Above 0.75, a5|b5 (1 + 1) goes too: 10 + 15 of
-// 10 + 15.
+// 15 + 21 = 0.75 reaches 0.7. Above 0.75 (the default 0.8), a5|b5 (1 + 1) goes
+// too: 10 + 15 of 10 + 15.
 TEST(TablesRun, SelectedCoreOfTwoSpeciesTrimmedByPooledDensity) {
   TempDir dir;
   std::string b_links;
@@ -236,8 +236,8 @@ TEST(TablesRun, SelectedCoreOfTwoSpeciesTrimmedByPooledDensity) {
   std::string blast;
   for (int i = 0; i < 9; ++i) blast += numbered("a", i) + " " + numbered("b", i) + " 1e-50\n";
   dir.write("t_blast", blast + "a4 b9 1e-40\n");
-  auto standard = run_tool({"-d", "-i", "t", "-o", "out"}, dir.path());
-  auto tight = run_tool({"-d", "-i", "t", "-o", "tight", "--core-density", "0.8"}, dir.path());
+  auto standard = run_tool({"-d", "-i", "t", "-o", "out", "--core-density", "0.7"}, dir.path());
+  auto tight = run_tool({"-d", "-i", "t", "-o", "tight"}, dir.path());
   ASSERT_EQ(standard.status, 0);
   ASSERT_EQ(tight.status, 0);
   const std::string score = printed_score(standard.out, 1);
