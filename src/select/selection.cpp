@@ -12,60 +12,56 @@ namespace {
 // The members' distinct proteins of every species, whether each pair of them
 // is listed, and how many live members hold each: the core is measured and
 // trimmed on these, without asking the networks again.
-struct ProteinTables {
-  int ks = 0;
-  std::array<std::vector<int>, kSpeciesSlots> proteins;              // distinct, ascending
-  std::array<std::vector<char>, kSpeciesSlots> listed;               // n x n per species
-  std::array<std::vector<int>, kSpeciesSlots> holders;               // live members per protein
-  std::vector<std::array<int, kSpeciesSlots>> slot;                  // member -> protein position
-
-  ProteinTables(const std::vector<CoreMember>& members, int species, const ListedPair& is_listed) : ks(species) {
-    slot.resize(members.size());
-    for (int l = 0; l < ks; ++l) {
-      std::vector<int>& list = proteins[static_cast<std::size_t>(l)];
-      for (const CoreMember& m : members) list.push_back(m.protein[static_cast<std::size_t>(l)]);
+class ProteinTables {
+ public:
+  ProteinTables(const std::vector<CoreMember>& members, int ks, const ListedPair& is_listed)
+      : ks_(ks), slot_(members.size()) {
+    for (std::size_t l = 0; l < static_cast<std::size_t>(ks_); ++l) {
+      std::vector<int>& list = proteins_[l];
+      for (const CoreMember& m : members) list.push_back(m.protein[l]);
       std::sort(list.begin(), list.end());
       list.erase(std::unique(list.begin(), list.end()), list.end());
       const std::size_t n = list.size();
-      std::vector<char>& pairs = listed[static_cast<std::size_t>(l)];
-      pairs.assign(n * n, 0);
+      listed_[l].assign(n * n, 0);
       for (std::size_t x = 0; x < n; ++x) {
         for (std::size_t y = x + 1; y < n; ++y) {
-          const char both = is_listed(l, list[x], list[y]) ? 1 : 0;
-          pairs[x * n + y] = both;
-          pairs[y * n + x] = both;
+          const char both = is_listed(static_cast<int>(l), list[x], list[y]) ? 1 : 0;
+          listed_[l][x * n + y] = both;
+          listed_[l][y * n + x] = both;
         }
       }
-      holders[static_cast<std::size_t>(l)].assign(n, 0);
+      holders_[l].assign(n, 0);
       for (std::size_t k = 0; k < members.size(); ++k) {
-        const auto at = std::lower_bound(list.begin(), list.end(), members[k].protein[static_cast<std::size_t>(l)]);
-        slot[k][static_cast<std::size_t>(l)] = static_cast<int>(at - list.begin());
-        ++holders[static_cast<std::size_t>(l)][static_cast<std::size_t>(slot[k][static_cast<std::size_t>(l)])];
+        slot_[k][l] = static_cast<std::size_t>(std::lower_bound(list.begin(), list.end(), members[k].protein[l]) -
+                                               list.begin());
+        ++holders_[l][slot_[k][l]];
       }
     }
   }
 
-  std::size_t count(int l) const { return proteins[static_cast<std::size_t>(l)].size(); }
-  bool live(int l, std::size_t x) const { return holders[static_cast<std::size_t>(l)][x] > 0; }
-  bool pair(int l, std::size_t x, std::size_t y) const {
-    return listed[static_cast<std::size_t>(l)][x * count(l) + y] != 0;
-  }
-
-  // The live proteins of species l that protein x is listed with.
-  int partners(int l, std::size_t x) const {
+  // The proteins of the live members that member k's proteins are listed
+  // with, summed over the species.
+  int inside(std::size_t k) const {
     int found = 0;
-    for (std::size_t y = 0; y < count(l); ++y) found += live(l, y) && pair(l, x, y) ? 1 : 0;
+    for (std::size_t l = 0; l < static_cast<std::size_t>(ks_); ++l) {
+      for (std::size_t y = 0; y < proteins_[l].size(); ++y) found += live(l, y) && pair(l, slot_[k][l], y) ? 1 : 0;
+    }
     return found;
   }
 
+  // Member k leaves: its proteins stay while another live member holds them.
+  void remove(std::size_t k) {
+    for (std::size_t l = 0; l < static_cast<std::size_t>(ks_); ++l) --holders_[l][slot_[k][l]];
+  }
+
   // Listed and possible pairs among the live proteins of species l.
-  std::pair<long, long> pairs(int l) const {
+  std::pair<long, long> pairs(std::size_t l) const {
     long listed_pairs = 0;
     long present = 0;
-    for (std::size_t x = 0; x < count(l); ++x) {
+    for (std::size_t x = 0; x < proteins_[l].size(); ++x) {
       if (!live(l, x)) continue;
       ++present;
-      for (std::size_t y = x + 1; y < count(l); ++y) listed_pairs += live(l, y) && pair(l, x, y) ? 1 : 0;
+      for (std::size_t y = x + 1; y < proteins_[l].size(); ++y) listed_pairs += live(l, y) && pair(l, x, y) ? 1 : 0;
     }
     return {listed_pairs, present * (present - 1) / 2};
   }
@@ -73,13 +69,34 @@ struct ProteinTables {
   double density() const {
     long listed_pairs = 0;
     long possible = 0;
-    for (int l = 0; l < ks; ++l) {
+    for (std::size_t l = 0; l < static_cast<std::size_t>(ks_); ++l) {
       const auto [found, all] = pairs(l);
       listed_pairs += found;
       possible += all;
     }
     return possible == 0 ? 0.0 : static_cast<double>(listed_pairs) / static_cast<double>(possible);
   }
+
+  // The live proteins of species l, ascending.
+  std::vector<int> live_proteins(std::size_t l) const {
+    std::vector<int> list;
+    for (std::size_t x = 0; x < proteins_[l].size(); ++x) {
+      if (live(l, x)) list.push_back(proteins_[l][x]);
+    }
+    return list;
+  }
+
+ private:
+  bool live(std::size_t l, std::size_t x) const { return holders_[l][x] > 0; }
+  bool pair(std::size_t l, std::size_t x, std::size_t y) const {
+    return listed_[l][x * proteins_[l].size() + y] != 0;
+  }
+
+  int ks_;
+  std::array<std::vector<int>, kSpeciesSlots> proteins_;       // distinct, ascending
+  std::array<std::vector<char>, kSpeciesSlots> listed_;        // n x n per species
+  std::array<std::vector<int>, kSpeciesSlots> holders_;        // live members per protein
+  std::vector<std::array<std::size_t, kSpeciesSlots>> slot_;   // member -> its proteins' positions
 };
 
 }  // namespace
@@ -95,8 +112,7 @@ Core trim_to_core(std::vector<CoreMember> members, int ks, const ListedPair& lis
     int fewest = std::numeric_limits<int>::max();
     for (std::size_t k = 0; k < members.size(); ++k) {
       if (!alive[k]) continue;
-      int inside = 0;
-      for (int l = 0; l < ks; ++l) inside += tables.partners(l, static_cast<std::size_t>(tables.slot[k][static_cast<std::size_t>(l)]));
+      const int inside = tables.inside(k);
       if (inside <= fewest) {  // the last of equals: the name sorting last
         fewest = inside;
         weakest = k;
@@ -104,9 +120,7 @@ Core trim_to_core(std::vector<CoreMember> members, int ks, const ListedPair& lis
     }
     alive[weakest] = 0;
     --left;
-    for (int l = 0; l < ks; ++l) {
-      --tables.holders[static_cast<std::size_t>(l)][static_cast<std::size_t>(tables.slot[weakest][static_cast<std::size_t>(l)])];
-    }
+    tables.remove(weakest);
     density = tables.density();
   }
 
@@ -115,12 +129,9 @@ Core trim_to_core(std::vector<CoreMember> members, int ks, const ListedPair& lis
   for (std::size_t k = 0; k < members.size(); ++k) {
     if (alive[k]) core.members.push_back(std::move(members[k]));
   }
-  for (int l = 0; l < ks; ++l) {
-    const auto s = static_cast<std::size_t>(l);
-    for (std::size_t x = 0; x < tables.count(l); ++x) {
-      if (tables.live(l, x)) core.proteins[s].push_back(tables.proteins[s][x]);
-    }
-    core.interactions[s] = static_cast<int>(tables.pairs(l).first);
+  for (std::size_t l = 0; l < static_cast<std::size_t>(ks); ++l) {
+    core.proteins[l] = tables.live_proteins(l);
+    core.interactions[l] = static_cast<int>(tables.pairs(l).first);
   }
   return core;
 }
