@@ -25,6 +25,24 @@ std::vector<std::string> complexes_table_columns(int species) {
     }
   }
   columns.emplace_back(c::kFamily);
+  columns.emplace_back(c::kPValue);
+  columns.emplace_back(c::kQValue);
+  return columns;
+}
+
+std::vector<std::string> selected_table_columns(int species) {
+  namespace c = selected_columns;
+  std::vector<std::string> columns;
+  for (std::string_view what : {c::kSelected, c::kComplex, c::kScore, c::kThreshold, c::kPValue, c::kQValue,
+                                c::kVertices, c::kDensity, c::kMembers}) {
+    columns.emplace_back(what);
+  }
+  for (int l = 0; l < species; ++l) {
+    for (std::string_view what : {c::kProteinCount, c::kInteractions, c::kProteins}) {
+      columns.push_back(species_column(l, what));
+    }
+  }
+  columns.emplace_back(c::kFamily);
   return columns;
 }
 

@@ -35,9 +35,30 @@ inline constexpr std::string_view kProteinCount = "protein_count";  // per speci
 inline constexpr std::string_view kInteractions = "interactions";   // per species
 inline constexpr std::string_view kProteins = "proteins";           // per species
 inline constexpr std::string_view kFamily = "family";
+inline constexpr std::string_view kPValue = "p_value";  // empty without randomised passes
+inline constexpr std::string_view kQValue = "q_value";  // empty without randomised passes
 }  // namespace complexes_columns
 std::vector<std::string> complexes_table_columns(int species);
 inline constexpr TableSchema kComplexesTable{"-complexes.tsv", complexes_table_columns};
+
+// One row per selected core (a complex trimmed to its dense core), best first.
+namespace selected_columns {
+inline constexpr std::string_view kSelected = "selected";  // the rank, from 1
+inline constexpr std::string_view kComplex = "complex";    // the complex it came from
+inline constexpr std::string_view kScore = "score";        // of the complex
+inline constexpr std::string_view kThreshold = "threshold";
+inline constexpr std::string_view kPValue = "p_value";
+inline constexpr std::string_view kQValue = "q_value";
+inline constexpr std::string_view kVertices = "vertices";  // of the core
+inline constexpr std::string_view kDensity = "density";
+inline constexpr std::string_view kMembers = "members";    // vertex names, as the nodes table's
+inline constexpr std::string_view kProteinCount = "protein_count";  // per species
+inline constexpr std::string_view kInteractions = "interactions";   // per species
+inline constexpr std::string_view kProteins = "proteins";           // per species
+inline constexpr std::string_view kFamily = "family";
+}  // namespace selected_columns
+std::vector<std::string> selected_table_columns(int species);
+inline constexpr TableSchema kSelectedTable{"-selected.tsv", selected_table_columns};
 
 // One row per family of complexes, in rank order of the founders.
 namespace families_columns {

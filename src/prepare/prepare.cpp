@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <tuple>
+#include <utility>
 
 #include "io/fields.h"
 #include "io/line_source.h"
@@ -50,26 +52,54 @@ bool passes(double evalue, double threshold) { return std::max(evalue, 1e-100) <
 }  // namespace
 
 std::string network_text(const Network& net) {
-  std::string text;
+  // Each pair as "smaller larger" in byte order, the lines sorted by those two
+  // names: the same set of pairs gives the same file, however its lines and
+  // their two names came ordered.
+  struct Line {
+    const std::string* first;
+    const std::string* second;
+    double confidence;
+  };
+  std::vector<Line> lines;
+  lines.reserve(net.edges.size());
   for (const Network::Edge& e : net.edges) {
-    text += net.proteins[static_cast<std::size_t>(e.a)];
+    const std::string* a = &net.proteins[static_cast<std::size_t>(e.a)];
+    const std::string* b = &net.proteins[static_cast<std::size_t>(e.b)];
+    if (*b < *a) std::swap(a, b);
+    lines.push_back(Line{a, b, e.confidence});
+  }
+  std::sort(lines.begin(), lines.end(), [](const Line& x, const Line& y) {
+    return std::tie(*x.first, *x.second) < std::tie(*y.first, *y.second);
+  });
+  std::string text;
+  for (const Line& line : lines) {
+    text += *line.first;
     text += ' ';
-    text += net.proteins[static_cast<std::size_t>(e.b)];
+    text += *line.second;
     text += ' ';
-    text += io::number_text(e.confidence);
+    text += io::number_text(line.confidence);
     text += '\n';
   }
   return text;
 }
 
 std::string homology_text(const Pairing& pairing, const Network& net0, const Network& net1) {
+  // Sorted by the species-0 name, then the species-1 name (byte order).
+  std::vector<const Pairing::Pair*> pairs;
+  pairs.reserve(pairing.pairs.size());
+  for (const Pairing::Pair& p : pairing.pairs) pairs.push_back(&p);
+  const auto names = [&net0, &net1](const Pairing::Pair* p) {
+    return std::tie(net0.proteins[static_cast<std::size_t>(p->a)], net1.proteins[static_cast<std::size_t>(p->b)]);
+  };
+  std::sort(pairs.begin(), pairs.end(),
+            [&names](const Pairing::Pair* x, const Pairing::Pair* y) { return names(x) < names(y); });
   std::string text;
-  for (const Pairing::Pair& p : pairing.pairs) {
-    text += net0.proteins[static_cast<std::size_t>(p.a)];
+  for (const Pairing::Pair* p : pairs) {
+    text += net0.proteins[static_cast<std::size_t>(p->a)];
     text += ' ';
-    text += net1.proteins[static_cast<std::size_t>(p.b)];
+    text += net1.proteins[static_cast<std::size_t>(p->b)];
     text += ' ';
-    text += io::number_text(p.evalue);
+    text += io::number_text(p->evalue);
     text += '\n';
   }
   return text;

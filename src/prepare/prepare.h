@@ -51,9 +51,12 @@ Status read_inputs(const PrepareConfig& config, Prepared& out);
 // and <prefix>_blast; records their names in prepared.written.
 Status write_input_set(const PrepareConfig& config, Prepared& prepared);
 
-// The text of an interaction file: "name name confidence" per interaction.
+// The text of an interaction file: "name name confidence" per interaction,
+// the two names in byte order, the lines sorted by the first name, then the
+// second: the order of the input lines does not show.
 std::string network_text(const Network& net);
-// The text of the homology file: "species-0 name, species-1 name, E-value" per pair.
+// The text of the homology file: "species-0 name, species-1 name, E-value" per
+// pair, sorted by the species-0 name, then the species-1 name (byte order).
 std::string homology_text(const Pairing& pairing, const Network& net0, const Network& net1);
 
 // The text of <prefix>_params.

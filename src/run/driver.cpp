@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "common/context.h"
 #include "common/limits.h"
@@ -20,6 +21,7 @@
 #include "run/views.h"
 #include "search/results.h"
 #include "search/search_pass.h"
+#include "significance/p_values.h"
 #include "significance/randomise.h"
 #include "significance/thresholds.h"
 #include "tables/result_tables.h"
@@ -95,8 +97,9 @@ void build(RunContext& ctx, const std::string* sif_name) {
 }
 
 // Two searches over randomised copies of the data, whose best scores per size
-// become the thresholds. The networks and vertices stay randomised.
-void learn_thresholds(RunContext& ctx) {
+// become the thresholds; returns them as the null distribution of the
+// p-values. The networks and vertices stay randomised.
+NullScores learn_thresholds(RunContext& ctx) {
   std::printf("STATUS: Building graph for random runs\n");
   build(ctx, nullptr);
   clear_samples(ctx.samples, ctx.input.hom.h_num);
@@ -109,8 +112,10 @@ void learn_thresholds(RunContext& ctx) {
         search_pass(growth_input(ctx, true), scoring_model(ctx), ctx.run.dbg_fast_results_opt, ctx.run.threads);
     record_samples(ctx.samples, pass, found.samples);
   }
+  NullScores null = null_scores(ctx.samples);
   const auto positives = compute_thresholds(ctx.samples, ctx.thresholds);
   note_zero_thresholds(ctx.thresholds, positives, stderr);
+  return null;
 }
 
 // The run itself; a fatal stop leaves it by RunStopped.
@@ -156,8 +161,9 @@ int run(int argc, char** argv) {
   read_inputs(*ctx, &notes);
   advise_labels(ctx->run, ctx->params.KS, ctx->input.names, labels);
 
+  std::optional<NullScores> null;  // none without the randomised passes
   if (!ctx->run.dbg_fast_results_opt) {
-    learn_thresholds(*ctx);
+    null = learn_thresholds(*ctx);
     read_inputs(*ctx, nullptr);  // the real vertices and networks again, already advised on
   }
 
@@ -175,8 +181,9 @@ int run(int argc, char** argv) {
   PassResult found = search_pass(growth_input(*ctx, false), scoring_model(*ctx), ctx->run.dbg_fast_results_opt, ctx->run.threads);
   ctx->store = std::move(found.store);
   report_complexes(input_view(*ctx), ctx->thresholds, ctx->store, ctx->run.o_prefix);
-  write_result_tables(input_view(*ctx), ctx->thresholds, ctx->store, ctx->run.o_prefix, ctx->run.family_jaccard,
-                      labels);
+  const TableOptions table_options{ctx->run.family_jaccard, {ctx->run.core_density, ctx->run.select_jaccard}};
+  write_result_tables(input_view(*ctx), ctx->thresholds, null ? &*null : nullptr, ctx->store, ctx->run.o_prefix,
+                      table_options, labels);
   outputs.commit();
   std::printf("STATUS: Finished\n");
   std::fflush(stdout);

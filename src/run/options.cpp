@@ -15,7 +15,15 @@ namespace pg {
 
 namespace {
 
-enum LongOnly { kVersionOption = 256, kFamilyJaccardOption, kNoGraphOption, kLabels0Option, kLabels1Option };
+enum LongOnly {
+  kVersionOption = 256,
+  kFamilyJaccardOption,
+  kNoGraphOption,
+  kLabels0Option,
+  kLabels1Option,
+  kCoreDensityOption,
+  kSelectJaccardOption
+};
 
 constexpr int kMaxThreads = 256;
 
@@ -56,10 +64,14 @@ CommandLine parse_command_line(int argc, char** argv) {
       {"no-graph", no_argument, nullptr, kNoGraphOption},
       {"labels0", required_argument, nullptr, kLabels0Option},
       {"labels1", required_argument, nullptr, kLabels1Option},
+      {"core-density", required_argument, nullptr, kCoreDensityOption},
+      {"select-jaccard", required_argument, nullptr, kSelectJaccardOption},
       {nullptr, 0, nullptr, 0},
   };
   CommandLine line;
   line.flags.family_jaccard = kDefaultFamilyJaccard;
+  line.flags.core_density = kDefaultCoreDensity;
+  line.flags.select_jaccard = kDefaultSelectJaccard;
   line.flags.threads = default_threads();
   int option;
   while ((option = ::getopt_long(argc, argv, "i:o:sdht:", kLong, nullptr)) != -1) {
@@ -99,6 +111,16 @@ CommandLine parse_command_line(int argc, char** argv) {
           line.error = std::string("--family-jaccard takes a number from 0 to 1, not '") + optarg + "'";
         }
         break;
+      case kCoreDensityOption:
+        if (!parse_ratio(optarg, line.flags.core_density)) {
+          line.error = std::string("--core-density takes a number from 0 to 1, not '") + optarg + "'";
+        }
+        break;
+      case kSelectJaccardOption:
+        if (!parse_ratio(optarg, line.flags.select_jaccard)) {
+          line.error = std::string("--select-jaccard takes a number from 0 to 1, not '") + optarg + "'";
+        }
+        break;
       default:  // getopt_long has reported it on standard error
         break;
     }
@@ -131,6 +153,12 @@ void print_help() {
       "                          line, tab-separated, a name of PREFIX0_int, its\n"
       "                          symbol and optionally a description (plain or gzip)\n"
       "      --labels1 FILE      the same for species 1\n"
+      "      --core-density X    the selected view: each complex is trimmed to\n"
+      "                          its dense core, at least X of the pairs of its\n"
+      "                          proteins listed (0 to 1; default %g)\n"
+      "      --select-jaccard X  the selected view: a core is kept when it shares\n"
+      "                          less than X of its proteins (Jaccard) with every\n"
+      "                          better core kept (0 to 1; default %g)\n"
       "  -h, --help              print this help and exit\n"
       "      --version           print the version and exit\n"
       "\n"
@@ -144,11 +172,14 @@ void print_help() {
       "Output files:\n"
       "  PREFIX-graph.sif          the alignment graph (Cytoscape SIF)\n"
       "  PREFIX-network.prop       the complexes of every vertex\n"
-      "  PREFIX-complexes.tsv      one row per complex: score, threshold, proteins\n"
+      "  PREFIX-complexes.tsv      one row per complex: score, threshold, proteins,\n"
+      "                            family, p-value and q-value\n"
       "  PREFIX-families.tsv       one row per family of overlapping complexes\n"
       "  PREFIX-nodes.tsv          one row per vertex in a complex (a node table),\n"
       "                            with the proteins' labels\n"
       "  PREFIX-complex-edges.tsv  the listed pairs inside each complex (a network)\n"
+      "  PREFIX-selected.tsv       the selected view: dense cores of the complexes,\n"
+      "                            best first, none overlapping another\n"
       "Progress, statistics and the ranked complexes go to standard output.\n"
       "\n"
       "Exit status: 0 success; 255 bad parameters, options or input; 253 a file\n"
@@ -156,7 +187,7 @@ void print_help() {
       "the search.\n"
       "\n"
       "More: man pairgrove, and README.md of the source tree.\n",
-      kDbgSolLimit, kDefaultFamilyJaccard);
+      kDbgSolLimit, kDefaultFamilyJaccard, kDefaultCoreDensity, kDefaultSelectJaccard);
 }
 
 }  // namespace pg

@@ -28,7 +28,8 @@ const std::map<std::string, std::string> kSound = {
 
 const std::set<std::string> kInputs = {"t_params", "t_blast", "t0_int", "t1_int"};
 const std::set<std::string> kAllOutputs = {"out-graph.sif",     "out-network.prop", "out-complexes.tsv",
-                                           "out-families.tsv",  "out-nodes.tsv",    "out-complex-edges.tsv"};
+                                           "out-families.tsv",  "out-nodes.tsv",    "out-complex-edges.tsv",
+                                           "out-selected.tsv"};
 const std::set<std::string> kNoOutputs = {};
 
 const std::string kSizeZero = pgtest::empty_graph_error();

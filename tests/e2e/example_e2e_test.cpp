@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -113,6 +114,8 @@ class Example : public ::testing::Test {
   static void check_all_tables();
   static void check_edge_table();
   static void check_labels();
+  static void check_significance();
+  static void check_selected(const std::string& run, int species, bool full);
 
   static pgtest::TempDir* dir_;
   static std::vector<int> statuses_;
@@ -203,7 +206,7 @@ void check_tables(const std::string& run, int species, const std::map<int, std::
       EXPECT_EQ(std::set<std::string>(listed.begin(), listed.end()), proteins) << run << " complex " << number;
       EXPECT_EQ(row[4 + 3 * l], std::to_string(proteins.size()));
     }
-    family_of[number] = std::stoi(row.back());
+    family_of[number] = std::stoi(row.at(4 + 3 * static_cast<std::size_t>(species)));
   }
   EXPECT_EQ(members.size(), complexes.size() - 1);
 
@@ -353,6 +356,117 @@ TEST(Readme, CommandsStayInsideTheRepositoryAndKeepEachOthersFiles) {
   for (const auto& [prefix, count] : outputs) EXPECT_EQ(count, 1) << prefix << " is written by " << count << " runs";
 }
 
+// The p-values of the full one-species run: within a size, a higher score
+// never has a larger p; the q-values are Benjamini-Hochberg's of the printed
+// p-values (up to their 6 digits). The debug run has neither.
+void Example::check_significance() {
+  const auto rows = tsv_rows(out("dip-complexes.tsv"));
+  ASSERT_EQ(rows[0].at(8), "p_value");
+  ASSERT_EQ(rows[0].at(9), "q_value");
+  std::vector<double> p;
+  std::vector<double> q;
+  std::map<int, std::vector<std::pair<double, double>>> by_size;  // size -> (score, p)
+  for (std::size_t k = 1; k < rows.size(); ++k) {
+    p.push_back(std::stod(rows[k][8]));
+    q.push_back(std::stod(rows[k][9]));
+    EXPECT_GT(p.back(), 0.0);
+    EXPECT_LE(p.back(), q.back());
+    EXPECT_LE(q.back(), 1.0);
+    by_size[std::stoi(rows[k][3])].push_back({std::stod(rows[k][1]), p.back()});
+  }
+  for (auto& [size, list] : by_size) {
+    std::sort(list.begin(), list.end());
+    for (std::size_t k = 1; k < list.size(); ++k) EXPECT_LE(list[k].second, list[k - 1].second) << "size " << size;
+  }
+  std::vector<std::size_t> order(p.size());
+  for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
+  std::sort(order.begin(), order.end(), [&p](std::size_t a, std::size_t b) { return p[a] < p[b]; });
+  double least = 1.0;
+  for (std::size_t j = order.size(); j-- > 0;) {
+    least = std::min(least, p[order[j]] * static_cast<double>(p.size()) / static_cast<double>(j + 1));
+    EXPECT_NEAR(q[order[j]], least, 1e-5 * least) << "complex " << order[j] + 1;
+  }
+  for (const auto& row : tsv_rows(out("yh-complexes.tsv"))) {
+    if (row[0] == "complex") continue;
+    EXPECT_EQ(row.at(11), "");
+    EXPECT_EQ(row.at(12), "");
+  }
+}
+
+// The selected view agrees with the complexes it came from: same score,
+// threshold, p and q and family; its members are members of the complex and
+// its proteins theirs; its density is the listed pairs among its proteins
+// (counted here from the input files) over the possible ones; no two cores
+// share 0.15 of their proteins or more (the default); the ranking by score
+// over threshold; a core below the default density 0.8 has 3 members.
+void Example::check_selected(const std::string& run, int species, bool full) {
+  std::set<std::pair<std::string, std::string>> listed[2];
+  for (int l = 0; l < species; ++l) {
+    const std::string file = std::string(PAIRGROVE_SOURCE_DIR) + "/examples/yeast-human/" + run + std::to_string(l) + "_int";
+    for (const auto& line : lines_of(slurp(file))) {
+      const auto words = split(line, ' ');
+      listed[l].insert({std::min(words.at(0), words.at(1)), std::max(words.at(0), words.at(1))});
+    }
+  }
+  const auto complexes = tsv_rows(out(run + "-complexes.tsv"));
+  const auto members = membership(run);
+  const auto rows = tsv_rows(out(run + "-selected.tsv"));
+  ASSERT_GT(rows.size(), 10u);
+  std::vector<std::set<std::string>> kept;
+  double last_figure = 1e300;
+  for (std::size_t k = 1; k < rows.size(); ++k) {
+    const auto& row = rows[k];
+    ASSERT_EQ(row.size(), 10 + 3 * static_cast<std::size_t>(species)) << k;
+    EXPECT_EQ(row[0], std::to_string(k));
+    const auto& complex = complexes.at(static_cast<std::size_t>(std::stoi(row[1])));
+    EXPECT_EQ(row[2], complex[1]);
+    EXPECT_EQ(row[3], complex[2]);
+    EXPECT_EQ(row[4], complex.at(complex.size() - 2));
+    EXPECT_EQ(row[5], complex.back());
+    EXPECT_EQ(row.back(), complex.at(complex.size() - 3));
+    EXPECT_EQ(row[4].empty(), !full);
+    const double figure = std::stod(row[2]) / std::stod(row[3]);
+    EXPECT_LE(figure, last_figure * (1 + 1e-6)) << k;
+    last_figure = figure;
+
+    const auto core = split(row[8], ',');
+    EXPECT_EQ(row[6], std::to_string(core.size()));
+    const auto& of_complex = members.at(std::stoi(row[1]));
+    std::set<std::string> tagged;
+    long found = 0;
+    long possible = 0;
+    for (int l = 0; l < species; ++l) {
+      std::set<std::string> proteins;
+      for (const auto& v : core) {
+        EXPECT_NE(std::find(of_complex.begin(), of_complex.end(), v), of_complex.end()) << v;
+        proteins.insert(split(v, '|').at(static_cast<std::size_t>(l)));
+      }
+      const auto listed_proteins = split(row[9 + 3 * static_cast<std::size_t>(l) + 2], ',');
+      EXPECT_EQ(std::set<std::string>(listed_proteins.begin(), listed_proteins.end()), proteins);
+      EXPECT_EQ(row[9 + 3 * static_cast<std::size_t>(l)], std::to_string(proteins.size()));
+      long pairs = 0;
+      for (auto a = proteins.begin(); a != proteins.end(); ++a) {
+        for (auto b = std::next(a); b != proteins.end(); ++b) pairs += listed[l].count({*a, *b});
+      }
+      EXPECT_EQ(row[9 + 3 * static_cast<std::size_t>(l) + 1], std::to_string(pairs));
+      found += pairs;
+      possible += static_cast<long>(proteins.size() * (proteins.size() - 1) / 2);
+      for (const auto& protein : proteins) tagged.insert(std::to_string(l) + protein);
+    }
+    const double density = static_cast<double>(found) / static_cast<double>(possible);
+    EXPECT_NEAR(std::stod(row[7]), density, 1e-5) << k;
+    if (density < 0.8) {
+      EXPECT_EQ(core.size(), 3u) << k;
+    }
+    for (const auto& other : kept) {
+      std::size_t both = 0;
+      for (const auto& protein : tagged) both += other.count(protein);
+      EXPECT_LT(static_cast<double>(both) / static_cast<double>(tagged.size() + other.size() - both), 0.15) << k;
+    }
+    kept.push_back(tagged);
+  }
+}
+
 // One test, so that the two runs are made once.
 TEST_F(Example, RunsMatchTheReadmeAndTheirOutputsAgree) {
   ASSERT_GE(statuses_.size(), 2u);  // pairgrove's two runs, then pairgrove-enrich's where it is built
@@ -372,6 +486,15 @@ TEST_F(Example, RunsMatchTheReadmeAndTheirOutputsAgree) {
   {
     SCOPED_TRACE("label columns against the label files");
     check_labels();
+  }
+  {
+    SCOPED_TRACE("p-values and q-values");
+    check_significance();
+  }
+  {
+    SCOPED_TRACE("selected view");
+    check_selected("dip", 1, true);
+    check_selected("yh", 2, false);
   }
 }
 

@@ -20,7 +20,7 @@ using pgtest::run_tool;
 using pgtest::TempDir;
 
 const char* const kSuffixes[] = {"-graph.sif", "-network.prop", "-complexes.tsv", "-families.tsv", "-nodes.tsv",
-                                 "-complex-edges.tsv"};
+                                 "-complex-edges.tsv", "-selected.tsv"};
 
 std::set<std::string> names_in(const TempDir& dir) {
   std::set<std::string> names;

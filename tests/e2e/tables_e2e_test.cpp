@@ -70,9 +70,9 @@ TEST_F(TwoCliques, ComplexesNodesAndEdgesOfAVertexInTwoComplexes) {
   // Size 10 is held against the built-in 74.3668; a 10-clique lists 45 pairs.
   EXPECT_EQ(tsv_rows(dir.read("out-complexes.tsv")),
             (Rows{{"complex", "score", "threshold", "vertices", "species0_protein_count", "species0_interactions",
-                   "species0_proteins", "family"},
-                  {"1", s1, "74.366800", "10", "10", "45", first, "1"},
-                  {"2", s2, "74.366800", "10", "10", "45", second, "2"}}));
+                   "species0_proteins", "family", "p_value", "q_value"},
+                  {"1", s1, "74.366800", "10", "10", "45", first, "1", "", ""},
+                  {"2", s2, "74.366800", "10", "10", "45", second, "2", "", ""}}));
   // Jaccard 1/19 < 0.3: two families of one complex each.
   EXPECT_EQ(tsv_rows(dir.read("out-families.tsv")),
             (Rows{{"family", "founder", "score", "complexes", "members", "species0_founder", "species0_core",
@@ -101,6 +101,28 @@ TEST_F(TwoCliques, ComplexesNodesAndEdgesOfAVertexInTwoComplexes) {
   EXPECT_EQ(tsv_rows(dir.read("out-complex-edges.tsv")), edges);
 }
 
+// Both 10-cliques are dense (45 of 45 pairs) and share 1 of 19 proteins:
+// both are selected, best score over threshold first, unless the bound is at
+// or below 1/19.
+TEST_F(TwoCliques, SelectedViewKeepsCoresOverlappingBelowTheBound) {
+  auto result = run_tool({"-d", "-i", "k", "-o", "out"}, dir.path());
+  auto strict = run_tool({"-d", "-i", "k", "-o", "strict", "--select-jaccard", "0.05"}, dir.path());
+  ASSERT_EQ(result.status, 0);
+  ASSERT_EQ(strict.status, 0);
+  const std::string s1 = printed_score(result.out, 1);
+  const std::string s2 = printed_score(result.out, 2);
+  const std::string first = names("c", range(0, 9));
+  const std::string second = names("c", range(9, 18));
+  const Rows header{{"selected", "complex", "score", "threshold", "p_value", "q_value", "vertices", "density",
+                     "members", "species0_protein_count", "species0_interactions", "species0_proteins", "family"}};
+  Rows expected = header;
+  expected.push_back({"1", "1", s1, "74.366800", "", "", "10", "1", first, "10", "45", first, "1"});
+  expected.push_back({"2", "2", s2, "74.366800", "", "", "10", "1", second, "10", "45", second, "2"});
+  EXPECT_EQ(tsv_rows(dir.read("out-selected.tsv")), expected);
+  expected.pop_back();
+  EXPECT_EQ(tsv_rows(dir.read("strict-selected.tsv")), expected);
+}
+
 TEST_F(TwoCliques, FamilyJaccardOptionMergesAtTheBoundary) {
   // The two complexes share 1 of 19 proteins: 0.0526 joins them at 0.05,
   // not at 0.06.
@@ -113,7 +135,7 @@ TEST_F(TwoCliques, FamilyJaccardOptionMergesAtTheBoundary) {
             (std::vector<std::string>{"1", "1", s1, "2", "1,2", names("c", range(0, 9)), "c9",
                                       names("c", range(0, 18))}));
   EXPECT_EQ(tsv_rows(dir.read("m-families.tsv")).size(), 2u);
-  EXPECT_EQ(tsv_rows(dir.read("m-complexes.tsv"))[2].back(), "1");
+  EXPECT_EQ(tsv_rows(dir.read("m-complexes.tsv"))[2][7], "1");
   EXPECT_EQ(tsv_rows(dir.read("a-families.tsv")).size(), 3u);
   // The option changes nothing else.
   EXPECT_EQ(dir.read("m-network.prop"), dir.read("a-network.prop"));
@@ -149,9 +171,9 @@ TEST(TablesRun, TwoSpeciesRelationsSharedProteinAndARepeatedPair) {
   EXPECT_EQ(tsv_rows(dir.read("out-complexes.tsv")),
             (Rows{{"complex", "score", "threshold", "vertices", "species0_protein_count", "species0_interactions",
                    "species0_proteins", "species1_protein_count", "species1_interactions", "species1_proteins",
-                   "family"},
+                   "family", "p_value", "q_value"},
                   {"1", score, "74.366800", "10", "9", "20", names("a", range(0, 8)), "10", "25",
-                   names("b", range(0, 9)), "1"}}));
+                   names("b", range(0, 9)), "1", "", ""}}));
   const std::string a_all = names("a", range(0, 8));
   const std::string b_all = names("b", range(0, 9));
   EXPECT_EQ(tsv_rows(dir.read("out-families.tsv"))[1],
@@ -315,6 +337,44 @@ TEST(Labels, NotesOnAFileOfTheOtherSpeciesAndOnAnUnusedOne) {
                                       "species0_symbol", "species0_description"}));
 }
 
+// The complex of the two-species input above, trimmed. Pooled density: 20 + 25
+// listed of 36 + 45 pairs. Inside per member: ai|bi for i < 4 4 + 5, a4|b4 8 + 9,
+// a5|b5 .. a8|b8 4 + 4, a4|b9 8 + 5: of the tied four, a8|b8 sorts last and
+// goes (37/64 left); then a7|b7 (3 + 3; 31/49), then a6|b6 (2 + 2): 11 + 16 of
+// 15 + 21 = 0.75 reaches 0.7. Above 0.75 (the default 0.8), a5|b5 (1 + 1) goes
+// too: 10 + 15 of 10 + 15.
+TEST(TablesRun, SelectedCoreOfTwoSpeciesTrimmedByPooledDensity) {
+  TempDir dir;
+  std::string b_links;
+  for (int i = 0; i < 4; ++i) b_links += "b9 " + numbered("b", i) + " 0.95\n";
+  dir.write("t_params", "species 2\nbeta 0.8\nblast 1e-07\nfn0 0.5\nfn1 0.5\n");
+  dir.write("t0_int", clique("a", 0, 5, "0.95") + "a1 a0 0.5\n" + clique("a", 4, 5, "0.9") + background("x", 600));
+  dir.write("t1_int", clique("b", 0, 5, "0.95") + clique("b", 4, 5, "0.9") + b_links + "b4 b9 0.5\n" +
+                          background("y", 700));
+  std::string blast;
+  for (int i = 0; i < 9; ++i) blast += numbered("a", i) + " " + numbered("b", i) + " 1e-50\n";
+  dir.write("t_blast", blast + "a4 b9 1e-40\n");
+  auto standard = run_tool({"-d", "-i", "t", "-o", "out", "--core-density", "0.7"}, dir.path());
+  auto tight = run_tool({"-d", "-i", "t", "-o", "tight"}, dir.path());
+  ASSERT_EQ(standard.status, 0);
+  ASSERT_EQ(tight.status, 0);
+  const std::string score = printed_score(standard.out, 1);
+  const Rows header{{"selected", "complex", "score", "threshold", "p_value", "q_value", "vertices", "density",
+                     "members", "species0_protein_count", "species0_interactions", "species0_proteins",
+                     "species1_protein_count", "species1_interactions", "species1_proteins", "family"}};
+  Rows expected = header;
+  expected.push_back({"1", "1", score, "74.366800", "", "", "7", "0.75", "a0|b0,a1|b1,a2|b2,a3|b3,a4|b4,a4|b9,a5|b5",
+                      "6", "11", names("a", range(0, 5)), "7", "16", "b0,b1,b2,b3,b4,b5,b9", "1"});
+  EXPECT_EQ(tsv_rows(dir.read("out-selected.tsv")), expected);
+  expected = header;
+  expected.push_back({"1", "1", score, "74.366800", "", "", "6", "1", "a0|b0,a1|b1,a2|b2,a3|b3,a4|b4,a4|b9", "5",
+                      "10", names("a", range(0, 4)), "6", "15", "b0,b1,b2,b3,b4,b9", "1"});
+  EXPECT_EQ(tsv_rows(dir.read("tight-selected.tsv")), expected);
+  // The options change the selected view alone.
+  EXPECT_EQ(dir.read("out-complexes.tsv"), dir.read("tight-complexes.tsv"));
+  EXPECT_EQ(dir.read("out-network.prop"), dir.read("tight-network.prop"));
+}
+
 TEST(TablesRun, NoComplexGivesHeaderOnlyTables) {
   TempDir dir;
   dir.write("c_params", "species 1\n");
@@ -322,7 +382,10 @@ TEST(TablesRun, NoComplexGivesHeaderOnlyTables) {
   ASSERT_EQ(run_tool({"-d", "-i", "c", "-o", "out"}, dir.path()).status, 0);
   EXPECT_EQ(dir.read("out-complexes.tsv"),
             "complex\tscore\tthreshold\tvertices\tspecies0_protein_count\tspecies0_interactions\tspecies0_proteins"
-            "\tfamily\n");
+            "\tfamily\tp_value\tq_value\n");
+  EXPECT_EQ(dir.read("out-selected.tsv"),
+            "selected\tcomplex\tscore\tthreshold\tp_value\tq_value\tvertices\tdensity\tmembers"
+            "\tspecies0_protein_count\tspecies0_interactions\tspecies0_proteins\tfamily\n");
   EXPECT_EQ(dir.read("out-families.tsv"),
             "family\tfounder\tscore\tcomplexes\tmembers\tspecies0_founder\tspecies0_core\tspecies0_union\n");
   EXPECT_EQ(dir.read("out-nodes.tsv"),
@@ -331,7 +394,8 @@ TEST(TablesRun, NoComplexGivesHeaderOnlyTables) {
 }
 
 TEST(TablesRun, TableThatCannotBeWrittenStopsWith253) {
-  for (const char* table : {"out-complexes.tsv", "out-families.tsv", "out-nodes.tsv", "out-complex-edges.tsv"}) {
+  for (const char* table :
+       {"out-complexes.tsv", "out-families.tsv", "out-nodes.tsv", "out-complex-edges.tsv", "out-selected.tsv"}) {
     TempDir dir;
     dir.write("c_params", "species 1\n");
     dir.write("c0_int", "p0 p1 0.9\np1 p2 0.9\n");
@@ -360,7 +424,8 @@ TEST_F(TwoCliques, NoGraphOptionSkipsOnlyTheGraphFile) {
   printed.replace(printed.find("k n beta"), 8, "k w beta");
   EXPECT_EQ(printed, with.out);
   EXPECT_FALSE(dir.exists("n-graph.sif"));
-  for (const char* suffix : {"-network.prop", "-complexes.tsv", "-families.tsv", "-nodes.tsv", "-complex-edges.tsv"}) {
+  for (const char* suffix :
+       {"-network.prop", "-complexes.tsv", "-families.tsv", "-nodes.tsv", "-complex-edges.tsv", "-selected.tsv"}) {
     EXPECT_EQ(dir.read(std::string("n") + suffix), dir.read(std::string("w") + suffix)) << suffix;
   }
   EXPECT_EQ(without.err, "");
@@ -378,7 +443,8 @@ TEST(CommandLine, HelpAndVersionPrintAndExitWithoutRunning) {
     auto result = run_tool(args, dir.path());
     EXPECT_EQ(result.status, 0) << args[0];
     EXPECT_EQ(result.out.rfind("Usage: pairgrove -i PREFIX -o PREFIX [options]\n", 0), 0u) << args[0];
-    for (const char* part : {"--family-jaccard", "-complex-edges.tsv", "Exit status", "man pairgrove"}) {
+    for (const char* part : {"--family-jaccard", "--core-density", "--select-jaccard", "-complex-edges.tsv",
+                             "-selected.tsv", "Exit status", "man pairgrove"}) {
       EXPECT_NE(result.out.find(part), std::string::npos) << part;
     }
     EXPECT_EQ(result.out.find("STATUS"), std::string::npos);
@@ -399,13 +465,15 @@ TEST(CommandLine, ThreadsMustBeAWholeNumberFrom1To256) {
   }
 }
 
-TEST(CommandLine, FamilyJaccardOutsideZeroToOneStops) {
+TEST(CommandLine, RatioOptionsOutsideZeroToOneStop) {
   TempDir dir;
-  for (const char* value : {"1.5", "-0.1", "abc", "0.3x", "nan", ""}) {
-    auto result = run_tool({"-i", "x", "--family-jaccard", value}, dir.path());
-    EXPECT_EQ(result.status, 255) << value;
-    EXPECT_EQ(result.out, pgtest::banner()) << value;
-    EXPECT_EQ(result.err, std::string("pairgrove: --family-jaccard takes a number from 0 to 1, not '") + value + "'\n");
+  for (const std::string option : {"--family-jaccard", "--core-density", "--select-jaccard"}) {
+    for (const char* value : {"1.5", "-0.1", "abc", "0.3x", "nan", ""}) {
+      auto result = run_tool({"-i", "x", option, value}, dir.path());
+      EXPECT_EQ(result.status, 255) << option << value;
+      EXPECT_EQ(result.out, pgtest::banner()) << option << value;
+      EXPECT_EQ(result.err, "pairgrove: " + option + " takes a number from 0 to 1, not '" + value + "'\n");
+    }
   }
 }
 

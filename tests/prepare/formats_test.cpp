@@ -1,9 +1,11 @@
 // pairgrove-prepare's format readers on small fixtures of every format, with
-// the prepared interaction and homology files worked out by hand. Each network
+// the prepared interaction and homology files worked out by hand (each pair's
+// names in byte order, the lines sorted). Each network
 // fixture is read twice: from memory and from a gzip file.
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -122,14 +124,14 @@ std::vector<NetCase> network_cases() {
       {"edges: two columns, tabs, constant confidence", kAuto, kEdges, {},
        "YAL001C\tYBR002W\nYBR002W\tYCL003X\n", "YAL001C YBR002W 0.9\nYBR002W YCL003X 0.9\n", 0, 0, {}},
       {"edges: three columns, header, both directions, self, CRLF", kAuto, kEdges, {},
-       "protein_a protein_b weight\r\nA B 0.5\r\nB A 0.7\r\nA A 1\r\nC B 0.25\r\n", "A B 0.7\nC B 0.25\n", 1, 1, {}},
+       "protein_a protein_b weight\r\nA B 0.5\r\nB A 0.7\r\nA A 1\r\nC B 0.25\r\n", "A B 0.7\nB C 0.25\n", 1, 1, {}},
       {"edges: two-column header, comments, blank lines, --confidence", kAuto, kEdges,
        with([](NetworkOptions& o) { o.confidence = 0.5; }), "# exported network\n\ngene1\tgene2\nx\ty\n\n# end\n",
        "x y 0.5\n", 0, 0, {}},
       {"edges: names like ID1 are data, not a header", kAuto, kEdges, {}, "ID1 ID3\nID2 ID3\n",
        "ID1 ID3 0.9\nID2 ID3 0.9\n", 0, 0, {}},
       {"edges: header forced off", kEdges, kEdges, with([](NetworkOptions& o) { o.header = prep::HeaderRule::kNo; }),
-       "source target\nA B\n", "source target 0.9\nA B 0.9\n", 0, 0, {}},
+       "source target\nA B\n", "A B 0.9\nsource target 0.9\n", 0, 0, {}},
       {"edges: header forced on", kEdges, kEdges, with([](NetworkOptions& o) { o.header = prep::HeaderRule::kYes; }),
        "A B 0.5\nC D 0.5\n", "C D 0.5\n", 0, 0, {}},
       {"edges: runs of spaces and tabs, last line without line end", kAuto, kEdges, {}, "a  b\t 0.125\nb c 1",
@@ -173,7 +175,7 @@ std::vector<NetCase> network_cases() {
        }),
        kTab3Header + tab3("7157", "4193", "-", "-", "TP53", "MDM2", "physical", "9606", "9606") +
            tab3("7157", "22059", "-", "-", "TP53", "Trp53", "physical", "9606", "10090"),
-       "TP53 MDM2 0.9\n", 0, 0, {{"an interactor of another organism than 9606 (--taxon)", 1}}},
+       "MDM2 TP53 0.9\n", 0, 0, {{"an interactor of another organism than 9606 (--taxon)", 1}}},
       {"biogrid: Entrez ids, genetic too, no header", kAuto, kBiogrid,
        with([](NetworkOptions& o) {
          o.biogrid_id = prep::BiogridId::kEntrez;
@@ -181,7 +183,7 @@ std::vector<NetCase> network_cases() {
        }),
        tab3("7157", "4193", "-", "-", "TP53", "MDM2", "physical", "9606", "9606") +
            tab3("7157", "1026", "-", "-", "TP53", "CDKN1A", "genetic", "9606", "9606"),
-       "7157 4193 0.9\n7157 1026 0.9\n", 0, 0, {}},
+       "1026 7157 0.9\n4193 7157 0.9\n", 0, 0, {}},
       // ---- PSI-MITAB ----
       {"mitab: 2.5, header, isoforms merged, miscore, alt ids, taxon", kAuto, kMitab,
        with([](NetworkOptions& o) { o.taxon = 4932; }),
@@ -193,7 +195,7 @@ std::vector<NetCase> network_cases() {
            mitab("uniprotkb:P12345", "uniprotkb:P22222", "-", "-", kYeast, kHuman, "-") +
            mitab("uniprotkb:Q67890", "uniprotkb:P12345", "-", "-", kYeast, kYeast,
                  "author score:high|intact-miscore:0.4"),
-       "P12345 Q67890 0.56\nP11111 P12345 0.9\n", 0, 1,
+       "P11111 P12345 0.9\nP12345 Q67890 0.56\n", 0, 1,
        {{"an interactor without a uniprotkb: id", 1}, {"an interactor of another organism than 4932 (--taxon)", 1}}},
       {"mitab: isoforms kept, every organism", kAuto, kMitab,
        with([](NetworkOptions& o) { o.keep_isoforms = true; }),
@@ -203,7 +205,7 @@ std::vector<NetCase> network_cases() {
            mitab("chebi:\"CHEBI:15422\"", "uniprotkb:P12345", "-", "-", kYeast, kYeast, "-") +
            mitab("uniprotkb:P12345", "uniprotkb:P22222", "-", "-", kYeast, kHuman, "-") +
            mitab("uniprotkb:Q67890", "uniprotkb:P12345", "-", "-", kYeast, kYeast, "intact-miscore:0.4"),
-       "P12345 Q67890-2 0.56\nP12345 P22222 0.9\nQ67890 P12345 0.4\n", 0, 0,
+       "P12345 P22222 0.9\nP12345 Q67890 0.4\nP12345 Q67890-2 0.56\n", 0, 0,
        {{"an interactor without a uniprotkb: id", 1}}},
       {"mitab: 2.7 without header, negative interactions, in vitro taxon", kAuto, kMitab, {},
        mitab("uniprotkb:O00001", "uniprotkb:O00002", "-", "-", kHuman, kHuman, "intact-miscore:0.9", 42, "true") +
@@ -270,11 +272,17 @@ TEST(PrepareFormats, LongLinesAcrossTheGzipBuffer) {
   const std::string long_a(100000, 'a');
   const std::string long_b(70000, 'b');
   std::string text = long_a + " " + long_b + " 0.5\n";
-  std::string expected = long_a + " " + long_b + " 0.5\n";
+  std::vector<std::string> short_lines;
   for (int k = 0; k < 20000; ++k) {
-    (((text += "p") += std::to_string(k)) += " q") += std::to_string(k) + " 0.25\n";
-    (((expected += "p") += std::to_string(k)) += " q") += std::to_string(k) + " 0.25\n";
+    std::string line;
+    (((line += "p") += std::to_string(k)) += " q") += std::to_string(k) + " 0.25\n";
+    text += line;
+    short_lines.push_back(line);
   }
+  // Written sorted by name: p0, p1, p10, p100, ...
+  std::sort(short_lines.begin(), short_lines.end());
+  std::string expected = long_a + " " + long_b + " 0.5\n";
+  for (const std::string& line : short_lines) expected += line;
   write_gzip(dir.file("big.gz"), text);
   dir.write("big.txt", text);
   for (const char* name : {"big.gz", "big.txt"}) {
