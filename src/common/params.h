@@ -14,6 +14,7 @@ struct RunFlags {
   double family_jaccard = kDefaultFamilyJaccard;  // smallest Jaccard ratio of a complex and its family's founder
   int threads = 1;                                 // threads of a search pass
   bool graph_file = true;                          // write <o>-graph.sif (--no-graph: not)
+  bool wait_for_lock = true;                       // another run putting its outputs in place: wait (--no-wait: stop)
 };
 
 struct Params {

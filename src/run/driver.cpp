@@ -9,6 +9,7 @@
 #include "common/fatal.h"
 #include "common/output_file.h"
 #include "common/notes.h"
+#include "io/output_transaction.h"
 #include "graph/alignment_graph.h"
 #include "graph/scoring.h"
 #include "input/homologs.h"
@@ -97,10 +98,18 @@ int run(int argc, char** argv) {
     std::fprintf(stderr, "pairgrove: %s\n", line.error.c_str());
     return kExitInput;
   }
+  if (line.bad_option) {  // a setting the user believes applied would not be
+    std::fflush(stdout);
+    std::fprintf(stderr,
+                 "NOTE: pairgrove stopped before reading anything: an option above is unknown or lacks its "
+                 "value (pairgrove --help lists the options)\n");
+    return kExitInput;
+  }
   auto ctx = std::make_unique<RunContext>();
   ctx->run = line.flags;
   Notes notes(stderr);
   std::fflush(stdout);  // what came before the notes, before them
+  io::remove_stale_temporaries(ctx->run.o_prefix, stderr);
   advise_params(ctx->run.i_prefix, notes);
   ctx->params = read_params(ctx->run.i_prefix, ctx->run.o_prefix, &notes);
 
@@ -129,6 +138,13 @@ int run(int argc, char** argv) {
   ctx->store = std::move(found.store);
   report_complexes(input_view(*ctx), ctx->thresholds, ctx->store, ctx->run.o_prefix);
   write_result_tables(input_view(*ctx), ctx->thresholds, ctx->store, ctx->run.o_prefix, ctx->run.family_jaccard);
+  // Another run putting its set in place under the same prefix goes first.
+  std::fflush(stdout);
+  io::OutputLock lock;
+  if (const FileStatus busy = lock.acquire(ctx->run.o_prefix, ctx->run.wait_for_lock, stderr)) {
+    fatal_error(kExitFile, "Another run is writing the output files %s-* (--no-wait): none was written\n",
+                ctx->run.o_prefix.c_str());
+  }
   outputs.commit();
   std::printf("STATUS: Finished\n");
   std::fflush(stdout);

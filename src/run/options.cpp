@@ -15,7 +15,7 @@ namespace pg {
 
 namespace {
 
-enum LongOnly { kVersionOption = 256, kFamilyJaccardOption, kNoGraphOption };
+enum LongOnly { kVersionOption = 256, kFamilyJaccardOption, kNoGraphOption, kNoWaitOption };
 
 constexpr int kMaxThreads = 256;
 
@@ -54,6 +54,7 @@ CommandLine parse_command_line(int argc, char** argv) {
       {"family-jaccard", required_argument, nullptr, kFamilyJaccardOption},
       {"threads", required_argument, nullptr, 't'},
       {"no-graph", no_argument, nullptr, kNoGraphOption},
+      {"no-wait", no_argument, nullptr, kNoWaitOption},
       {nullptr, 0, nullptr, 0},
   };
   CommandLine line;
@@ -88,12 +89,16 @@ CommandLine parse_command_line(int argc, char** argv) {
       case kNoGraphOption:
         line.flags.graph_file = false;
         break;
+      case kNoWaitOption:
+        line.flags.wait_for_lock = false;
+        break;
       case kFamilyJaccardOption:
         if (!parse_ratio(optarg, line.flags.family_jaccard)) {
           line.error = std::string("--family-jaccard takes a number from 0 to 1, not '") + optarg + "'";
         }
         break;
-      default:  // getopt_long has reported it on standard error
+      default:  // '?' or ':': getopt_long has reported it on standard error
+        line.bad_option = true;
         break;
     }
   }
@@ -121,6 +126,9 @@ void print_help() {
       "      --family-jaccard X  a complex joins a family whose founder shares a\n"
       "                          fraction of at least X of their proteins (Jaccard,\n"
       "                          0 to 1; default %g)\n"
+      "      --no-wait           when another run is putting its files in place under\n"
+      "                          the same output prefix, stop (status 253) instead\n"
+      "                          of waiting for it\n"
       "  -h, --help              print this help and exit\n"
       "      --version           print the version and exit\n"
       "\n"
@@ -140,9 +148,10 @@ void print_help() {
       "  PREFIX-complex-edges.tsv  the listed pairs inside each complex (a network)\n"
       "Progress, statistics and the ranked complexes go to standard output.\n"
       "\n"
-      "Exit status: 0 success; 255 bad parameters, options or input; 253 a file\n"
-      "cannot be opened or written; 246 the run had to stop in the randomisation or\n"
-      "the search.\n"
+      "Exit status: 0 success; 255 bad parameters, options or input (an unknown\n"
+      "option stops the run before it reads anything); 253 a file cannot be opened\n"
+      "or written, or the prefix is busy with --no-wait; 246 the run had to stop in\n"
+      "the randomisation or the search.\n"
       "\n"
       "More: man pairgrove, and README.md of the source tree.\n",
       kDbgSolLimit, kDefaultFamilyJaccard);
