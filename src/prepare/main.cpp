@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "io/output_transaction.h"
 #include "prepare/prepare.h"
 
 namespace {
@@ -103,6 +104,11 @@ int main(int argc, char** argv) {
   app.add_option("--fn0", config.params.fn[0], "false-negative rate of species 0")->capture_default_str()->check(CLI::Range(0.0, 0.8));
   app.add_option("--fn1", config.params.fn[1], "false-negative rate of species 1")->capture_default_str()->check(CLI::Range(0.0, 0.8));
 
+  bool no_wait = false;
+  app.add_flag("--no-wait", no_wait,
+               "when another run is putting its files in place under the same prefix, stop with an error instead of "
+               "waiting for it");
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -125,9 +131,12 @@ int main(int argc, char** argv) {
     if ((l == 0 ? taxon0 : taxon1)->count() > 0) options.taxon = taxon[l];
   }
 
+  config.wait_for_lock = !no_wait;
+  pg::io::remove_stale_temporaries(config.out_prefix, stderr);
+
   prep::Prepared prepared;
   prep::Status status = prep::read_inputs(config, prepared);
-  if (!status) status = prep::write_input_set(config, prepared);
+  if (!status) status = prep::write_input_set(config, prepared, stderr);
   if (status) {
     std::fprintf(stderr, "pairgrove-prepare: error: %s\n", status->text().c_str());
     return kExitInputError;

@@ -271,9 +271,9 @@ TEST(PrepareFormats, LongLinesAcrossTheGzipBuffer) {
   const std::string long_b(70000, 'b');
   std::string text = long_a + " " + long_b + " 0.5\n";
   std::string expected = long_a + " " + long_b + " 0.5\n";
-  for (int k = 0; k < 20000; ++k) {
-    (((text += "p") += std::to_string(k)) += " q") += std::to_string(k) + " 0.25\n";
-    (((expected += "p") += std::to_string(k)) += " q") += std::to_string(k) + " 0.25\n";
+  for (int k = 0; k < 20000; ++k) {  // a chain: 20,001 proteins, below the 30,000 a species may have
+    (((text += "p") += std::to_string(k)) += " p") += std::to_string(k + 1) + " 0.25\n";
+    (((expected += "p") += std::to_string(k)) += " p") += std::to_string(k + 1) + " 0.25\n";
   }
   write_gzip(dir.file("big.gz"), text);
   dir.write("big.txt", text);
