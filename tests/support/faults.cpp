@@ -33,8 +33,10 @@ std::string find_program(const std::string& name) {
 
 std::vector<std::string> injected_arguments(const std::string& syscall, const std::string& inject,
                                             const std::string& exe, const std::vector<std::string>& args) {
-  std::vector<std::string> all = {"-f", "-qq", "-o", "/dev/null", "-e", "trace=" + syscall,
-                                  "-e", "inject=" + syscall + ":" + inject, "--", exe};
+  // (LeakSanitizer cannot work under ptrace: in the sanitizer build it would
+  // fail every traced run that ends normally)
+  std::vector<std::string> all = {"-f", "-qq", "-o", "/dev/null", "-E", "ASAN_OPTIONS=detect_leaks=0",
+                                  "-e", "trace=" + syscall, "-e", "inject=" + syscall + ":" + inject, "--", exe};
   all.insert(all.end(), args.begin(), args.end());
   return all;
 }
