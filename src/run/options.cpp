@@ -57,6 +57,9 @@ CommandLine parse_command_line(int argc, char** argv) {
       {"no-wait", no_argument, nullptr, kNoWaitOption},
       {nullptr, 0, nullptr, 0},
   };
+  // Every call parses its own argv from the start (getopt keeps its place
+  // between calls; 0 makes glibc start over).
+  optind = 0;
   CommandLine line;
   line.flags.family_jaccard = kDefaultFamilyJaccard;
   line.flags.threads = default_threads();

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "run/options.h"
 #include "support.h"
 
 namespace {
@@ -76,6 +77,21 @@ TEST(CommandLine, UnknownOptionOrMissingValueStopsBeforeReading) {
   // the parser's complaint comes first, in its own words
   const auto result = run_tool({"-d", "-x", "-i", "p"}, dir.path());
   EXPECT_LT(result.err.find("-- 'x'"), result.err.find("NOTE: "));
+}
+
+// A process that parses several command lines (the fuzzing harness of a
+// whole run) gets each one's own options.
+TEST(CommandLine, EachParseReadsItsOwnOptions) {
+  for (const char* prefix : {"first", "second"}) {
+    std::vector<std::string> words = {"pairgrove", "-d", "-i", prefix, "-o", "out"};
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    const pg::CommandLine line = pg::parse_command_line(static_cast<int>(words.size()), argv.data());
+    EXPECT_EQ(line.flags.i_prefix, prefix);
+    EXPECT_EQ(line.flags.o_prefix, "out");
+    EXPECT_EQ(line.debug_options, 1);
+  }
 }
 
 TEST(CommandLine, LaterPrefixReplacesEarlierAndAttachedArgumentWorks) {
