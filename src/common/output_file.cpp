@@ -1,20 +1,43 @@
 #include "common/output_file.h"
 
+#include <cstdio>
+
 #include "common/fatal.h"
 #include "common/limits.h"
 
 namespace pg {
 
+namespace {
+
+// The system's reason beside the run's own error: "NOTE: <file>: cannot
+// write: No space left on device".
+void note_reason(const FileError& error) {
+  std::fflush(stdout);
+  std::fprintf(stderr, "NOTE: %s\n", error.text().c_str());
+  std::fflush(stderr);
+}
+
+}  // namespace
+
 OutputFile::OutputFile(std::string name) {
-  if (file_.open(name)) fatal_error(kExitFile, "Can't open file: %s\n", name.c_str());
+  if (const FileStatus bad = file_.open(name)) {
+    note_reason(*bad);
+    fatal_error(kExitFile, "Can't open file: %s\n", name.c_str());
+  }
 }
 
 void OutputFile::close() {
-  if (file_.close()) fatal_error(kExitFile, "Can't write file: %s\n", file_.name().c_str());
+  if (const FileStatus bad = file_.close()) {
+    note_reason(*bad);
+    fatal_error(kExitFile, "Can't write file: %s\n", file_.name().c_str());
+  }
 }
 
 void OutputTransaction::commit() {
-  if (const FileStatus bad = transaction_.commit()) fatal_error(kExitFile, "Can't write file: %s\n", bad->file.c_str());
+  if (const FileStatus bad = transaction_.commit()) {
+    note_reason(*bad);
+    fatal_error(kExitFile, "Can't write file: %s\n", bad->file.c_str());
+  }
 }
 
 }  // namespace pg

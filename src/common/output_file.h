@@ -2,7 +2,9 @@
 // (io/output_transaction.h: every file to a temporary beside it, all put in
 // place together at the run's successful end), with the run's own errors: a
 // file that cannot be opened stops the run with "Can't open file" and one
-// that cannot be written or put in place with "Can't write file", status 253.
+// that cannot be written or put in place with "Can't write file", status 253;
+// a "NOTE: " line on standard error gives the system's reason (e.g. "No space
+// left on device").
 #pragma once
 
 #include <cstdio>

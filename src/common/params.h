@@ -17,6 +17,7 @@ struct RunFlags {
   int threads = 1;                                 // threads of a search pass
   bool graph_file = true;                          // write <o>-graph.sif (--no-graph: not)
   std::string labels_files[2];                     // --labels0, --labels1: protein label files, or empty
+  bool wait_for_lock = true;                       // another run putting its outputs in place: wait (--no-wait: stop)
 };
 
 struct Params {

@@ -44,7 +44,7 @@ FileStatus read_labels(LineSource& lines, Labels& out) {
 FileStatus read_labels_file(const std::string& path, Labels& out) {
   std::unique_ptr<LineSource> lines;
   if (FileStatus bad = open_lines(path, lines)) return bad;
-  return read_labels(*lines, out);
+  return prefer_damage_error(*lines, read_labels(*lines, out));
 }
 
 }  // namespace pg::io

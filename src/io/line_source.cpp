@@ -8,6 +8,7 @@
 namespace pg::io {
 
 std::string_view LineSource::finish_line(std::string_view raw) {
+  if (line_number_ == 0 && raw.substr(0, 3) == "\xEF\xBB\xBF") raw.remove_prefix(3);
   ++line_number_;
   if (!raw.empty() && raw.back() == '\n') raw.remove_suffix(1);
   if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
@@ -30,6 +31,7 @@ class GzLines : public LineSource {
  public:
   GzLines(std::string name, gzFile file) : LineSource(std::move(name)), file_(file) { buffer_.resize(1 << 16); }
   ~GzLines() override { gzclose(file_); }
+  bool compressed() const override { return gzdirect(file_) == 0; }
   GzLines(const GzLines&) = delete;
   GzLines& operator=(const GzLines&) = delete;
 
@@ -65,7 +67,10 @@ class GzLines : public LineSource {
     if (got < 0) {
       int code = 0;
       const char* what = gzerror(file_, &code);
-      error_ = FileError{name_, line_number_ + 1, std::string("cannot read the file: ") + what};
+      error_ = FileError{name_, line_number_ + 1,
+                         code == Z_DATA_ERROR ? std::string("cannot read the file: the compressed data is damaged (") +
+                                                    what + ")"
+                                              : std::string("cannot read the file: ") + what};
       return;
     }
     if (got == 0) {
@@ -97,6 +102,14 @@ FileStatus open_lines(const std::string& path, std::unique_ptr<LineSource>& out)
   gzbuffer(file, 1 << 17);
   out = std::make_unique<GzLines>(path, file);
   return std::nullopt;
+}
+
+FileStatus prefer_damage_error(LineSource& lines, FileStatus status) {
+  if (!status || lines.error() || !lines.compressed()) return status;
+  std::string_view line;
+  while (lines.next(line)) {
+  }
+  return lines.error() ? lines.error() : status;
 }
 
 }  // namespace pg::io

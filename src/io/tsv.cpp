@@ -27,7 +27,9 @@ std::vector<std::string_view> split(std::string_view text, char separator) {
 }
 
 TsvTable::TsvTable(std::string name, std::string text) : name_(std::move(name)), text_(std::move(text)) {
-  std::vector<std::string_view> lines = split(text_, '\n');
+  std::string_view whole = text_;
+  if (whole.substr(0, 3) == "\xEF\xBB\xBF") whole.remove_prefix(3);  // a UTF-8 byte-order mark
+  std::vector<std::string_view> lines = split(whole, '\n');
   if (!lines.empty() && lines.back().empty()) lines.pop_back();
   for (std::size_t k = 0; k < lines.size(); ++k) {
     std::string_view line = lines[k];

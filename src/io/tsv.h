@@ -22,7 +22,7 @@ using ColumnPlaces = std::map<std::string, std::size_t, std::less<>>;
 class TsvTable {
  public:
   // Reads the table from its whole text; `name` is used in messages. Line
-  // ends may be LF or CRLF.
+  // ends may be LF or CRLF; a UTF-8 byte-order mark at the start is skipped.
   TsvTable(std::string name, std::string text);
   TsvTable(const TsvTable&) = delete;
   TsvTable& operator=(const TsvTable&) = delete;

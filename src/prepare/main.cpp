@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/limits.h"
+#include "io/output_transaction.h"
 #include "prepare/advice.h"
 #include "prepare/prepare.h"
 
@@ -121,6 +122,11 @@ int main(int argc, char** argv) {
   app.add_option("--fn0", config.params.fn[0], "false-negative rate of species 0")->capture_default_str()->check(CLI::Range(0.0, 0.8));
   app.add_option("--fn1", config.params.fn[1], "false-negative rate of species 1")->capture_default_str()->check(CLI::Range(0.0, 0.8));
 
+  bool no_wait = false;
+  app.add_flag("--no-wait", no_wait,
+               "when another run is putting its files in place under the same prefix, stop with an error instead of "
+               "waiting for it");
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -145,6 +151,9 @@ int main(int argc, char** argv) {
     if ((l == 0 ? taxon0 : taxon1)->count() > 0) options.taxon = taxon[l];
   }
 
+  config.wait_for_lock = !no_wait;
+  pg::io::remove_stale_temporaries(config.out_prefix, stderr);
+
   for (const std::string& note : prep::fasta_notes(config)) std::fprintf(stderr, "%s\n", note.c_str());
   prep::Prepared prepared;
   prep::Status status = prep::read_inputs(config, prepared);
@@ -158,7 +167,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "pairgrove-prepare: error: %s\n", no_pair.c_str());
       return kExitNoPair;
     }
-    status = prep::write_input_set(config, prepared);
+    status = prep::write_input_set(config, prepared, stderr);
   }
   if (status) {
     std::fprintf(stderr, "pairgrove-prepare: error: %s\n", status->text().c_str());

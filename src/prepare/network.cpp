@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "common/limits.h"
 #include "io/fields.h"
 
 namespace prep {
@@ -84,6 +85,9 @@ void Network::add(std::string_view a, std::string_view b, double confidence) {
 
 std::string name_problem(std::string_view id) {
   if (id.empty()) return "it is empty";
+  if (id.find('\0') != std::string_view::npos) {
+    return "it holds a NUL byte (\\0), which no name can hold (is the file binary or damaged?)";
+  }
   if (id.find_first_of(" \t\r\v\f") != std::string_view::npos) {
     return "it holds white space, and pairgrove reads names as single words";
   }
@@ -118,6 +122,13 @@ Status keep(io::LineSource& lines, NetworkRead& out, std::string_view a, std::st
   }
   out.net.add(a, b, confidence);
   ++out.kept;
+  if (out.net.proteins.size() > static_cast<std::size_t>(pg::kMaxGenes)) {
+    return Error{lines.name(), lines.line_number(),
+                 "the protein " + io::quoted(out.net.proteins[pg::kMaxGenes]) + " is one more than the " +
+                     std::to_string(pg::kMaxGenes) +
+                     " proteins pairgrove takes per species (leave out interactions: --min-score, --taxon0, "
+                     "--taxon1)"};
+  }
   return std::nullopt;
 }
 

@@ -1,14 +1,14 @@
 #include "prepare/prepare.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <memory>
 #include <tuple>
 #include <utility>
 
+#include "common/limits.h"
 #include "io/fields.h"
 #include "io/line_source.h"
+#include "io/output_transaction.h"
 
 namespace prep {
 
@@ -19,20 +19,10 @@ Status read_one_network(const std::string& path, const NetworkOptions& options, 
   std::unique_ptr<io::LineSource> lines;
   if (format == NetFormat::kAuto) {
     if (Status bad = io::open_lines(path, lines)) return bad;
-    if (Status bad = detect_network_format(*lines, format)) return bad;
+    if (Status bad = io::prefer_damage_error(*lines, detect_network_format(*lines, format))) return bad;
   }
   if (Status bad = io::open_lines(path, lines)) return bad;
-  return read_network(*lines, format, options, out);
-}
-
-// Writes the text to the file, whole.
-Status write_file(const std::string& path, const std::string& text) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return Error{path, 0, std::string("cannot write the file: ") + std::strerror(errno)};
-  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-  const bool closed = std::fclose(file) == 0;
-  if (!written || !closed) return Error{path, 0, std::string("cannot write the file: ") + std::strerror(errno)};
-  return std::nullopt;
+  return io::prefer_damage_error(*lines, read_network(*lines, format, options, out));
 }
 
 // "3 comment lines, 1 header line" from a tally.
@@ -125,22 +115,34 @@ Status read_inputs(const PrepareConfig& config, Prepared& out) {
     std::unique_ptr<io::LineSource> lines;
     if (Status bad = io::open_lines(path, lines)) return bad;
     out.homology_files.emplace_back();
-    if (Status bad = read_blast(*lines, config.homology_options, out.hits, out.homology_files.back())) return bad;
+    if (Status bad = io::prefer_damage_error(
+            *lines, read_blast(*lines, config.homology_options, out.hits, out.homology_files.back()))) {
+      return bad;
+    }
   }
   const io::IdMap* maps[2] = {nullptr, nullptr};
   for (int l = 0; l < 2; ++l) {
     if (config.maps[l].empty()) continue;
     std::unique_ptr<io::LineSource> lines;
     if (Status bad = io::open_lines(config.maps[l], lines)) return bad;
-    if (Status bad = io::read_id_map(*lines, out.maps[l])) return bad;
+    if (Status bad = io::prefer_damage_error(*lines, io::read_id_map(*lines, out.maps[l]))) return bad;
     out.has_map[l] = true;
     maps[l] = &out.maps[l];
   }
   out.pairing = pair_hits(out.hits, out.nets[0].net, out.nets[1].net, maps);
+  // Each pair that passes the threshold becomes a vertex of the run's graph.
+  long passing = 0;
+  for (const Pairing::Pair& pair : out.pairing.pairs) passing += passes(pair.evalue, config.params.evalue) ? 1 : 0;
+  if (passing > pg::kMaxVer) {
+    return Error{config.out_prefix + "_blast", 0,
+                 std::to_string(passing) + " protein pairs pass E <= " + io::number_text(config.params.evalue) +
+                     ", each a vertex of pairgrove's alignment graph, which takes at most " +
+                     std::to_string(pg::kMaxVer) + " (a smaller --evalue keeps fewer)"};
+  }
   return std::nullopt;
 }
 
-Status write_input_set(const PrepareConfig& config, Prepared& prepared) {
+Status write_input_set(const PrepareConfig& config, Prepared& prepared, std::FILE* notes) {
   const std::string& prefix = config.out_prefix;
   struct Output {
     std::string path;
@@ -154,10 +156,16 @@ Status write_input_set(const PrepareConfig& config, Prepared& prepared) {
   if (prepared.species == 2) {
     outputs.push_back({prefix + "_blast", homology_text(prepared.pairing, prepared.nets[0].net, prepared.nets[1].net)});
   }
+  // Each file to a temporary beside it; all put in place together at the end,
+  // or none (an error, a signal).
+  io::OutputTransaction transaction;
   for (const Output& output : outputs) {
-    if (Status bad = write_file(output.path, output.text)) return bad;
-    prepared.written.push_back(output.path);
+    if (Status bad = io::write_output(output.path, output.text)) return bad;
   }
+  io::OutputLock lock;
+  if (Status busy = lock.acquire(prefix, config.wait_for_lock, notes)) return busy;
+  if (Status bad = transaction.commit()) return bad;
+  for (const Output& output : outputs) prepared.written.push_back(output.path);
   return std::nullopt;
 }
 

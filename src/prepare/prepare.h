@@ -27,6 +27,7 @@ struct PrepareConfig {
   HomologyOptions homology_options;
   std::string maps[2];                 // id maps, empty when none
   RunParams params;
+  bool wait_for_lock = true;           // another run putting files in place under the prefix: wait
 
   int species() const { return nets[1].empty() ? 1 : 2; }
 };
@@ -48,8 +49,11 @@ struct Prepared {
 Status read_inputs(const PrepareConfig& config, Prepared& out);
 
 // Writes <prefix>_params, <prefix>0_int, and with two species <prefix>1_int
-// and <prefix>_blast; records their names in prepared.written.
-Status write_input_set(const PrepareConfig& config, Prepared& prepared);
+// and <prefix>_blast, all put in place together or none; records their names
+// in prepared.written. Waits (with a note on `notes`) while another run puts
+// files in place under the prefix, or with config.wait_for_lock false returns
+// an error.
+Status write_input_set(const PrepareConfig& config, Prepared& prepared, std::FILE* notes);
 
 // The text of an interaction file: "name name confidence" per interaction,
 // the two names in byte order, the lines sorted by the first name, then the

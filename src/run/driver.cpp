@@ -16,6 +16,7 @@
 #include "input/file_advice.h"
 #include "input/homologs.h"
 #include "input/interactions.h"
+#include "io/output_transaction.h"
 #include "run/options.h"
 #include "run/params.h"
 #include "run/views.h"
@@ -143,12 +144,20 @@ int run(int argc, char** argv) {
     std::fprintf(stderr, "pairgrove: %s\n", line.error.c_str());
     return kExitInput;
   }
+  if (line.bad_option) {  // a setting the user believes applied would not be
+    std::fflush(stdout);
+    std::fprintf(stderr,
+                 "NOTE: pairgrove stopped before reading anything: an option above is unknown or lacks its "
+                 "value (pairgrove --help lists the options)\n");
+    return kExitInput;
+  }
   SpeciesLabels labels;
   if (!read_label_files(line.flags, labels)) return kExitInput;
   auto ctx = std::make_unique<RunContext>();
   ctx->run = line.flags;
   Notes notes(stderr);
   std::fflush(stdout);  // what came before the notes, before them
+  io::remove_stale_temporaries(ctx->run.o_prefix, stderr);
   advise_params_file(ctx->run.i_prefix, stderr);
   advise_params(ctx->run.i_prefix, notes);
   ctx->params = read_params(ctx->run.i_prefix, ctx->run.o_prefix, &notes);
@@ -184,6 +193,13 @@ int run(int argc, char** argv) {
   const TableOptions table_options{ctx->run.family_jaccard, {ctx->run.core_density, ctx->run.select_jaccard}};
   write_result_tables(input_view(*ctx), ctx->thresholds, null ? &*null : nullptr, ctx->store, ctx->run.o_prefix,
                       table_options, labels);
+  // Another run putting its set in place under the same prefix goes first.
+  std::fflush(stdout);
+  io::OutputLock lock;
+  if (const FileStatus busy = lock.acquire(ctx->run.o_prefix, ctx->run.wait_for_lock, stderr)) {
+    fatal_error(kExitFile, "Another run is writing the output files %s-* (--no-wait): none was written\n",
+                ctx->run.o_prefix.c_str());
+  }
   outputs.commit();
   std::printf("STATUS: Finished\n");
   std::fflush(stdout);

@@ -22,7 +22,8 @@ enum LongOnly {
   kLabels0Option,
   kLabels1Option,
   kCoreDensityOption,
-  kSelectJaccardOption
+  kSelectJaccardOption,
+  kNoWaitOption
 };
 
 constexpr int kMaxThreads = 256;
@@ -66,8 +67,12 @@ CommandLine parse_command_line(int argc, char** argv) {
       {"labels1", required_argument, nullptr, kLabels1Option},
       {"core-density", required_argument, nullptr, kCoreDensityOption},
       {"select-jaccard", required_argument, nullptr, kSelectJaccardOption},
+      {"no-wait", no_argument, nullptr, kNoWaitOption},
       {nullptr, 0, nullptr, 0},
   };
+  // Every call parses its own argv from the start (getopt keeps its place
+  // between calls; 0 makes glibc start over).
+  optind = 0;
   CommandLine line;
   line.flags.family_jaccard = kDefaultFamilyJaccard;
   line.flags.core_density = kDefaultCoreDensity;
@@ -106,6 +111,9 @@ CommandLine parse_command_line(int argc, char** argv) {
       case kLabels1Option:
         line.flags.labels_files[option == kLabels0Option ? 0 : 1] = optarg;
         break;
+      case kNoWaitOption:
+        line.flags.wait_for_lock = false;
+        break;
       case kFamilyJaccardOption:
         if (!parse_ratio(optarg, line.flags.family_jaccard)) {
           line.error = std::string("--family-jaccard takes a number from 0 to 1, not '") + optarg + "'";
@@ -121,7 +129,8 @@ CommandLine parse_command_line(int argc, char** argv) {
           line.error = std::string("--select-jaccard takes a number from 0 to 1, not '") + optarg + "'";
         }
         break;
-      default:  // getopt_long has reported it on standard error
+      default:  // '?' or ':': getopt_long has reported it on standard error
+        line.bad_option = true;
         break;
     }
   }
@@ -159,6 +168,9 @@ void print_help() {
       "      --select-jaccard X  the selected view: a core is kept when it shares\n"
       "                          less than X of its proteins (Jaccard) with every\n"
       "                          better core kept (0 to 1; default %g)\n"
+      "      --no-wait           when another run is putting its files in place under\n"
+      "                          the same output prefix, stop (status 253) instead\n"
+      "                          of waiting for it\n"
       "  -h, --help              print this help and exit\n"
       "      --version           print the version and exit\n"
       "\n"
@@ -182,9 +194,10 @@ void print_help() {
       "                            best first, none overlapping another\n"
       "Progress, statistics and the ranked complexes go to standard output.\n"
       "\n"
-      "Exit status: 0 success; 255 bad parameters, options or input; 253 a file\n"
-      "cannot be opened or written; 246 the run had to stop in the randomisation or\n"
-      "the search.\n"
+      "Exit status: 0 success; 255 bad parameters, options or input (an unknown\n"
+      "option stops the run before it reads anything); 253 a file cannot be opened\n"
+      "or written, or the prefix is busy with --no-wait; 246 the run had to stop in\n"
+      "the randomisation or the search.\n"
       "\n"
       "More: man pairgrove, and README.md of the source tree.\n",
       kDbgSolLimit, kDefaultFamilyJaccard, kDefaultCoreDensity, kDefaultSelectJaccard);

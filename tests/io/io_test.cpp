@@ -1,12 +1,20 @@
 // The shared input/output layer: tab-separated tables read by column name
 // with checked fields, and the output transaction.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#include <zlib.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "faults.h"
+#include "io/fields.h"
 #include "io/labels.h"
+#include "io/line_source.h"
 #include "io/output_transaction.h"
 #include "io/table_schema.h"
 #include "io/tsv.h"
@@ -135,6 +143,72 @@ TEST(Labels, SymbolsDescriptionsAndBadLines) {
     ASSERT_TRUE(status) << c.text;
     EXPECT_EQ(status->text(), c.error);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Only the temporaries of processes of this host that are gone, and that no
+// process holds, are removed; each with a note.
+TEST(OutputTransaction, StaleTemporariesOfEndedProcessesAreRemoved) {
+  pgtest::TempDir dir;
+  const std::string host = pgtest::host_name();
+  const std::string ended = std::to_string(pgtest::pid_of_ended_process());
+  const std::string stale = ".pairgrove-" + host + "-" + ended + "-0";
+  const std::string held = ".pairgrove-" + host + "-" + ended + "-1";       // a process still holds it
+  const std::string live = ".pairgrove-" + host + "-" + std::to_string(::getpid()) + "-0";
+  const std::string parent = ".pairgrove-" + host + "-" + std::to_string(::getppid()) + "-2";
+  const std::string other_host = ".pairgrove-" + host + "x-" + ended + "-0";
+  const std::string not_ours = ".pairgrove-" + host + "-" + ended + "-0.tsv";
+  for (const std::string& name : {stale, held, live, parent, other_host, not_ours, std::string("o-nodes.tsv")}) {
+    dir.write(name, "1234567");
+  }
+  std::filesystem::create_directory(dir.file(".pairgrove-" + host + "-" + ended + "-3"));  // not a file
+  const int holder = ::open(dir.file(held).c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+  std::FILE* notes = std::tmpfile();
+  EXPECT_EQ(pg::io::remove_stale_temporaries(dir.file("o"), notes), 1);
+  ::close(holder);
+  std::rewind(notes);
+  char text[512] = {};
+  const std::size_t got = std::fread(text, 1, sizeof text - 1, notes);
+  std::fclose(notes);
+  EXPECT_EQ(std::string(text, got), "NOTE: removed " + dir.file(stale) +
+                                        " (7 bytes), a temporary file that a killed run left behind (process " +
+                                        ended + " of this host is gone)\n");
+  EXPECT_FALSE(dir.exists(stale));
+  for (const std::string& name : {held, live, parent, other_host, not_ours}) EXPECT_TRUE(dir.exists(name)) << name;
+}
+
+TEST(LineSource, ByteOrderMarkOfTheFirstLineIsDropped) {
+  pgtest::TempDir dir;
+  const std::string text = "\xEF\xBB\xBF" "A B\n\xEF\xBB\xBF" "C D\n";
+  gzFile file = gzopen(dir.file("marked.gz").c_str(), "wb");
+  ASSERT_NE(file, nullptr);
+  gzwrite(file, text.data(), static_cast<unsigned>(text.size()));
+  gzclose(file);
+  dir.write("marked.txt", text);
+  std::unique_ptr<pg::io::LineSource> plain;
+  std::unique_ptr<pg::io::LineSource> packed;
+  ASSERT_EQ(pg::io::open_lines(dir.file("marked.txt"), plain), std::nullopt);
+  ASSERT_EQ(pg::io::open_lines(dir.file("marked.gz"), packed), std::nullopt);
+  pg::io::MemoryLines memory("m", text);
+  for (pg::io::LineSource* lines : {plain.get(), packed.get(), static_cast<pg::io::LineSource*>(&memory)}) {
+    std::string_view line;
+    ASSERT_TRUE(lines->next(line));
+    EXPECT_EQ(line, "A B") << lines->name();
+    ASSERT_TRUE(lines->next(line));
+    EXPECT_EQ(line, "\xEF\xBB\xBF" "C D") << "only the first line's mark goes";
+  }
+  const TsvTable table("t.tsv", "\xEF\xBB\xBF" "id\tscore\n1\t2\n");
+  ColumnPlaces place;
+  EXPECT_EQ(table.locate({"id"}, place), std::nullopt);
+}
+
+TEST(Fields, QuotedShowsNulBytes) {
+  EXPECT_EQ(pg::io::quoted(std::string("A\0B", 3)), "'A\\0B'");
+  EXPECT_EQ(pg::io::quoted(std::string(50, 'x')), "'" + std::string(37, 'x') + "...'");
 }
 
 }  // namespace

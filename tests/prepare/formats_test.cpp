@@ -273,11 +273,14 @@ TEST(PrepareFormats, LongLinesAcrossTheGzipBuffer) {
   const std::string long_b(70000, 'b');
   std::string text = long_a + " " + long_b + " 0.5\n";
   std::vector<std::string> short_lines;
-  for (int k = 0; k < 20000; ++k) {
-    std::string line;
-    (((line += "p") += std::to_string(k)) += " q") += std::to_string(k) + " 0.25\n";
-    text += line;
-    short_lines.push_back(line);
+  for (int k = 0; k < 20000; ++k) {  // a chain: 20,001 proteins, below the 30,000 a species may have
+    std::string a = "p";
+    std::string b = "p";
+    a += std::to_string(k);
+    b += std::to_string(k + 1);
+    text += a + " " + b + " 0.25\n";
+    if (b < a) std::swap(a, b);  // each pair written with its names in byte order
+    short_lines.push_back(a + " " + b + " 0.25\n");
   }
   // Written sorted by name: p0, p1, p10, p100, ...
   std::sort(short_lines.begin(), short_lines.end());
