@@ -30,6 +30,11 @@ std::string plural(long count, const char* one, const char* many) {
   return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
+// The output whose lock a run holds while it puts its files in place.
+std::optional<std::string> locked_output(const EvaluateConfig& config) {
+  return config.summary ? config.summary : config.matches;
+}
+
 }  // namespace
 
 Status evaluate_files(const EvaluateConfig& config, Evaluation& out) {
@@ -37,19 +42,20 @@ Status evaluate_files(const EvaluateConfig& config, Evaluation& out) {
   {
     std::unique_ptr<io::LineSource> lines;
     if (Status bad = io::open_lines(config.network, lines)) return bad;
-    if (Status bad = read_network(*lines, index, out.network)) return bad;
+    if (Status bad = io::prefer_damage_error(*lines, read_network(*lines, index, out.network))) return bad;
   }
   io::IdMap map;
   if (config.map) {
     std::unique_ptr<io::LineSource> lines;
     if (Status bad = io::open_lines(*config.map, lines)) return bad;
-    if (Status bad = io::read_id_map(*lines, map)) return bad;
+    if (Status bad = io::prefer_damage_error(*lines, io::read_id_map(*lines, map))) return bad;
     out.map_used = true;
   }
   {
     std::unique_ptr<io::LineSource> lines;
     if (Status bad = io::open_lines(config.reference, lines)) return bad;
-    if (Status bad = read_reference(*lines, index, out.network, config.map ? &map : nullptr, out.reference)) {
+    if (Status bad = io::prefer_damage_error(
+            *lines, read_reference(*lines, index, out.network, config.map ? &map : nullptr, out.reference))) {
       return bad;
     }
   }
@@ -148,7 +154,7 @@ std::string account_text(const Evaluation& e) {
   return text;
 }
 
-Status run_evaluation(const EvaluateConfig& config, Evaluation& out) {
+Status run_evaluation(const EvaluateConfig& config, Evaluation& out, std::FILE* notes) {
   if (Status bad = evaluate_files(config, out)) return bad;
   io::OutputTransaction transaction;
   if (config.matches) {
@@ -157,6 +163,10 @@ Status run_evaluation(const EvaluateConfig& config, Evaluation& out) {
   }
   if (config.summary) {
     if (Status bad = io::write_output(*config.summary, out.summary)) return bad;
+  }
+  io::OutputLock lock;
+  if (const std::optional<std::string> output = locked_output(config)) {
+    if (Status busy = lock.acquire(*output, config.wait_for_lock, notes)) return busy;
   }
   return transaction.commit();
 }
