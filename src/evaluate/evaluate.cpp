@@ -1,11 +1,16 @@
 #include "evaluate/evaluate.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <list>
+#include <map>
 #include <memory>
+#include <system_error>
 #include <utility>
 
 #include "io/fields.h"
 #include "io/id_map.h"
+#include "io/line_source.h"
 #include "io/output_transaction.h"
 #include "io/table_schema.h"
 
@@ -30,9 +35,20 @@ std::string plural(long count, const char* one, const char* many) {
   return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
-// The output whose lock a run holds while it puts its files in place.
-std::optional<std::string> locked_output(const EvaluateConfig& config) {
-  return config.summary ? config.summary : config.matches;
+// The files a run writes, each once, in the order their locks are taken: by
+// their full paths, so that two runs naming the same files differently take
+// them in the same order and never wait for each other in a circle.
+std::vector<std::string> outputs_in_lock_order(const EvaluateConfig& config) {
+  std::map<std::string, std::string> by_path;
+  for (const std::optional<std::string>& output : {config.matches, config.summary}) {
+    if (!output) continue;
+    std::error_code ignored;
+    const std::filesystem::path full = std::filesystem::weakly_canonical(*output, ignored);
+    by_path.emplace(full.empty() ? *output : full.string(), *output);
+  }
+  std::vector<std::string> outputs;
+  for (const auto& [path, output] : by_path) outputs.push_back(output);
+  return outputs;
 }
 
 }  // namespace
@@ -60,7 +76,7 @@ Status evaluate_files(const EvaluateConfig& config, Evaluation& out) {
     }
   }
   std::string text;
-  if (Status bad = read_text(config.predictions, text)) return bad;
+  if (Status bad = io::read_lines_text(config.predictions, text)) return bad;
   if (Status bad = read_predictions(config.predictions, std::move(text), config.prediction_options, out.network,
                                     index, out.predictions)) {
     return bad;
@@ -164,9 +180,9 @@ Status run_evaluation(const EvaluateConfig& config, Evaluation& out, std::FILE* 
   if (config.summary) {
     if (Status bad = io::write_output(*config.summary, out.summary)) return bad;
   }
-  io::OutputLock lock;
-  if (const std::optional<std::string> output = locked_output(config)) {
-    if (Status busy = lock.acquire(*output, config.wait_for_lock, notes)) return busy;
+  std::list<io::OutputLock> locks;
+  for (const std::string& output : outputs_in_lock_order(config)) {
+    if (Status busy = locks.emplace_back().acquire(output, config.wait_for_lock, notes)) return busy;
   }
   return transaction.commit();
 }
