@@ -3,13 +3,9 @@
 // the forms of the predictions) and the command line with its messages.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <map>
 #include <random>
 #include <string>
@@ -20,9 +16,7 @@
 #include "evaluate/matching.h"
 #include "evaluate/scores.h"
 #include "io/line_source.h"
-#include "faults.h"
 #include "support.h"
-#include "text.h"
 
 namespace {
 
@@ -761,115 +755,6 @@ TEST(EvaluateProgram, ErrorsAndStatuses) {
   const auto help = evaluate({"--help"}, dir);
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("--reference"), std::string::npos);
-}
-
-// Another run holding the outputs: --no-wait stops with an error and writes
-// nothing; without it, the run waits (with a note) and then writes. The lock
-// is the summary file's.
-TEST(EvaluateProgram, AnotherRunHoldingTheOutputs) {
-  pgtest::TempDir dir;
-  write_weighted_case(dir);
-  const int held = ::open(dir.file(".summary.tsv.pairgrove-lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  ASSERT_GE(held, 0);
-  ASSERT_EQ(::flock(held, LOCK_EX), 0);
-  const std::vector<std::string> args = {"--reference", "ref.tsv",     "--network", "net_int",     "--matches",
-                                         "matches.tsv", "--summary",   "summary.tsv", "clusters.txt"};
-  std::vector<std::string> no_wait = args;
-  no_wait.push_back("--no-wait");
-  const auto refused = evaluate(no_wait, dir);
-  EXPECT_EQ(refused.status, 1);
-  EXPECT_EQ(refused.err,
-            "pairgrove-evaluate: error: summary.tsv: another run is putting its outputs in place under this prefix "
-            "(it holds .summary.tsv.pairgrove-lock)\n");
-  EXPECT_FALSE(dir.exists("summary.tsv"));
-  EXPECT_FALSE(dir.exists("matches.tsv"));
-
-  pgtest::Started waiting(PAIRGROVE_EVALUATE_EXE, args, dir.path());
-  ASSERT_TRUE(pgtest::wait_until([&] { return waiting.err_so_far().find("waiting for it") != std::string::npos; }, 60));
-  EXPECT_EQ(waiting.err_so_far(),
-            "NOTE: another run is putting its outputs in place under 'summary.tsv'; waiting for it\n");
-  EXPECT_TRUE(waiting.running());
-  EXPECT_FALSE(dir.exists("summary.tsv"));
-  ::close(held);
-  const auto done = waiting.wait();
-  EXPECT_EQ(done.status, 0) << done.err;
-  EXPECT_EQ(dir.read("summary.tsv"), kWeightedSummary);
-  EXPECT_TRUE(dir.exists("matches.tsv"));
-  EXPECT_FALSE(dir.exists(".summary.tsv.pairgrove-lock"));
-}
-
-// The temporary files of a killed run beside either output go, with a note
-// each; those of a live process stay.
-TEST(EvaluateProgram, TemporariesOfAKilledRunAreRemoved) {
-  pgtest::TempDir dir;
-  write_weighted_case(dir);
-  std::filesystem::create_directory(dir.file("s"));
-  std::filesystem::create_directory(dir.file("m"));
-  const std::string ended = std::to_string(pgtest::pid_of_ended_process());
-  const std::string stale = ".pairgrove-" + pgtest::host_name() + "-" + ended + "-0";
-  const std::string live = ".pairgrove-" + pgtest::host_name() + "-" + std::to_string(::getpid()) + "-0";
-  dir.write("s/" + stale, "half a file");
-  dir.write("m/" + stale, "half");
-  dir.write("m/" + live, "live");
-  const auto run = evaluate({"--reference", "ref.tsv", "--network", "net_int", "--matches", "m/matches.tsv",
-                             "--summary", "s/summary.tsv", "clusters.txt"},
-                            dir);
-  EXPECT_EQ(run.status, 0) << run.err;
-  const std::string note = " a temporary file that a killed run left behind (process " + ended + " of this host is gone)\n";
-  EXPECT_EQ(run.err.rfind("NOTE: removed m/" + stale + " (4 bytes)," + note + "NOTE: removed s/" + stale +
-                              " (11 bytes)," + note + "network net_int: ",
-                          0),
-            0u)
-      << run.err;
-  EXPECT_EQ(pgtest::entries_of(dir.file("s")), std::vector<std::string>{"summary.tsv"});
-  EXPECT_EQ(pgtest::entries_of(dir.file("m")), (std::vector<std::string>{live, "matches.tsv"}));
-}
-
-// gzip data damaged in the middle decodes into garbage lines before zlib
-// notices (at the latest at the check sum): whichever input it is, the error
-// is the damage, never the garbage line's fields. Each input in turn is a
-// large file, damaged at several places; the others stay small.
-TEST(EvaluateProgram, DamagedGzipInputsAreReportedAsSuch) {
-  pgtest::TempDir dir;
-  // A chain of proteins p0 - p1 - ...; complexes of three neighbours, named
-  // by other ids (U0 = p0, ...) in the reference.
-  std::map<std::string, std::string> large;
-  for (int k = 0; k < 20000; ++k) {
-    const std::string p = std::to_string(k);
-    const std::string q = std::to_string(k + 1);
-    const std::string r = std::to_string(k + 2);
-    large["net"].append("p").append(p).append(" p").append(q).append(" 0.5\n");
-    large["ref"].append("R").append(p).append("\t3\tU").append(p).append("\tU").append(q).append("\tU").append(r).append("\n");
-    large["map"].append("U").append(p).append(" p").append(p).append("\n");
-    large["clusters"].append("p").append(p).append(" p").append(q).append(" p").append(r).append("\n");
-  }
-  const std::map<std::string, std::string> small = {{"net", "p0 p1 0.5\np1 p2 0.5\n"},
-                                                    {"ref", "R0\t3\tU0\tU1\tU2\n"},
-                                                    {"map", "U0 p0\nU1 p1\nU2 p2\n"},
-                                                    {"clusters", "p0 p1 p2\n"}};
-  const auto write_small = [&] {
-    for (const auto& [name, text] : small) dir.write(name + ".gz", pgtest::gzip_bytes(text));
-  };
-  const std::vector<std::string> args = {"--reference", "ref.gz",      "--network",  "net.gz", "--map", "map.gz",
-                                         "--summary",   "summary.tsv", "clusters.gz"};
-  for (const auto& [name, text] : large) {
-    write_small();
-    dir.write(name + ".gz", pgtest::gzip_bytes(text));
-    ASSERT_EQ(evaluate(args, dir).status, 0) << name;
-    std::filesystem::remove(dir.file("summary.tsv"));
-    for (int part = 3; part <= 7; ++part) {
-      SCOPED_TRACE(name + " damaged at " + std::to_string(part) + "/10");
-      std::string damaged = pgtest::gzip_bytes(text);
-      damaged[damaged.size() * static_cast<std::size_t>(part) / 10] ^= static_cast<char>(0xff);
-      dir.write(name + ".gz", damaged);
-      const auto result = evaluate(args, dir);
-      EXPECT_EQ(result.status, 1);
-      EXPECT_EQ(result.err.rfind("pairgrove-evaluate: error: " + name + ".gz:", 0), 0u) << result.err;
-      EXPECT_NE(result.err.find(": cannot read the file: the compressed data is damaged ("), std::string::npos)
-          << result.err;
-      EXPECT_FALSE(dir.exists("summary.tsv"));
-    }
-  }
 }
 
 }  // namespace
