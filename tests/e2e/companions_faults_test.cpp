@@ -36,6 +36,11 @@ std::string chain(const std::string& prefix, int count) {
   return text;
 }
 
+const char* const kSmallObo =
+    "format-version: 1.2\n"
+    "[Term]\nid: GO:0000001\nname: cellular anatomical entity\nnamespace: cellular_component\n\n"
+    "[Term]\nid: GO:0000003\nname: nucleus\nnamespace: cellular_component\nis_a: GO:0000001\n\n";
+
 struct Companion {
   std::string program;
   std::string exe;
@@ -103,10 +108,7 @@ std::vector<Companion> companions() {
       "pairgrove-enrich",
       PAIRGROVE_ENRICH_EXE,
       [](const TempDir& dir) {
-        dir.write("go.obo",
-                  "format-version: 1.2\n"
-                  "[Term]\nid: GO:0000001\nname: cellular anatomical entity\nnamespace: cellular_component\n\n"
-                  "[Term]\nid: GO:0000003\nname: nucleus\nnamespace: cellular_component\nis_a: GO:0000001\n");
+        dir.write("go.obo", kSmallObo);
         dir.write("in0_int", "A B 0.9\nB C 0.9\nC D 0.9\nD E 0.9\n");
         dir.write("ann0.tsv", "A\tGO:0000003\nB\tGO:0000003\nC\tGO:0000001\nD\tGO:0000001\n");
         dir.write("out/p-complexes.tsv", "complex\tspecies0_proteins\n1\tA,B,C\n");
@@ -116,13 +118,17 @@ std::vector<Companion> companions() {
       {"out"},
       "out/p",
       "out/.p.pairgrove-lock",
-      "ann0.gz",
+      "go.gz",
       [] {
-        std::string text = "A\tGO:0000003\nB\tGO:0000003\n";
-        for (int k = 0; k < 20000; ++k) text.append("Y").append(std::to_string(k)).append("\tGO:0000001\tIDA\n");
+        std::string text = kSmallObo;
+        for (int k = 0; k < 20000; ++k) {
+          text.append("[Term]\nid: GO:1").append(std::to_string(100000 + k));
+          text.append("\nname: term ").append(std::to_string(k));
+          text.append("\nnamespace: cellular_component\nis_a: GO:0000001\n\n");
+        }
         return text;
       },
-      {"-o", "out/p", "-i", "in", "--go", "go.obo", "--annotations0", "ann0.gz"},
+      {"-o", "out/p", "-i", "in", "--go", "go.gz", "--annotations0", "ann0.tsv"},
   });
 #endif
   return out;
