@@ -1,11 +1,7 @@
 #include "evaluate/evaluate.h"
 
 #include <cstdio>
-#include <filesystem>
-#include <list>
-#include <map>
 #include <memory>
-#include <system_error>
 #include <utility>
 
 #include "io/fields.h"
@@ -35,20 +31,10 @@ std::string plural(long count, const char* one, const char* many) {
   return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
-// The files a run writes, each once, in the order their locks are taken: by
-// their full paths, so that two runs naming the same files differently take
-// them in the same order and never wait for each other in a circle.
-std::vector<std::string> outputs_in_lock_order(const EvaluateConfig& config) {
-  std::map<std::string, std::string> by_path;
-  for (const std::optional<std::string>& output : {config.matches, config.summary}) {
-    if (!output) continue;
-    std::error_code ignored;
-    const std::filesystem::path full = std::filesystem::weakly_canonical(*output, ignored);
-    by_path.emplace(full.empty() ? *output : full.string(), *output);
-  }
-  std::vector<std::string> outputs;
-  for (const auto& [path, output] : by_path) outputs.push_back(output);
-  return outputs;
+// The output whose lock a run holds while it puts its files in place: the
+// summary, else the matches table (a process holds one lock at a time).
+std::optional<std::string> locked_output(const EvaluateConfig& config) {
+  return config.summary ? config.summary : config.matches;
 }
 
 }  // namespace
@@ -180,9 +166,9 @@ Status run_evaluation(const EvaluateConfig& config, Evaluation& out, std::FILE* 
   if (config.summary) {
     if (Status bad = io::write_output(*config.summary, out.summary)) return bad;
   }
-  std::list<io::OutputLock> locks;
-  for (const std::string& output : outputs_in_lock_order(config)) {
-    if (Status busy = locks.emplace_back().acquire(output, config.wait_for_lock, notes)) return busy;
+  io::OutputLock lock;
+  if (const std::optional<std::string> output = locked_output(config)) {
+    if (Status busy = lock.acquire(*output, config.wait_for_lock, notes)) return busy;
   }
   return transaction.commit();
 }

@@ -51,8 +51,8 @@ int main(int argc, char** argv) {
       app.add_option("--summary", summary, "write the summary to this file instead of standard output");
   bool no_wait = false;
   app.add_flag("--no-wait", no_wait,
-               "when another run is putting the same --summary or --matches file in place, stop with an error "
-               "instead of waiting for it");
+               "when another run is putting its files in place under the same --summary file (without --summary, "
+               "the same --matches file), stop with an error instead of waiting for it");
 
   try {
     app.parse(argc, argv);

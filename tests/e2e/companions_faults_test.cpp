@@ -96,8 +96,8 @@ std::vector<Companion> companions() {
        "clusters.txt"},
       {"m/matches.tsv", "out/summary.tsv"},
       {"m", "out"},
-      "m/matches.tsv",  // each file is locked: the matches table as well as the summary
-      "m/.matches.tsv.pairgrove-lock",
+      "out/summary.tsv",  // the summary's lock (without --summary, the matches table's)
+      "out/.summary.tsv.pairgrove-lock",
       "net.gz",
       [] { return "a b 0.9\nb c 0.9\nc d 0.9\n" + chain("p", 20000); },
       {"--reference", "ref.tsv", "--network", "net.gz", "--summary", "out/summary.tsv", "clusters.txt"},
