@@ -206,7 +206,7 @@ FileStatus read_annotations_file(const std::string& path, const Ontology& ontolo
                                  const AnnotationOptions& options, SpeciesAnnotations& out) {
   std::unique_ptr<io::LineSource> lines;
   if (FileStatus bad = io::open_lines(path, lines)) return bad;
-  return read_annotations(*lines, ontology, network, options, out);
+  return io::prefer_damage_error(*lines, read_annotations(*lines, ontology, network, options, out));
 }
 
 }  // namespace pg::enrich

@@ -44,7 +44,7 @@ FileStatus read_species(const EnrichConfig& config, int l, EnrichRun& run) {
   if (const std::string& path = config.maps[static_cast<std::size_t>(l)]; !path.empty()) {
     std::unique_ptr<io::LineSource> lines;
     if (FileStatus bad = io::open_lines(path, lines)) return bad;
-    if (FileStatus bad = io::read_id_map(*lines, map)) return bad;
+    if (FileStatus bad = io::prefer_damage_error(*lines, io::read_id_map(*lines, map))) return bad;
     options.id_map = &map;
   }
   if (FileStatus bad = read_annotations_file(annotations, run.ontology, inputs.network, options,
@@ -154,7 +154,7 @@ std::string summary_table_text(const EnrichRun& run) {
   return text;
 }
 
-FileStatus run_enrichment(const EnrichConfig& config, EnrichRun& run) {
+FileStatus run_enrichment(const EnrichConfig& config, EnrichRun& run, std::FILE* notes) {
   std::unique_ptr<io::TsvTable> complexes;
   const std::string complexes_file = io::kComplexesTable.file(config.output_prefix);
   if (FileStatus bad = read_table(complexes_file, complexes)) return bad;
@@ -176,7 +176,7 @@ FileStatus run_enrichment(const EnrichConfig& config, EnrichRun& run) {
   for (int l = 0; l < run.species; ++l) networks.push_back(&run.inputs[static_cast<std::size_t>(l)].network);
   if (FileStatus bad = read_sets(*complexes, ViewKind::kComplexes, networks, run.views.emplace_back())) return bad;
   complexes.reset();
-  const std::string selected_file = config.output_prefix + "-selected.tsv";
+  const std::string selected_file = io::kSelectedTable.file(config.output_prefix);
   if (file_exists(selected_file)) {
     if (FileStatus bad = read_view(selected_file, ViewKind::kSelected, run)) return bad;
   }
@@ -193,6 +193,8 @@ FileStatus run_enrichment(const EnrichConfig& config, EnrichRun& run) {
   const std::string summary = io::kEnrichmentSummaryTable.file(config.output_prefix);
   if (FileStatus bad = write_enrichment_table(table, config, run)) return bad;
   if (FileStatus bad = io::write_output(summary, summary_table_text(run))) return bad;
+  io::OutputLock lock;
+  if (FileStatus busy = lock.acquire(config.output_prefix, config.wait_for_lock, notes)) return busy;
   if (FileStatus bad = transaction.commit()) return bad;
   run.written = {table, summary};
   return std::nullopt;

@@ -33,6 +33,7 @@ struct EnrichConfig {
   std::vector<std::string> species_names;  // empty: "species 0", "species 1"
   double max_q = 0.05;
   EnrichmentSettings settings;
+  bool wait_for_lock = true;  // another run putting files in place under the prefix: wait (--no-wait: stop)
 };
 
 struct SpeciesInputs {
@@ -54,8 +55,10 @@ struct EnrichRun {
 };
 
 // Reads, tests and writes both tables (all or nothing). Errors name the file
-// and line.
-FileStatus run_enrichment(const EnrichConfig& config, EnrichRun& run);
+// and line. The tables are put in place under the lock of the output prefix:
+// another run holding it goes first (a note on `notes` says that this run
+// waits), or is an error without wait_for_lock.
+FileStatus run_enrichment(const EnrichConfig& config, EnrichRun& run, std::FILE* notes);
 
 // The species' name for a person.
 std::string species_name(const EnrichConfig& config, int species);

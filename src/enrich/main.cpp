@@ -8,6 +8,7 @@
 
 #include "common/limits.h"
 #include "enrich/enrich.h"
+#include "io/output_transaction.h"
 #include "io/tsv.h"
 
 namespace {
@@ -71,6 +72,10 @@ int main(int argc, char** argv) {
   std::string species_names;
   app.add_option("--species-names", species_names, "names of the species on standard output: NAME0[,NAME1]");
   app.add_option("--seed", config.settings.seed, "seed of the random protein sets")->capture_default_str();
+  bool no_wait = false;
+  app.add_flag("--no-wait", no_wait,
+               "when another run is putting its files in place under the same prefix, stop with an error instead of "
+               "waiting for it");
 
   try {
     app.parse(argc, argv);
@@ -92,8 +97,11 @@ int main(int argc, char** argv) {
     for (std::string_view name : pg::io::split(species_names, ',')) config.species_names.emplace_back(name);
   }
 
+  config.wait_for_lock = !no_wait;
+  pg::io::remove_stale_temporaries(config.output_prefix, stderr);
+
   pg::enrich::EnrichRun run;
-  if (pg::FileStatus status = pg::enrich::run_enrichment(config, run)) {
+  if (pg::FileStatus status = pg::enrich::run_enrichment(config, run, stderr)) {
     std::fprintf(stderr, "pairgrove-enrich: error: %s\n", status->text().c_str());
     return kExitInputError;
   }

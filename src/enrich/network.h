@@ -23,10 +23,10 @@ struct NetworkProteins {
   int size() const { return static_cast<int>(names.size()); }
 };
 
-// Reads the names of an interaction file as pairgrove does: lines of two names
-// and a finite confidence (words separated by spaces or tabs); '#' comments,
-// lines without a confidence and lines whose two names are equal name no
-// protein. Never fails but on a read error.
+// Reads the names of an interaction file as pairgrove does
+// (io::NetworkLines::kPairgrove: lines of two names and a finite confidence;
+// '#' comments, lines without a confidence and lines whose two names are equal
+// name no protein). Never fails but on a read error.
 FileStatus read_network_proteins(io::LineSource& lines, NetworkProteins& out);
 
 FileStatus read_network_proteins_file(const std::string& path, NetworkProteins& out);

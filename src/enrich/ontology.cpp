@@ -10,13 +10,6 @@ namespace pg::enrich {
 
 namespace {
 
-std::string_view trim(std::string_view text) {
-  const auto first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  const auto last = text.find_last_not_of(" \t");
-  return text.substr(first, last - first + 1);
-}
-
 // The value of a tag line without its trailing comment ("! ...") and trailing
 // modifiers ("{...}"), with OBO's backslash escapes undone.
 std::string clean_value(std::string_view value) {
@@ -34,19 +27,19 @@ std::string clean_value(std::string_view value) {
       out += c;
     }
   }
-  std::string_view text = trim(out);
+  std::string_view text = io::trimmed(out);
   if (!text.empty() && text.back() == '}') {
     const auto open = text.rfind(" {");
-    if (open != std::string_view::npos) text = trim(text.substr(0, open));
+    if (open != std::string_view::npos) text = io::trimmed(text.substr(0, open));
   }
   return std::string(text);
 }
 
 // The first word of a value (an id), or empty.
 std::string_view first_word(std::string_view value) {
-  value = trim(value);
-  const auto end = value.find_first_of(" \t");
-  return end == std::string_view::npos ? value : value.substr(0, end);
+  std::vector<std::string_view> words;
+  io::split_words(value, words);
+  return words.empty() ? std::string_view() : words.front();
 }
 
 std::optional<Namespace> namespace_of(std::string_view text) {
@@ -83,7 +76,7 @@ class OboReader {
     out_.name = lines_.name();
     std::string_view raw;
     while (lines_.next(raw)) {
-      const std::string_view line = trim(raw);
+      const std::string_view line = io::trimmed(raw);
       if (line.empty() || line.front() == '!') continue;
       if (line.front() == '[') {
         if (FileStatus bad = finish_stanza()) return bad;
@@ -102,8 +95,8 @@ class OboReader {
           line.substr(0, colon).find_first_of(" \t") != std::string_view::npos) {
         return error("expected a 'tag: value' line, found " + io::quoted(line));
       }
-      const std::string_view tag = trim(line.substr(0, colon));
-      const std::string_view value = trim(line.substr(colon + 1));
+      const std::string_view tag = io::trimmed(line.substr(0, colon));
+      const std::string_view value = io::trimmed(line.substr(colon + 1));
       if (in_header_) {
         if (tag == "default-namespace") default_space_ = clean_value(value);
         continue;
@@ -272,7 +265,7 @@ FileStatus read_ontology(io::LineSource& lines, Ontology& out) { return OboReade
 FileStatus read_ontology_file(const std::string& path, Ontology& out) {
   std::unique_ptr<io::LineSource> lines;
   if (FileStatus bad = io::open_lines(path, lines)) return bad;
-  return read_ontology(*lines, out);
+  return io::prefer_damage_error(*lines, read_ontology(*lines, out));
 }
 
 }  // namespace pg::enrich

@@ -7,15 +7,6 @@
 
 namespace pg::enrich {
 
-namespace {
-
-// The columns of the selected view (one row per selected core) that the
-// enrichment reads.
-constexpr const char* kSelectedComplex = "complex";
-constexpr std::string_view kSelectedProteins = "proteins";  // per species
-
-}  // namespace
-
 const char* view_word(ViewKind kind) { return kind == ViewKind::kComplexes ? "complex" : "selected"; }
 
 FileStatus species_of_run(const io::TsvTable& complexes, int& species) {
@@ -32,13 +23,13 @@ FileStatus read_sets(const io::TsvTable& table, ViewKind kind, const std::vector
                      SetView& out) {
   out.kind = kind;
   out.file = table.name();
-  const std::string complex_column =
-      kind == ViewKind::kComplexes ? std::string(io::complexes_columns::kComplex) : std::string(kSelectedComplex);
+  const std::string complex_column(kind == ViewKind::kComplexes ? io::complexes_columns::kComplex
+                                                                 : io::selected_columns::kComplex);
   std::vector<std::string> protein_columns;
   for (std::size_t l = 0; l < networks.size(); ++l) {
     protein_columns.push_back(io::species_column(static_cast<int>(l), kind == ViewKind::kComplexes
                                                                           ? io::complexes_columns::kProteins
-                                                                          : kSelectedProteins));
+                                                                          : io::selected_columns::kProteins));
   }
   std::vector<std::string> columns = protein_columns;
   columns.push_back(complex_column);

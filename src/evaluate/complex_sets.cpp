@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <map>
-#include <memory>
 
 #include "io/fields.h"
+#include "io/network_pairs.h"
 #include "io/table_schema.h"
 #include "io/tsv.h"
 
@@ -38,27 +38,12 @@ std::string plural(long count, const char* one, const char* many) {
 
 Status read_network(io::LineSource& lines, ProteinIndex& index, NetworkRead& out) {
   out.name = lines.name();
-  std::vector<std::string_view> words;
-  std::string_view line;
-  bool first = true;
-  while (lines.next(line)) {
-    ++out.lines;
-    if (io::is_blank(line) || line.front() == '#') continue;
-    io::split_words(line, words);
-    if (first) {
-      first = false;
-      if (words.size() >= 3 && !io::to_number(words[2])) continue;  // column names
-    }
-    if (words.size() < 2) {
-      return Error{lines.name(), lines.line_number(),
-                   "expected two protein names (and an optional confidence), found " +
-                       plural(static_cast<long>(words.size()), "field", "fields")};
-    }
-    index.add(words[0]);
-    index.add(words[1]);
+  const auto add_pair = [&](std::string_view first, std::string_view second) {
+    index.add(first);
+    index.add(second);
     ++out.interactions;
-  }
-  if (lines.error()) return lines.error();
+  };
+  if (Status bad = io::read_network_pairs(lines, io::NetworkLines::kEdgeList, add_pair)) return bad;
   if (out.interactions == 0) {
     return Error{lines.name(), 0,
                  "expected interactions (two protein names per line), found none (the file is empty or holds only "
@@ -234,7 +219,9 @@ Status read_predictions(const std::string& name, std::string text, const Predict
     return Error{name, 0,
                  "expected predicted complexes (a table of pairgrove, or one cluster per line), found an empty file"};
   }
-  const std::string_view first_line = std::string_view(text).substr(0, text.find('\n'));
+  io::MemoryLines first_lines(name, text);
+  std::string_view first_line;
+  first_lines.next(first_line);
   std::vector<std::string_view> header;
   io::split_tabs(first_line, header);
   const std::string column0 = io::species_column(0, io::complexes_columns::kProteins);
@@ -262,18 +249,6 @@ Status read_predictions(const std::string& name, std::string text, const Predict
                      std::to_string(out.first_outside_line) +
                      "): are they the predictions of that network" + (out.table ? ", and of that species?" : "?")};
   }
-  return std::nullopt;
-}
-
-Status read_text(const std::string& path, std::string& text) {
-  std::unique_ptr<io::LineSource> lines;
-  if (Status bad = io::open_lines(path, lines)) return bad;
-  std::string_view line;
-  while (lines->next(line)) {
-    text.append(line);
-    text += '\n';
-  }
-  if (lines->error()) return lines->error();
   return std::nullopt;
 }
 

@@ -48,7 +48,6 @@ struct NamedComplex {
 
 struct NetworkRead {
   std::string name;
-  long lines = 0;
   long interactions = 0;
   int proteins = 0;  // numbered 0 .. proteins - 1 in the index
 };
@@ -109,8 +108,5 @@ struct PredictionsRead {
 // the names is a network protein, that is an error.
 Status read_predictions(const std::string& name, std::string text, const PredictionOptions& options,
                         const NetworkRead& network, ProteinIndex& index, PredictionsRead& out);
-
-// Opens a file (plain or gzip) and reads its lines into one text.
-Status read_text(const std::string& path, std::string& text);
 
 }  // namespace evaluation

@@ -6,6 +6,7 @@
 
 #include "io/fields.h"
 #include "io/id_map.h"
+#include "io/line_source.h"
 #include "io/output_transaction.h"
 #include "io/table_schema.h"
 
@@ -30,6 +31,12 @@ std::string plural(long count, const char* one, const char* many) {
   return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
+// The output whose lock a run holds while it puts its files in place: the
+// summary, else the matches table (a process holds one lock at a time).
+std::optional<std::string> locked_output(const EvaluateConfig& config) {
+  return config.summary ? config.summary : config.matches;
+}
+
 }  // namespace
 
 Status evaluate_files(const EvaluateConfig& config, Evaluation& out) {
@@ -37,24 +44,25 @@ Status evaluate_files(const EvaluateConfig& config, Evaluation& out) {
   {
     std::unique_ptr<io::LineSource> lines;
     if (Status bad = io::open_lines(config.network, lines)) return bad;
-    if (Status bad = read_network(*lines, index, out.network)) return bad;
+    if (Status bad = io::prefer_damage_error(*lines, read_network(*lines, index, out.network))) return bad;
   }
   io::IdMap map;
   if (config.map) {
     std::unique_ptr<io::LineSource> lines;
     if (Status bad = io::open_lines(*config.map, lines)) return bad;
-    if (Status bad = io::read_id_map(*lines, map)) return bad;
+    if (Status bad = io::prefer_damage_error(*lines, io::read_id_map(*lines, map))) return bad;
     out.map_used = true;
   }
   {
     std::unique_ptr<io::LineSource> lines;
     if (Status bad = io::open_lines(config.reference, lines)) return bad;
-    if (Status bad = read_reference(*lines, index, out.network, config.map ? &map : nullptr, out.reference)) {
+    if (Status bad = io::prefer_damage_error(
+            *lines, read_reference(*lines, index, out.network, config.map ? &map : nullptr, out.reference))) {
       return bad;
     }
   }
   std::string text;
-  if (Status bad = read_text(config.predictions, text)) return bad;
+  if (Status bad = io::read_lines_text(config.predictions, text)) return bad;
   if (Status bad = read_predictions(config.predictions, std::move(text), config.prediction_options, out.network,
                                     index, out.predictions)) {
     return bad;
@@ -148,7 +156,7 @@ std::string account_text(const Evaluation& e) {
   return text;
 }
 
-Status run_evaluation(const EvaluateConfig& config, Evaluation& out) {
+Status run_evaluation(const EvaluateConfig& config, Evaluation& out, std::FILE* notes) {
   if (Status bad = evaluate_files(config, out)) return bad;
   io::OutputTransaction transaction;
   if (config.matches) {
@@ -157,6 +165,10 @@ Status run_evaluation(const EvaluateConfig& config, Evaluation& out) {
   }
   if (config.summary) {
     if (Status bad = io::write_output(*config.summary, out.summary)) return bad;
+  }
+  io::OutputLock lock;
+  if (const std::optional<std::string> output = locked_output(config)) {
+    if (Status busy = lock.acquire(*output, config.wait_for_lock, notes)) return busy;
   }
   return transaction.commit();
 }

@@ -4,6 +4,7 @@
 // summary and the table of best matches.
 #pragma once
 
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -20,6 +21,7 @@ struct EvaluateConfig {
   std::optional<std::string> map;        // reference id -> network name
   std::optional<std::string> matches;    // the matches table, when asked for
   std::optional<std::string> summary;    // the summary file; else none is written
+  bool wait_for_lock = true;             // another run putting the files in place: wait (--no-wait: stop)
 };
 
 struct Evaluation {
@@ -49,7 +51,10 @@ std::string matches_text(const Scores& scores, const std::vector<NamedComplex>& 
 std::string account_text(const Evaluation& evaluation);
 
 // Reads, scores and writes the files asked for (all together, or none on an
-// error).
-Status run_evaluation(const EvaluateConfig& config, Evaluation& out);
+// error). The files are put in place under the lock (io::OutputLock) of the
+// summary file, else of the matches table: another run holding it goes first
+// (a note on `notes` says that this run waits), or is an error without
+// wait_for_lock.
+Status run_evaluation(const EvaluateConfig& config, Evaluation& out, std::FILE* notes);
 
 }  // namespace evaluation

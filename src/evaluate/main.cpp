@@ -6,6 +6,7 @@
 
 #include "common/limits.h"
 #include "evaluate/evaluate.h"
+#include "io/output_transaction.h"
 
 namespace {
 
@@ -48,6 +49,10 @@ int main(int argc, char** argv) {
   std::string summary;
   auto* summary_option =
       app.add_option("--summary", summary, "write the summary to this file instead of standard output");
+  bool no_wait = false;
+  app.add_flag("--no-wait", no_wait,
+               "when another run is putting its files in place under the same --summary file (without --summary, "
+               "the same --matches file), stop with an error instead of waiting for it");
 
   try {
     app.parse(argc, argv);
@@ -61,9 +66,13 @@ int main(int argc, char** argv) {
   if (map_option->count() > 0) config.map = map;
   if (matches_option->count() > 0) config.matches = matches;
   if (summary_option->count() > 0) config.summary = summary;
+  config.wait_for_lock = !no_wait;
+  for (const std::optional<std::string>& output : {config.matches, config.summary}) {
+    if (output) pg::io::remove_stale_temporaries(*output, stderr);
+  }
 
   evaluation::Evaluation result;
-  if (evaluation::Status status = evaluation::run_evaluation(config, result)) {
+  if (evaluation::Status status = evaluation::run_evaluation(config, result, stderr)) {
     std::fprintf(stderr, "pairgrove-evaluate: error: %s\n", status->text().c_str());
     return kExitInputError;
   }

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 namespace pg::io {
 
@@ -47,6 +48,14 @@ std::optional<double> to_number(std::string_view text) {
   return value;
 }
 
+std::optional<float> leading_float(std::string_view word) {
+  const std::string text(word);
+  char* end = nullptr;
+  const float value = std::strtof(text.c_str(), &end);
+  if (end == text.c_str() || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
 std::optional<long long> to_integer(std::string_view text) {
   long long value = 0;
   const char* end = text.data() + text.size();
@@ -60,6 +69,13 @@ std::string number_text(double value) {
   const auto [end, error] = std::to_chars(text, text + sizeof text, value);
   (void)error;  // 64 characters hold any double
   return std::string(text, end);
+}
+
+std::string_view trimmed(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  const std::size_t last = text.find_last_not_of(" \t");
+  return text.substr(first, last - first + 1);
 }
 
 bool is_blank(std::string_view line) { return line.find_first_not_of(" \t") == std::string_view::npos; }

@@ -17,11 +17,18 @@ void split_tabs(std::string_view line, std::vector<std::string_view>& out);
 // The whole text as a finite number, or nothing.
 std::optional<double> to_number(std::string_view text);
 
+// The number a word begins with, as scanf's "%f" reads it (single precision;
+// a prefix is enough: "0.5x" gives 0.5), when there is one and it is finite.
+std::optional<float> leading_float(std::string_view word);
+
 // The whole text as a non-negative integer below 2^53, or nothing.
 std::optional<long long> to_integer(std::string_view text);
 
 // Shortest text that reads back as the same double.
 std::string number_text(double value);
+
+// The text without the spaces and tabs at its ends.
+std::string_view trimmed(std::string_view text);
 
 // Whether a line is empty or holds only spaces and tabs.
 bool is_blank(std::string_view line);

@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace pg::io {
@@ -102,6 +103,17 @@ FileStatus open_lines(const std::string& path, std::unique_ptr<LineSource>& out)
   gzbuffer(file, 1 << 17);
   out = std::make_unique<GzLines>(path, file);
   return std::nullopt;
+}
+
+FileStatus read_lines_text(const std::string& path, std::string& text) {
+  std::unique_ptr<LineSource> lines;
+  if (FileStatus bad = open_lines(path, lines)) return bad;
+  std::string_view line;
+  while (lines->next(line)) {
+    text.append(line);
+    text += '\n';
+  }
+  return lines->error();
 }
 
 FileStatus prefer_damage_error(LineSource& lines, FileStatus status) {

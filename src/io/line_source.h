@@ -50,6 +50,11 @@ class MemoryLines : public LineSource {
 // Returns the error when it cannot be opened.
 FileStatus open_lines(const std::string& path, std::unique_ptr<LineSource>& out);
 
+// The lines of a file, plain or gzip-compressed, as one text: each line
+// ended by '\n' (CRLF ends and a byte-order mark dropped, as next() gives the
+// lines). A read error, damaged compressed data included, is returned.
+FileStatus read_lines_text(const std::string& path, std::string& text);
+
 // A reader's error on gzip data can come from damage that decoded into
 // garbage lines before zlib noticed it (at the latest, at the check sum of the
 // end): reads the rest of the lines and returns the damage ("cannot read the

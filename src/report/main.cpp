@@ -6,10 +6,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
 #include "common/limits.h"
+#include "io/output_transaction.h"
 #include "io/tsv.h"
 #include "report/report.h"
 
@@ -104,6 +106,10 @@ int main(int argc, char** argv) {
   app.add_flag("--cytoscape", config.cytoscape,
                "also write PREFIX.cyjs, a Cytoscape.js network of the selected cores (or the complexes), all or the "
                "--top N best, laid out as the drawings");
+  bool no_wait = false;
+  app.add_flag("--no-wait", no_wait,
+               "when another run is putting its files in place under the same prefix, stop with an error instead of "
+               "waiting for it");
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -142,8 +148,13 @@ int main(int argc, char** argv) {
   }
   if (labels0_option->count() > 0) config.labels[0] = labels[0];
   if (labels1_option->count() > 0) config.labels[1] = labels[1];
+  config.wait_for_lock = !no_wait;
+  // The temporaries a killed run left beside the page, or among the drawings.
+  pg::io::remove_stale_temporaries(config.prefix, stderr);
+  if (config.svg_dir) pg::io::remove_stale_temporaries((std::filesystem::path(*config.svg_dir) / "drawing").string(), stderr);
+
   report::ReportResult result;
-  if (report::Status status = report::make_report(config, result)) {
+  if (report::Status status = report::make_report(config, result, stderr)) {
     std::fprintf(stderr, "pairgrove-report: error: %s\n", status->text().c_str());
     return kExitInputError;
   }

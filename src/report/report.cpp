@@ -83,7 +83,7 @@ std::vector<const Complex*> choose_complexes(const RunTables& tables, int top, i
 
 }  // namespace
 
-Status make_report(const ReportConfig& config, ReportResult& result) {
+Status make_report(const ReportConfig& config, ReportResult& result, std::FILE* notes) {
   result = ReportResult{};
   RunTables tables;
   if (Status s = read_tables(config.prefix, tables)) return s;
@@ -224,6 +224,8 @@ Status make_report(const ReportConfig& config, ReportResult& result) {
   }
   result.page = page_file(config.prefix);
   if (Status s = io::write_output(result.page, page)) return fail(*s);
+  io::OutputLock lock;
+  if (Status busy = lock.acquire(config.prefix, config.wait_for_lock, notes)) return fail(*busy);
   if (Status s = transaction.commit()) return fail(*s);
   result.drawn = static_cast<int>(input.selected_figures.size() + input.complex_figures.size());
   result.complexes = static_cast<int>(tables.complexes.size());

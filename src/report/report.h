@@ -4,6 +4,7 @@
 // --cytoscape "<prefix>.cyjs", a network for Cytoscape.
 #pragma once
 
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@ struct ReportConfig {
   std::vector<std::string> species_names;            // as the page shows the species
   std::optional<std::string> labels[kMaxSpecies];    // protein label files
   bool cytoscape = false;               // also write <prefix>.cyjs
+  bool wait_for_lock = true;            // another run putting files in place under the prefix: wait (--no-wait: stop)
 };
 
 std::string page_file(const std::string& prefix);
@@ -44,7 +46,10 @@ struct ReportResult {
 };
 
 // Reads, draws and writes. Nothing is written unless every input was read
-// and every drawing made; all files are put in place together at the end.
-Status make_report(const ReportConfig& config, ReportResult& result);
+// and every drawing made; all files are put in place together at the end,
+// under the lock of the prefix (io::OutputLock): another run holding it goes
+// first (a note on `notes` says that this run waits), or is an error without
+// wait_for_lock.
+Status make_report(const ReportConfig& config, ReportResult& result, std::FILE* notes);
 
 }  // namespace report

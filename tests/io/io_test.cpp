@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -204,6 +205,20 @@ TEST(LineSource, ByteOrderMarkOfTheFirstLineIsDropped) {
   const TsvTable table("t.tsv", "\xEF\xBB\xBF" "id\tscore\n1\t2\n");
   ColumnPlaces place;
   EXPECT_EQ(table.locate({"id"}, place), std::nullopt);
+}
+
+// A network's confidence as pairgrove reads it ("%f"): the number a word
+// begins with, in single precision, when finite.
+TEST(Fields, LeadingFloatReadsAsScanf) {
+  const struct {
+    const char* word;
+    std::optional<float> value;
+  } cases[] = {
+      {"0.5", 0.5f},   {"0.5x", 0.5f}, {".5", 0.5f},        {"-2e-3,", -0.002f}, {"0x1p3", 8.0f},
+      {"1e-50", 0.0f}, {"x1", {}},     {"", {}},            {"nan", {}},         {"-inf", {}},
+      {"1e39", {}},  // beyond single precision
+  };
+  for (const auto& c : cases) EXPECT_EQ(pg::io::leading_float(c.word), c.value) << c.word;
 }
 
 TEST(Fields, QuotedShowsNulBytes) {
