@@ -36,7 +36,9 @@ TEST(FullRun, EachInputFileIsReadOnce) {
     dir.write(name, text.str());
   }
   auto openings = [&](const std::vector<std::string>& options, const std::string& trace) {
-    std::vector<std::string> args{"-f", "-qq", "-e", "trace=open,openat", "-o", trace, PAIRGROVE_EXE, "-i", "toy"};
+    // LeakSanitizer cannot work under ptrace: off for the traced run.
+    std::vector<std::string> args{"-f", "-qq", "-e", "trace=open,openat", "-o", trace, "-E", "ASAN_OPTIONS=detect_leaks=0",
+                                  PAIRGROVE_EXE, "-i", "toy"};
     args.insert(args.end(), options.begin(), options.end());
     const auto result = pgtest::run_program(strace, args, dir.path());
     EXPECT_EQ(result.status, 0) << result.err;
