@@ -27,7 +27,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   pg::Notes notes(stdout);
   try {
     pg::read_homologs(params, input->hom, pgfuzz::scratch() + "/f", &notes);
-    pg::read_interactions(params, *input, pgfuzz::scratch() + "/f", &notes);
+    for (int l = 0; l < params.KS; ++l) {
+      const pg::SpeciesReading read = pg::read_species_interactions(params, *input, pgfuzz::scratch() + "/f", l, &notes);
+      pg::estimate_probabilities(params, input->names.n_genes[l], input->net, l, read.total_weight);
+    }
+    pg::require_vertices(pg::compact_vertices(params.KS, input->hom));
   } catch (const pg::RunStopped&) {
     return 0;
   }

@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   pg::Notes notes(stdout);
   pg::advise_params(prefix, notes);
   try {
-    const pg::Params params = pg::read_params(prefix, "out", &notes);
+    const pg::Params params = pg::read_params(prefix, &notes);
     // What returns is valid.
     if (params.KS != 1 && params.KS != 2) std::abort();
     if (!(params.beta >= 0.8 && params.beta <= 1.0)) std::abort();

@@ -1,19 +1,29 @@
 #include "common/fatal.h"
 
-#include "common/output_file.h"
+#include "io/output_transaction.h"
 
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <utility>
 
 namespace pg {
 
 namespace {
 
-void print_message(const char* prefix, const char* fmt, va_list args) {
-  std::fputs(prefix, stdout);
-  std::vprintf(fmt, args);
-  std::fflush(stdout);
+std::string format_message(const char* prefix, const char* fmt, va_list args) {
+  va_list counting;
+  va_copy(counting, args);
+  const int length = std::vsnprintf(nullptr, 0, fmt, counting);
+  va_end(counting);
+  std::string text(prefix);
+  if (length <= 0) return text;
+  const std::size_t start = text.size();
+  text.resize(start + static_cast<std::size_t>(length) + 1);
+  std::vsnprintf(text.data() + start, static_cast<std::size_t>(length) + 1, fmt, args);
+  text.resize(start + static_cast<std::size_t>(length));
+  return text;
 }
 
 }  // namespace
@@ -21,17 +31,17 @@ void print_message(const char* prefix, const char* fmt, va_list args) {
 void fatal_exit(int status, const char* fmt, ...) {
   va_list args;
   va_start(args, fmt);
-  print_message("", fmt, args);
+  std::string message = format_message("", fmt, args);
   va_end(args);
-  throw RunStopped{status};
+  throw RunStopped{status, std::move(message)};
 }
 
 void fatal_error(int status, const char* fmt, ...) {
   va_list args;
   va_start(args, fmt);
-  print_message("\n--\nERROR: ", fmt, args);
+  std::string message = format_message("\n--\nERROR: ", fmt, args);
   va_end(args);
-  throw RunStopped{status};
+  throw RunStopped{status, std::move(message)};
 }
 
 void check_failed(const char* condition, const char* file, int line, const char* function) {

@@ -1,22 +1,25 @@
 // Fatal stops and internal invariant checks.
 #pragma once
 
+#include <string>
+
 namespace pg {
 
-// What stops a run: thrown by fatal_exit and fatal_error once their message
-// is printed, caught by run_main, which discards the run's outputs and
-// returns the status as the process's exit status. Only the calling thread
-// of a run throws it.
+// What stops a run: thrown by fatal_exit and fatal_error with the message
+// that the output layer prints on standard output, caught by run_main, which
+// prints it, discards the run's outputs and returns the status as the
+// process's exit status. Only the calling thread of a run throws it.
 struct RunStopped {
   int status;
+  std::string message;  // the whole text, line ends included
 };
 
-// Prints the formatted message on standard output and stops the run with the
-// given status (throws RunStopped).
+// Stops the run with the given status and the formatted message (throws
+// RunStopped).
 [[noreturn]] void fatal_exit(int status, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
 
-// The same for an input or data error: the message is printed after the error
-// prefix "\n--\nERROR: ".
+// The same for an input or data error: the message has the error prefix
+// "\n--\nERROR: ".
 [[noreturn]] void fatal_error(int status, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
 
 // Reports a broken internal invariant on standard error, naming the condition,

@@ -1,12 +1,9 @@
 #include "graph/alignment_graph.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <memory>
 
 #include "common/limits.h"
 #include "common/ordered_chunks.h"
-#include "common/output_file.h"
 #include "graph/scoring.h"
 
 namespace pg {
@@ -25,26 +22,6 @@ void append_neighbour(AlignmentGraph& g, int v, int neighbour) {
   ++g.degG[at];
 }
 
-// The graph file's line of the pair: the vertices' names, species 0 first,
-// joined by '|', and between them the pair's relation digit per species (or
-// 1 with one species).
-void append_sif_line(const InputView& in, std::string& text, int u, int v) {
-  const int ks = in.ks;
-  const hom_s& hu = in.hom.homologs[static_cast<std::size_t>(u)];
-  const hom_s& hv = in.hom.homologs[static_cast<std::size_t>(v)];
-  for (int l = 0; l < ks - 1; ++l) (text += hu.names[l]) += '|';
-  (text += hu.names[ks - 1]) += ' ';
-  if (ks == 1) {
-    text += '1';
-  } else {
-    double probability = 0.0;
-    for (int l = 0; l < ks; ++l) text += static_cast<char>('0' + pair_distance(in, u, v, l, &probability));
-  }
-  (text += ' ') += hv.names[0];
-  for (int l = 1; l < ks; ++l) (text += '|') += hv.names[l];
-  text += '\n';
-}
-
 // The pairs of a chunk of vertices u: each u's edges to later vertices, and
 // the graph file's lines of its pairs.
 struct PairChunk {
@@ -59,7 +36,7 @@ constexpr int kPairChunk = 64;
 // pairs, on `threads` threads: the chunks of vertices are taken over in
 // order, so the lists and the graph file are those of one thread. Returns
 // the number of edges.
-int connect_pairs(const InputView& in, AlignmentGraph& g, std::FILE* sif, int threads) {
+int connect_pairs(const InputView& in, AlignmentGraph& g, GraphFileSink* sif, int threads) {
   const PairCandidates candidates(in);
   const int h_num = in.hom.h_num;
   int edges = 0;
@@ -76,7 +53,7 @@ int connect_pairs(const InputView& in, AlignmentGraph& g, std::FILE* sif, int th
               chunk.edge_to.push_back(v);
               ++count;
             }
-            if (sif != nullptr && is_interaction(in, u, v)) append_sif_line(in, chunk.sif, u, v);
+            if (sif != nullptr && is_interaction(in, u, v)) sif->format_pair(in, u, v, chunk.sif);
           }
           chunk.edge_count.push_back(count);
         }
@@ -93,7 +70,7 @@ int connect_pairs(const InputView& in, AlignmentGraph& g, std::FILE* sif, int th
             ++edges;
           }
         }
-        if (sif != nullptr) std::fwrite(chunk.sif.data(), 1, chunk.sif.size(), sif);
+        if (sif != nullptr) sif->write(chunk.sif);
         return true;
       });
   return edges;
@@ -212,17 +189,15 @@ bool is_interaction(const InputView& in, int u, int v) {
   return false;
 }
 
-void build_graph(int ks, const NameTables& names, const HomologTables& hom, NetworkTables& net, NetworkStats& stats,
-                 AlignmentGraph& graph, const std::string* sif_name, int threads) {
-  std::unique_ptr<OutputFile> sif;
-  if (sif_name != nullptr) sif = std::make_unique<OutputFile>(*sif_name);
+GraphSummary build_graph(int ks, const NameTables& names, const HomologTables& hom, NetworkTables& net,
+                         NetworkStats& stats, AlignmentGraph& graph, GraphFileSink* sif, int threads) {
+  GraphSummary summary;
   for (auto& degrees : stats.edegS) std::fill(degrees.begin(), degrees.end(), 0.0);
-  for (int l = 0; l < ks; ++l) network_statistics(names.n_genes[l], net, stats, l);
+  for (int l = 0; l < ks; ++l) summary.expected_interactions[l] = network_statistics(names.n_genes[l], net, stats, l);
 
   const InputView in{ks, names, hom, net};
   reset_lists(hom.h_num, graph);
-  const int edges = connect_pairs(in, graph, sif ? sif->get() : nullptr, threads);
-  if (sif) sif->close();
+  summary.edges = connect_pairs(in, graph, sif, threads);
 
   std::vector<char> marked[kSpeciesSlots];
   for (int l = 0; l < ks; ++l) marked[l].assign(static_cast<std::size_t>(names.n_genes[l]), 0);
@@ -232,12 +207,11 @@ void build_graph(int ks, const NameTables& names, const HomologTables& hom, Netw
     ++graph.real_h_num;
     for (int l = 0; l < ks; ++l) marked[l][static_cast<std::size_t>(hom.protein(v, l))] = 1;
   }
-  std::printf("Finished building graph on %d edges, %d vertices\n", edges, graph.real_h_num);
+  summary.vertices = graph.real_h_num;
   for (int l = 0; l < ks; ++l) {
-    std::printf("%d: #distinct proteins in graph = %d\n", l,
-                static_cast<int>(std::count(marked[l].begin(), marked[l].end(), 1)));
+    summary.proteins[l] = static_cast<int>(std::count(marked[l].begin(), marked[l].end(), 1));
   }
-  std::fflush(stdout);
+  return summary;
 }
 
 void build_G(const InputView& in, AlignmentGraph& graph, int threads) {

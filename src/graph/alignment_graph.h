@@ -23,12 +23,32 @@ bool is_edge(const InputView& in, int u, int v);
 // confidence, between the two proteins of some species.
 bool is_interaction(const InputView& in, int u, int v);
 
+// Where the construction sends the pairs of the graph file: every pair that
+// is_interaction accepts, u < v, in the order of the loop over all pairs.
+// format_pair appends the pair's text and is called on any of the
+// construction's threads (it must only read); write takes the text of the
+// pairs in order, on the calling thread.
+class GraphFileSink {
+ public:
+  virtual ~GraphFileSink() = default;
+  virtual void format_pair(const InputView& in, int u, int v, std::string& text) const = 0;
+  virtual void write(const std::string& text) = 0;
+};
+
+// What the construction found.
+struct GraphSummary {
+  double expected_interactions[kSpeciesSlots] = {0.0, 0.0, 0.0};  // per species, from the statistics pass
+  int edges = 0;                                                  // of the alignment graph
+  int vertices = 0;                                               // with at least one edge
+  int proteins[kSpeciesSlots] = {0, 0, 0};                        // per species, of those vertices
+};
+
 // Full construction: the statistics pass of every species (which fills the
-// networks' rows), the adjacency lists, the graph file (only when sif_name is
-// given) and the graph messages. The pairs are tested on `threads` threads;
+// networks' rows), the adjacency lists, and the pairs of the graph file sent
+// to sif (none when it is nullptr). The pairs are tested on `threads` threads;
 // everything is the same for every number.
-void build_graph(int ks, const NameTables& names, const HomologTables& hom, NetworkTables& net, NetworkStats& stats,
-                 AlignmentGraph& graph, const std::string* sif_name, int threads = 1);
+GraphSummary build_graph(int ks, const NameTables& names, const HomologTables& hom, NetworkTables& net,
+                         NetworkStats& stats, AlignmentGraph& graph, GraphFileSink* sif, int threads = 1);
 
 // Rebuilds only the adjacency lists from the current networks and vertices.
 void build_G(const InputView& in, AlignmentGraph& graph, int threads = 1);

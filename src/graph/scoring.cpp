@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 
 #include "common/fatal.h"
 #include "common/numeric.h"
@@ -33,7 +32,7 @@ double compute_vp_weight(const ScoringModel& model, int a, int b, int l) {
   return calc_single_weight(model, d_a, d_b, x, l);
 }
 
-void network_statistics(int n_genes, NetworkTables& net, NetworkStats& stats, int l) {
+double network_statistics(int n_genes, NetworkTables& net, NetworkStats& stats, int l) {
   const int n = n_genes;
   const std::vector<int>& degrees = net.degS[l];
   std::vector<double>& edeg = stats.edegS[l];
@@ -67,7 +66,7 @@ void network_statistics(int n_genes, NetworkTables& net, NetworkStats& stats, in
     if (degrees[static_cast<std::size_t>(p)] > 0) total += edeg[static_cast<std::size_t>(p)];
   }
   stats.e_total_weight[l] = total / 2;
-  std::printf("%d: Expected number of interactions %d\n", l, to_int_trunc(stats.e_total_weight[l]));
+  return stats.e_total_weight[l];
 }
 
 }  // namespace pg

@@ -1,7 +1,6 @@
 #include "input/homologs.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "common/limits.h"
 #include "input/input_notes.h"
@@ -18,7 +17,8 @@ void add_homolog(const Params& params, HomologTables& hom, const hom_s& h) {
   ++hom.h_num;
 }
 
-void read_homologs(const Params& params, HomologTables& hom, const std::string& prefix, Notes* notes) {
+void read_homologs(const Params& params, HomologTables& hom, const std::string& prefix, Notes* notes,
+                   PhaseEvents* events) {
   hom.h_num = 0;
   hom.homologs.clear();
   hom.homologs_name2index.clear();
@@ -30,7 +30,7 @@ void read_homologs(const Params& params, HomologTables& hom, const std::string& 
   if (notes != nullptr) notes->begin_file(file_name);
   hom_s h;
   // An E-value that is not a number or negative is no E-value.
-  read_records<double>(file, "homologs", [](double evalue) { return !std::isnan(evalue) && !(evalue < 0); },
+  read_records<double>(file, "homologs", events, [](double evalue) { return !std::isnan(evalue) && !(evalue < 0); },
                        [&](const ParsedLine& fields, double evalue, const LineReader& line) {
                          if (notes != nullptr) {
                            note_if_percent_identity(*notes, line.line_number(), line.text(), evalue);
@@ -49,7 +49,6 @@ void read_homologs(const Params& params, HomologTables& hom, const std::string& 
                          note_skipped(*notes, line.line_number(), "homologs", "two protein names and an E-value of 0 or more");
                        });
   if (notes != nullptr) notes->end_file();
-  std::printf("Uniq homologs pairs = %d\n", hom.h_num);
 }
 
 }  // namespace pg

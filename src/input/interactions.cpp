@@ -30,9 +30,12 @@ hom_s single_species_vertex(const std::string& name) {
   return h;
 }
 
-// Reads one species' file; returns its total weight W.
-double read_species(const Params& params, InputData& input, const std::string& prefix, int l, Notes* notes) {
+}  // namespace
+
+SpeciesReading read_species_interactions(const Params& params, InputData& input, const std::string& prefix, int l,
+                                         Notes* notes, PhaseEvents* events) {
   NetworkTables& net = input.net;
+  std::fill(net.degS[l].begin(), net.degS[l].end(), 0);
   std::vector<interaction_s>& list = net.interactions[l];
   list.clear();
   double total_weight = 0.0;
@@ -42,7 +45,7 @@ double read_species(const Params& params, InputData& input, const std::string& p
   RepeatFinder repeats;
   // A confidence that is not finite as read (nan, inf, or beyond single
   // precision) would make every estimate of the species not a number.
-  read_records<float>(file, "interactions", [](float confidence) { return std::isfinite(confidence); },
+  read_records<float>(file, "interactions", events, [](float confidence) { return std::isfinite(confidence); },
                       [&](const ParsedLine& fields, float confidence, const LineReader& line) {
                         if (notes != nullptr) note_if_out_of_range(*notes, line.line_number(), confidence);
                         if (fields.name1 == fields.name2) return;
@@ -77,12 +80,11 @@ double read_species(const Params& params, InputData& input, const std::string& p
     notes->end_file();
   }
   net.n_interactions[l] = static_cast<int>(list.size());
-  std::printf("%d interactions for species %d on %d genes\n", net.n_interactions[l], l, input.names.n_genes[l]);
-  return total_weight;
+  return SpeciesReading{net.n_interactions[l], input.names.n_genes[l], total_weight};
 }
 
-void estimate_probabilities(const Params& params, int n_genes, NetworkTables& net, int l, double total_weight,
-                            bool advise) {
+SpeciesEstimates estimate_probabilities(const Params& params, int n_genes, NetworkTables& net, int l,
+                                        double total_weight) {
   const std::int64_t n = n_genes;
   const int m = net.n_interactions[l];
   const double pairs = static_cast<double>(n * (n - 1));
@@ -90,20 +92,15 @@ void estimate_probabilities(const Params& params, int n_genes, NetworkTables& ne
   net.p_true[l] = 2 * total_weight * f / pairs;
   const double p_o = 2.0 * m / pairs;
   net.p_te[l] = (net.p_true[l] - (total_weight / m) * p_o) / (1 - p_o);
-  std::printf("%d: p_t=%g, p_o=%g, p_te=%g\n", l, net.p_true[l], p_o, net.p_te[l]);
-  const auto probability = [](double p) { return p > 0.0 && p < 1.0; };
-  if (advise && !(probability(net.p_true[l]) && probability(p_o) && probability(net.p_te[l]))) {
-    std::fflush(stdout);
-    std::fprintf(stderr,
-                 "NOTE: species %d: the estimated probabilities p_t=%g, p_o=%g, p_te=%g are not all between 0 and 1 "
-                 "(too few interactions or proteins for an estimate): the scores of this run mean little\n",
-                 l, net.p_true[l], p_o, net.p_te[l]);
-  }
+  return SpeciesEstimates{net.p_true[l], p_o, net.p_te[l]};
 }
 
-// Drops every vertex that lacks a protein of some species, moving the last
-// vertex into each gap.
-void compact_vertices(int ks, HomologTables& hom) {
+bool SpeciesEstimates::all_probabilities() const {
+  const auto probability = [](double p) { return p > 0.0 && p < 1.0; };
+  return probability(p_true) && probability(p_o) && probability(p_te);
+}
+
+int compact_vertices(int ks, HomologTables& hom) {
   int f = 0;
   int g = hom.h_num;
   while (f < g) {
@@ -120,28 +117,14 @@ void compact_vertices(int ks, HomologTables& hom) {
   }
   hom.h_num = g;
   hom.homologs.resize(static_cast<std::size_t>(g));
+  return g;
 }
 
-}  // namespace
-
-void read_interactions(const Params& params, InputData& input, const std::string& prefix, Notes* notes) {
-  for (auto& degrees : input.net.degS) std::fill(degrees.begin(), degrees.end(), 0);
-
-  double total_weight[kSpeciesSlots] = {0.0, 0.0, 0.0};
-  for (int l = 0; l < params.KS; ++l) total_weight[l] = read_species(params, input, prefix, l, notes);
-  std::fflush(stdout);
-
-  for (int l = 0; l < params.KS; ++l) {
-    estimate_probabilities(params, input.names.n_genes[l], input.net, l, total_weight[l], notes != nullptr);
+void require_vertices(int h_num) {
+  if (h_num > kMaxVer) {
+    fatal_error(kExitInput, "Too many alignment-graph vertices: %d (at most %d)\n", h_num, kMaxVer);
   }
-
-  HomologTables& hom = input.hom;
-  compact_vertices(params.KS, hom);
-  std::printf("Final number of (possibly isolated) vertices is %d. MAX_VER=%d\n", hom.h_num, kMaxVer);
-  if (hom.h_num > kMaxVer) {
-    fatal_error(kExitInput, "Too many alignment-graph vertices: %d (at most %d)\n", hom.h_num, kMaxVer);
-  }
-  if (hom.h_num == 0) {
+  if (h_num == 0) {
     fatal_error(kExitInput, "%s\n",
                 "The alignment graph size is 0.\n"
                 "Most probably you have a problem with input files.\n\n"
@@ -152,7 +135,6 @@ void read_interactions(const Params& params, InputData& input, const std::string
                 "and the interactions file #1 should contain proteins names\n"
                 "corresponding to the 2nd column in the BLAST file.");
   }
-  std::fflush(stdout);
 }
 
 }  // namespace pg

@@ -6,13 +6,44 @@
 #include "common/input_data.h"
 #include "common/notes.h"
 #include "common/params.h"
+#include "common/phase_events.h"
 
 namespace pg {
 
-// Reads "<prefix><l>_int" for every species: numbers the proteins, stores the
-// interactions and degrees, estimates p_true / p_te, completes and compacts the
-// vertex table. Returns only when at least one vertex remains. With notes,
-// advises on the files' lines there.
-void read_interactions(const Params& params, InputData& input, const std::string& prefix, Notes* notes = nullptr);
+// What the reading of one species' interaction file found.
+struct SpeciesReading {
+  int interactions = 0;       // the lines kept
+  int proteins = 0;           // the proteins of the species numbered so far
+  double total_weight = 0.0;  // the sum of the kept lines' confidences, in file order
+};
+
+// The estimates of one species' network.
+struct SpeciesEstimates {
+  double p_true = 0.0;  // two proteins taken at random truly interact
+  double p_o = 0.0;     // the share of all protein pairs that the file lists
+  double p_te = 0.0;    // an unlisted pair interacts all the same
+  // Whether all three lie strictly between 0 and 1.
+  bool all_probabilities() const;
+};
+
+// Reads "<prefix><l>_int": numbers its proteins, stores its interactions and
+// degrees, and completes the vertex table (one species: every protein becomes
+// a vertex; two: the vertices get the indices of their proteins). With notes,
+// advises on the file's lines there; skipped lines are told to events.
+SpeciesReading read_species_interactions(const Params& params, InputData& input, const std::string& prefix, int l,
+                                         Notes* notes = nullptr, PhaseEvents* events = nullptr);
+
+// Sets p_true and p_te of species l (n_genes proteins, total_weight as read)
+// and returns them with p_o.
+SpeciesEstimates estimate_probabilities(const Params& params, int n_genes, NetworkTables& net, int l,
+                                        double total_weight);
+
+// Drops every vertex that lacks a protein of some species, moving the last
+// vertex into each gap; returns the vertices left (hom.h_num).
+int compact_vertices(int ks, HomologTables& hom);
+
+// Stops the run (status 255) when there are no vertices or more than the
+// limit.
+void require_vertices(int h_num);
 
 }  // namespace pg

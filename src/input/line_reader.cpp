@@ -47,10 +47,6 @@ bool parse_record(const char* line, ParsedLine& out, double& number) {
   return parse_fields(line, out, number, " %n%*s%n %n%*s%n %lf");
 }
 
-void warn_skipped(const char* what, const char* line) {
-  std::printf("WARNING: SKIPPING illegal %s line: %s\n", what, line);
-}
-
 std::FILE* open_input(const std::string& file_name, int status) {
   std::FILE* file = std::fopen(file_name.c_str(), "r");
   struct stat info {};

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <string>
 
+#include "common/phase_events.h"
+
 namespace pg {
 
 class LineReader {
@@ -38,21 +40,19 @@ struct ParsedLine {
 bool parse_record(const char* line, ParsedLine& out, float& number);
 bool parse_record(const char* line, ParsedLine& out, double& number);
 
-// Prints a skipped line's warning: the prefix, the line, one line end.
-void warn_skipped(const char* what, const char* line);
-
 // Opens an input file for reading; when it cannot be opened, reports it and
 // ends the run with the given status.
 std::FILE* open_input(const std::string& file_name, int status);
 
 // Reads every record line of the file, then closes it: comments are skipped;
 // a line that does not convert, or whose number is not valid(number), is
-// reported as an illegal <what> line, shown to on_skipped(reader, first) and
-// skipped; every record's names and number go to on_record(fields, number,
+// told to events as a skipped <what> line (when events is given), shown to
+// on_skipped(reader, first) and skipped; every record's names and number go to on_record(fields, number,
 // reader). The reader gives the line's number and text; `first` tells
 // whether no line but comments came before.
 template <typename Number, typename Valid, typename OnRecord, typename OnSkipped>
-void read_records(std::FILE* file, const char* what, Valid valid, OnRecord on_record, OnSkipped on_skipped) {
+void read_records(std::FILE* file, const char* what, PhaseEvents* events, Valid valid, OnRecord on_record,
+                  OnSkipped on_skipped) {
   {
     LineReader reader(file);
     ParsedLine fields;
@@ -61,7 +61,7 @@ void read_records(std::FILE* file, const char* what, Valid valid, OnRecord on_re
       if (reader.is_comment()) continue;
       Number number{};
       if (!parse_record(reader.text(), fields, number) || !valid(number)) {
-        warn_skipped(what, reader.text());
+        if (events != nullptr) events->skipped_line(what, reader.text());
         on_skipped(static_cast<const LineReader&>(reader), first);
         first = false;
         continue;

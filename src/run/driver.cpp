@@ -6,20 +6,26 @@
 #include <optional>
 
 #include "common/context.h"
-#include "common/limits.h"
 #include "common/fatal.h"
-#include "common/output_file.h"
+#include "common/limits.h"
 #include "common/notes.h"
-#include "io/labels.h"
 #include "graph/alignment_graph.h"
 #include "graph/scoring.h"
 #include "input/file_advice.h"
 #include "input/homologs.h"
 #include "input/interactions.h"
+#include "io/labels.h"
 #include "io/output_transaction.h"
+#include "output/graph_file.h"
+#include "output/membership_file.h"
+#include "output/output_file.h"
+#include "output/run_output.h"
+#include "output/table_files.h"
 #include "run/options.h"
 #include "run/params.h"
 #include "run/views.h"
+#include "search/coverage.h"
+#include "search/filter.h"
 #include "search/results.h"
 #include "search/search_pass.h"
 #include "significance/p_values.h"
@@ -31,189 +37,210 @@ namespace pg {
 
 namespace {
 
-void print_banner() {
-  std::printf("Pairgrove %s\n", kVersion);
-  std::printf("A tool for finding conserved protein complexes across interaction networks\n");
-  std::printf("Comparative network analysis\n");
-  std::printf("\n");
-}
-
-void print_usage() {
-  std::printf("Usage: -i <input prefix> -o <o_prefix> [-s] [-d]\n");
-  std::printf(" See supplied readme for input files format documentation\n");
-  std::printf(" -d: Debug mode: Stop after finding ~%d 1st clusters. Disable simulations\n", kDbgSolLimit);
-}
-
 // Reads the label files of the command line; false, once the error is on
 // standard error, when one cannot be read.
-bool read_label_files(const RunFlags& flags, SpeciesLabels& labels) {
+bool read_label_files(const RunFlags& flags, SpeciesLabels& labels, RunOutput& output) {
   for (std::size_t l = 0; l < labels.size(); ++l) {
     if (flags.labels_files[l].empty()) continue;
     if (FileStatus bad = io::read_labels_file(flags.labels_files[l], labels[l])) {
-      std::fflush(stdout);
-      std::fprintf(stderr, "pairgrove: %s\n", bad->text().c_str());
+      output.program_error(bad->text());
       return false;
     }
   }
   return true;
 }
 
-// Notes a label file that the run leaves unused, or whose ids name none of
-// its species' proteins (most likely the other species' file).
-void advise_labels(const RunFlags& flags, int species, const NameTables& names, const SpeciesLabels& labels) {
-  std::fflush(stdout);
-  for (int l = 0; l < 2; ++l) {
-    const std::string& file = flags.labels_files[l];
-    if (file.empty()) continue;
-    if (l >= species) {
-      std::fprintf(stderr, "NOTE: --labels%d %s: the run has one species; the file is not used\n", l, file.c_str());
-      continue;
-    }
-    int labelled = 0;
-    for (int p = 0; p < names.n_genes[l]; ++p) {
-      labelled += labels[static_cast<std::size_t>(l)].find(names.geneNames[l][static_cast<std::size_t>(p)]) != nullptr;
-    }
-    if (labelled == 0 && names.n_genes[l] > 0) {
-      std::fprintf(stderr,
-                   "NOTE: --labels%d %s: none of the %d proteins of species %d has a label there; its first column "
-                   "must hold the names of %s%d_int (is it the other species' file?)\n",
-                   l, file.c_str(), names.n_genes[l], l, flags.i_prefix.c_str(), l);
-    }
+// Reads the homology file and the interaction files, advising on their lines
+// in notes, and prints what was read; stops the run when no vertex is left.
+void read_inputs(RunContext& ctx, Notes& notes, RunOutput& output) {
+  const Params& params = ctx.params;
+  output.begin_reading();
+  read_homologs(params, ctx.input.hom, ctx.run.i_prefix, &notes, &output);
+  if (params.KS != 1) output.homolog_pairs(ctx.input.hom.h_num);
+  double total_weight[kSpeciesSlots] = {0.0, 0.0, 0.0};
+  for (int l = 0; l < params.KS; ++l) {
+    const SpeciesReading read = read_species_interactions(params, ctx.input, ctx.run.i_prefix, l, &notes, &output);
+    output.species_read(l, read);
+    total_weight[l] = read.total_weight;
   }
-  std::fflush(stderr);
+  output.flush();
+  for (int l = 0; l < params.KS; ++l) {
+    const SpeciesEstimates estimates =
+        estimate_probabilities(params, ctx.input.names.n_genes[l], ctx.input.net, l, total_weight[l]);
+    output.estimates(l, estimates, true);
+  }
+  const int vertices = compact_vertices(params.KS, ctx.input.hom);
+  output.vertices(vertices);
+  require_vertices(vertices);
+  output.flush();
+  output.end_reading();
 }
 
-// Reads the homology file and the interaction files into fresh tables; with
-// notes, advises on their lines.
-void read_inputs(RunContext& ctx, Notes* notes) {
-  read_homologs(ctx.params, ctx.input.hom, ctx.run.i_prefix, notes);
-  read_interactions(ctx.params, ctx.input, ctx.run.i_prefix, notes);
+// The statistics pass and the alignment graph of the tables, printed; the
+// graph file's pairs go to sif when it is given.
+void build(int ks, const NameTables& names, const HomologTables& hom, NetworkTables& net, NetworkStats& stats,
+           AlignmentGraph& graph, GraphFile* sif, int threads, RunOutput& output) {
+  const GraphSummary summary = build_graph(ks, names, hom, net, stats, graph, sif, threads);
+  output.expected_interactions(ks, summary);
+  if (sif != nullptr) sif->close();
+  output.graph_built(ks, summary);
 }
 
-// The statistics pass and the alignment graph; the graph file only when a
-// name is given.
-void build(RunContext& ctx, const std::string* sif_name) {
-  build_graph(ctx.params.KS, ctx.input.names, ctx.input.hom, ctx.input.net, ctx.stats, ctx.graph, sif_name,
-              ctx.run.threads);
-}
+// What the randomised passes work on: their own copies of the vertices and
+// the networks, with the statistics and the alignment graph built from them.
+struct RandomisedData {
+  HomologTables hom;
+  NetworkTables net;
+  NetworkStats stats;
+  AlignmentGraph graph;
+};
 
 // Two searches over randomised copies of the data, whose best scores per size
 // become the thresholds; returns them as the null distribution of the
-// p-values. The networks and vertices stay randomised.
-NullScores learn_thresholds(RunContext& ctx) {
-  std::printf("STATUS: Building graph for random runs\n");
-  build(ctx, nullptr);
-  clear_samples(ctx.samples, ctx.input.hom.h_num);
+// p-values. The input tables stay as they were read.
+NullScores learn_thresholds(RunContext& ctx, RunOutput& output) {
+  const int ks = ctx.params.KS;
+  auto data = std::make_unique<RandomisedData>();
+  data->hom.homologs = ctx.input.hom.homologs;  // the vertices' tuples; the maps are for the reading only
+  data->hom.h_num = ctx.input.hom.h_num;
+  data->net = ctx.input.net;
+  output.status("Building graph for random runs");
+  build(ks, ctx.input.names, data->hom, data->net, data->stats, data->graph, nullptr, ctx.run.threads, output);
+  clear_samples(ctx.samples, data->hom.h_num);
   for (int pass = 1; pass <= 2; ++pass) {
-    std::printf("STATUS: Searching complexes in randomized graphs (i%d/%d)\n", pass, 2);
-    const RandomisedTables tables{ctx.params.KS, ctx.input.names, ctx.input.hom, ctx.input.net,
-                                  ctx.stats,     ctx.graph,       ctx.run.threads};
+    output.randomised_pass_status(pass, 2);
+    const RandomisedTables tables{ks, ctx.input.names, data->hom, data->net, data->stats, data->graph, ctx.run.threads};
     shuffle_graphs(ctx.random, tables, pass == 1);
-    const PassResult found =
-        search_pass(growth_input(ctx, true), scoring_model(ctx), ctx.run.dbg_fast_results_opt, ctx.run.threads);
+    const GrowthInput in{ks, ctx.input.names.n_genes, data->hom, data->graph, ctx.thresholds, true};
+    const ScoringModel model{ctx.params.beta, data->net, data->stats};
+    const PassResult found = search_pass(in, model, ctx.run.dbg_fast_results_opt, ctx.run.threads, &output);
+    output.search_finished();
     record_samples(ctx.samples, pass, found.samples);
   }
   NullScores null = null_scores(ctx.samples);
   const auto positives = compute_thresholds(ctx.samples, ctx.thresholds);
+  output.thresholds(ctx.thresholds);
   note_zero_thresholds(ctx.thresholds, positives, stderr);
   return null;
 }
 
+// The results of the real pass, step by step: the coverage of what was found,
+// the overlap filter, the ranking and listing with the membership file, the
+// coverage of what is left.
+void report_real_pass(RunContext& ctx, RunOutput& output) {
+  const InputView in = input_view(ctx);
+  SolutionStore& store = ctx.store;
+  MembershipFile membership(ctx.run.o_prefix + "-network.prop");
+  output.coverage_heading();
+  output.coverage(in.ks, complex_coverage(in, store));
+  output.filter_counts(filter_sols(in, ctx.thresholds, store.c_sols.data(), store.c_weights.data(), store.nc_sols));
+  const std::vector<int> ranked = rank_complexes(store);
+  Memberships memberships = complex_memberships(in.hom.h_num, store, ranked);
+  output.complex_scores(store, ranked, memberships.listed);
+  if (memberships.overfull) fatal_error(kExitStop, "sgenes full");
+  membership.write_and_close(in, memberships);
+  output.coverage(in.ks, complex_coverage(in, store));
+}
+
 // The run itself; a fatal stop leaves it by RunStopped.
-int run(int argc, char** argv) {
+int run(int argc, char** argv, RunOutput& output, Notes& notes) {
   const CommandLine line = argc > 1 ? parse_command_line(argc, argv) : CommandLine{};
   if (line.help) {
-    print_help();
+    output.help(help_text());
     return 0;
   }
   if (line.version) {
-    std::printf("Pairgrove %s\n", kVersion);
+    output.version();
     return 0;
   }
-  print_banner();
+  output.banner();
   if (argc <= 1) {
-    print_usage();
+    output.usage();
     return 0;
   }
-  for (int k = 0; k < line.debug_options; ++k) {
-    std::printf("WARNING: DBG mode, stopping after getting 1st %d clusters\n", kDbgSolLimit);
-    std::printf("WARNING: Simulations disabled\n");
-  }
+  output.debug_warnings(line.debug_options);
   if (!line.error.empty()) {
-    std::fflush(stdout);
-    std::fprintf(stderr, "pairgrove: %s\n", line.error.c_str());
+    output.program_error(line.error);
     return kExitInput;
   }
   if (line.bad_option) {  // a setting the user believes applied would not be
-    std::fflush(stdout);
-    std::fprintf(stderr,
-                 "NOTE: pairgrove stopped before reading anything: an option above is unknown or lacks its "
-                 "value (pairgrove --help lists the options)\n");
+    output.unknown_option_note();
     return kExitInput;
   }
   SpeciesLabels labels;
-  if (!read_label_files(line.flags, labels)) return kExitInput;
+  if (!read_label_files(line.flags, labels, output)) return kExitInput;
   auto ctx = std::make_unique<RunContext>();
   ctx->run = line.flags;
-  Notes notes(stderr);
-  std::fflush(stdout);  // what came before the notes, before them
+  output.flush();  // what came before the notes, before them
   io::remove_stale_temporaries(ctx->run.o_prefix, stderr);
   advise_params_file(ctx->run.i_prefix, stderr);
   advise_params(ctx->run.i_prefix, notes);
-  ctx->params = read_params(ctx->run.i_prefix, ctx->run.o_prefix, &notes);
-  std::fflush(stdout);
+  ctx->params = read_params(ctx->run.i_prefix, &notes);
+  output.params(ctx->run.i_prefix, ctx->run.o_prefix, ctx->params);
+  output.flush();
   advise_data_files(ctx->run.i_prefix, ctx->params.KS, stderr);
 
-  std::printf("STATUS: Reading data\n");
-  std::fflush(stdout);
+  output.status("Reading data");
+  output.flush();
   ctx->random.seed(kRandomSeed);
-  read_inputs(*ctx, &notes);
-  advise_labels(ctx->run, ctx->params.KS, ctx->input.names, labels);
+  read_inputs(*ctx, notes, output);
+  output.label_notes(ctx->run, ctx->params.KS, ctx->input.names, labels);
 
   std::optional<NullScores> null;  // none without the randomised passes
   if (!ctx->run.dbg_fast_results_opt) {
-    null = learn_thresholds(*ctx);
-    read_inputs(*ctx, nullptr);  // the real vertices and networks again, already advised on
+    null = learn_thresholds(*ctx, output);
+    output.repeat_reading();  // the report shows the reading again before the real pass
   }
 
   // The outputs appear together when the run has written them all.
   OutputTransaction outputs;
-  std::printf("STATUS: Building graph\n");
-  std::fflush(stdout);
+  output.status("Building graph");
+  output.flush();
   const std::string sif_name = ctx->run.o_prefix + "-graph.sif";
-  if (!ctx->run.graph_file && std::filesystem::exists(sif_name)) {
-    std::fprintf(stderr, "NOTE: --no-graph: %s is from an earlier run and stays as it was\n", sif_name.c_str());
+  if (!ctx->run.graph_file && std::filesystem::exists(sif_name)) output.no_graph_note(sif_name);
+  {
+    std::optional<GraphFile> sif;
+    if (ctx->run.graph_file) sif.emplace(sif_name);
+    build(ctx->params.KS, ctx->input.names, ctx->input.hom, ctx->input.net, ctx->stats, ctx->graph,
+          sif ? &*sif : nullptr, ctx->run.threads, output);
   }
-  build(*ctx, ctx->run.graph_file ? &sif_name : nullptr);
-  std::printf("STATUS: Searching for complexes\n");
-  std::fflush(stdout);
-  PassResult found = search_pass(growth_input(*ctx, false), scoring_model(*ctx), ctx->run.dbg_fast_results_opt, ctx->run.threads);
+  output.status("Searching for complexes");
+  output.flush();
+  PassResult found = search_pass(growth_input(*ctx, false), scoring_model(*ctx), ctx->run.dbg_fast_results_opt,
+                                 ctx->run.threads, &output);
+  output.search_finished();
   ctx->store = std::move(found.store);
-  report_complexes(input_view(*ctx), ctx->thresholds, ctx->store, ctx->run.o_prefix);
+  report_real_pass(*ctx, output);
   const TableOptions table_options{ctx->run.family_jaccard, {ctx->run.core_density, ctx->run.select_jaccard}};
-  write_result_tables(input_view(*ctx), ctx->thresholds, null ? &*null : nullptr, ctx->store, ctx->run.o_prefix,
-                      table_options, labels);
+  const ResultTables tables =
+      compute_result_tables(input_view(*ctx), ctx->thresholds, null ? &*null : nullptr, ctx->store, table_options);
+  write_result_tables(input_view(*ctx), ctx->thresholds, tables, ctx->run.o_prefix, labels);
   // Another run putting its set in place under the same prefix goes first.
-  std::fflush(stdout);
+  output.flush();
   io::OutputLock lock;
   if (const FileStatus busy = lock.acquire(ctx->run.o_prefix, ctx->run.wait_for_lock, stderr)) {
     fatal_error(kExitFile, "Another run is writing the output files %s-* (--no-wait): none was written\n",
                 ctx->run.o_prefix.c_str());
   }
   outputs.commit();
-  std::printf("STATUS: Finished\n");
-  std::fflush(stdout);
+  output.status("Finished");
+  output.flush();
   return 0;
 }
 
 }  // namespace
 
 int run_main(int argc, char** argv) {
+  RunOutput output(stdout, stderr);
+  // The notes outlive the run: a file's count line, when a fatal stop ends its
+  // reading, comes after the stop's message.
+  Notes notes(stderr);
   try {
-    return run(argc, argv);
+    return run(argc, argv, output, notes);
   } catch (const RunStopped& stop) {
-    // The message is printed and flushed; the unwinding has closed the
-    // output transaction, which put none of the run's files in place.
+    // The unwinding has closed the output transaction, which put none of the
+    // run's files in place.
+    output.stopped(stop);
     return stop.status;
   }
 }

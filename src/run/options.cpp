@@ -137,8 +137,8 @@ CommandLine parse_command_line(int argc, char** argv) {
   return line;
 }
 
-void print_help() {
-  std::printf(
+std::string help_text() {
+  constexpr const char* kFormat =
       "Usage: pairgrove -i PREFIX -o PREFIX [options]\n"
       "\n"
       "Finds conserved protein complexes in the protein interaction networks of one or\n"
@@ -199,8 +199,14 @@ void print_help() {
       "or written, or the prefix is busy with --no-wait; 246 the run had to stop in\n"
       "the randomisation or the search.\n"
       "\n"
-      "More: man pairgrove, and README.md of the source tree.\n",
-      kDbgSolLimit, kDefaultFamilyJaccard, kDefaultCoreDensity, kDefaultSelectJaccard);
+      "More: man pairgrove, and README.md of the source tree.\n";
+  const int length =
+      std::snprintf(nullptr, 0, kFormat, kDbgSolLimit, kDefaultFamilyJaccard, kDefaultCoreDensity, kDefaultSelectJaccard);
+  std::string text(static_cast<std::size_t>(length) + 1, '\0');
+  std::snprintf(text.data(), text.size(), kFormat, kDbgSolLimit, kDefaultFamilyJaccard, kDefaultCoreDensity,
+                kDefaultSelectJaccard);
+  text.resize(static_cast<std::size_t>(length));
+  return text;
 }
 
 }  // namespace pg

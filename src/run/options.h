@@ -21,6 +21,6 @@ struct CommandLine {
 CommandLine parse_command_line(int argc, char** argv);
 
 // The help text of -h / --help.
-void print_help();
+std::string help_text();
 
 }  // namespace pg

@@ -117,7 +117,7 @@ void advise_params(const std::string& i_prefix, Notes& notes) {
   notes.end_file();
 }
 
-Params read_params(const std::string& i_prefix, const std::string& o_prefix, Notes* notes) {
+Params read_params(const std::string& i_prefix, Notes* notes) {
   Params p;
   const std::string file_name = i_prefix + "_params";
   std::vector<std::pair<std::string, long>> words;
@@ -165,8 +165,6 @@ Params read_params(const std::string& i_prefix, const std::string& o_prefix, Not
   p.true_factor[0] = 1 / (1 - fn0);
   p.true_factor[1] = p.KS == 2 ? 1 / (1 - fn1) : -1.0;
 
-  std::printf("Params: %s %s beta=%g factor=%g,%g,%g th=%g\n", i_prefix.c_str(), o_prefix.c_str(), p.beta,
-              p.true_factor[0], p.true_factor[1], -1.0, p.blTh);
   return p;
 }
 

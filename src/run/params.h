@@ -8,11 +8,11 @@
 
 namespace pg {
 
-// Reads and checks the five parameters of "<i_prefix>_params", sets the
-// false-negative factors and prints the "Params:" line (which names both
-// prefixes). Returns only when every parameter is valid. A value that is not
-// wholly a number is illegal; with notes, its file and line are noted.
-Params read_params(const std::string& i_prefix, const std::string& o_prefix, Notes* notes = nullptr);
+// Reads and checks the five parameters of "<i_prefix>_params" and sets the
+// false-negative factors. Returns only when every parameter is valid. A value
+// that is not wholly a number is illegal; with notes, its file and line are
+// noted.
+Params read_params(const std::string& i_prefix, Notes* notes = nullptr);
 
 // Notes every label of "<i_prefix>_params" that names another parameter than
 // the one read from its pair (the values are read by position). Says nothing

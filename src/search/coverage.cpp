@@ -1,7 +1,6 @@
 #include "search/coverage.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <vector>
 
 #include "common/key_index.h"
@@ -51,7 +50,8 @@ class RecordsByProtein {
 
 }  // namespace
 
-void content_sig(const InputView& in, const SolutionStore& store) {
+Coverage complex_coverage(const InputView& in, const SolutionStore& store) {
+  Coverage coverage;
   const int ks = in.ks;
   std::vector<int> significant;
   for (int k = 0; k < store.nc_sols; ++k) {
@@ -65,8 +65,7 @@ void content_sig(const InputView& in, const SolutionStore& store) {
       const SolutionRecord& r = record(k);
       for (int m = 0; m < sol_count(r); ++m) marked[static_cast<std::size_t>(in.hom.protein(r[m], l))] = 1;
     }
-    std::printf("species %d: %d distinct proteins in complexes\n", l,
-                static_cast<int>(std::count(marked.begin(), marked.end(), 1)));
+    coverage.proteins[l] = static_cast<int>(std::count(marked.begin(), marked.end(), 1));
   }
 
   std::vector<RecordsByProtein> index;
@@ -82,7 +81,7 @@ void content_sig(const InputView& in, const SolutionStore& store) {
       const int other = from == rec.gene1 ? rec.gene2 : rec.gene1;
       covered += by_protein.any_of(from, [&](int k) { return holds_protein(in, record(k), other, l); }) ? 1 : 0;
     }
-    std::printf("species %d: %d interactions covered by significant complexes\n", l, covered);
+    coverage.interactions[l] = covered;
   }
 
   // All-one edges: pairs of vertices whose proteins differ and interact in
@@ -127,7 +126,9 @@ void content_sig(const InputView& in, const SolutionStore& store) {
       covered += found ? 1 : 0;
     }
   }
-  std::printf("%d all-one edges out of %d covered by sig. complexes\n", covered, total);
+  coverage.all_one_edges = total;
+  coverage.all_one_covered = covered;
+  return coverage;
 }
 
 }  // namespace pg

@@ -2,12 +2,20 @@
 #pragma once
 
 #include "common/input_data.h"
+#include "common/limits.h"
 #include "common/search_data.h"
 
 namespace pg {
 
-// Prints, per species, the distinct proteins in significant solutions and the
-// interactions they cover, then the all-one edges they cover.
-void content_sig(const InputView& in, const SolutionStore& store);
+// What the significant records of a store cover.
+struct Coverage {
+  int proteins[kSpeciesSlots] = {0, 0, 0};      // per species, the distinct proteins in them
+  int interactions[kSpeciesSlots] = {0, 0, 0};  // per species, the listed interactions inside one of them
+  int all_one_edges = 0;    // pairs of vertices whose proteins differ and interact in every species
+  int all_one_covered = 0;  // those inside one record
+};
+
+// The coverage of the significant records of the store.
+Coverage complex_coverage(const InputView& in, const SolutionStore& store);
 
 }  // namespace pg

@@ -153,11 +153,10 @@ class OverlapIndex {
 
 }  // namespace
 
-void filter_sols(const InputView& in, const Thresholds& thresholds, SolutionRecord* sols, const double* weights,
-                 int n, double threshold) {
-  PG_CHECK(threshold < 0, "threshold < 0");
-  std::printf("before filtering %d sols\n", n);
-  std::fflush(stdout);
+FilterCounts filter_sols(const InputView& in, const Thresholds& thresholds, SolutionRecord* sols,
+                         const double* weights, int n) {
+  FilterCounts counts;
+  counts.before = n;
   int c = 0;
   for (int k = 0; k < n; ++k) {
     double t = thresholds.of_size(sol_count(sols[k]));
@@ -168,8 +167,8 @@ void filter_sols(const InputView& in, const Thresholds& thresholds, SolutionReco
       ++c;
     }
   }
-  std::printf("found %d significant %s\n", c, "networks");
-  if (c == 0 || c == 1) return;
+  counts.significant = c;
+  if (c == 0 || c == 1) return counts;
 
   OverlapIndex index(in, sols, n);
   std::vector<int> later;
@@ -187,8 +186,8 @@ void filter_sols(const InputView& in, const Thresholds& thresholds, SolutionReco
       sols[j][kCountSlot] = 0;
     }
   }
-  std::printf("found %d filtered %s\n", c, "networks");
-  std::fflush(stdout);
+  counts.filtered = c;
+  return counts;
 }
 
 }  // namespace pg

@@ -1,10 +1,8 @@
-// The results of the real pass: the overlap filter, the ranking, the listing
-// of the complexes, the membership file and the coverage reports.
+// The results of the real pass: the ranking of the complexes and the
+// complexes of every vertex.
 #pragma once
 
 #include <cstddef>
-#include <cstdio>
-#include <string>
 #include <vector>
 
 #include "common/input_data.h"
@@ -24,14 +22,16 @@ struct SolWeightComp {
 // k - 1 is the record listed as complex k.
 std::vector<int> rank_complexes(const SolutionStore& store);
 
-// Lists the significant records by descending weight ("Complex N score") and
-// writes every vertex's complex numbers to the membership file.
-void list_complexes(const InputView& in, const SolutionStore& store, std::FILE* file);
+// The complexes of every vertex, by the numbers under which they are listed.
+struct Memberships {
+  std::vector<std::vector<int>> of_vertex;  // per vertex, ascending
+  int listed = 0;         // the complexes taken, the one that overfilled a vertex included
+  bool overfull = false;  // a vertex would be in more than kMaxSgenes complexes: the rest is not taken
+};
 
-// The report of the real pass: opens the membership file "<prefix>-network.prop",
-// prints the coverage, filters the store, lists the complexes, writes and
-// closes the file, and prints the coverage again.
-void report_complexes(const InputView& in, const Thresholds& thresholds, SolutionStore& store,
-                      const std::string& prefix);
+// The memberships of the ranked records (rank_complexes): the record at
+// ranked[k - 1] is complex k. Stops at the first complex that would put a
+// vertex in more than kMaxSgenes complexes.
+Memberships complex_memberships(int h_num, const SolutionStore& store, const std::vector<int>& ranked);
 
 }  // namespace pg

@@ -1,7 +1,6 @@
 #include "search/search_pass.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <vector>
 
 #include "common/limits.h"
@@ -32,7 +31,8 @@ std::vector<RootResult> grow_chunk(const GrowthInput& in, const PassTables& tabl
 
 }  // namespace
 
-PassResult search_pass(const GrowthInput& in, const ScoringModel& model, bool debug_stop, int threads) {
+PassResult search_pass(const GrowthInput& in, const ScoringModel& model, bool debug_stop, int threads,
+                       PhaseEvents* events) {
   PassResult result;
   const PassTables tables(in, model);
   const int h_num = in.hom.h_num;
@@ -47,10 +47,7 @@ PassResult search_pass(const GrowthInput& in, const ScoringModel& model, bool de
         std::size_t next = 0;
         const int last = std::min(h_num, (c + 1) * kChunk);
         for (int v = c * kChunk; v < last; ++v) {
-          if (v % step == 0) {
-            std::printf("%s: %d%% completed\n", in.simulation ? "SIMULATION" : "REAL", 100 * v / h_num);
-            std::fflush(stdout);
-          }
+          if (v % step == 0 && events != nullptr) events->search_progress(in.simulation, 100 * v / h_num);
           if (next == results.size() || results[next].root != v) continue;
           const GrowthResult& grown = results[next++].grown;
           for (int k = 0; k < grown.count; ++k) {
@@ -61,14 +58,12 @@ PassResult search_pass(const GrowthInput& in, const ScoringModel& model, bool de
             result.samples.push_back(RootScores{v, grown.best});
           }
           if (debug_stop && result.store.nc_sols > kDbgSolLimit) {
-            std::printf("DBG MODE: reached a limit on a solutions number, stopping\n");
+            if (events != nullptr) events->search_limit_reached();
             return false;
           }
         }
         return true;
       });
-  std::printf("============================\n");
-  std::fflush(stdout);
   return result;
 }
 

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "common/phase_events.h"
 #include "common/search_data.h"
 #include "graph/scoring.h"
 #include "search/growth.h"
@@ -16,10 +17,12 @@ struct PassResult {
   std::vector<RootScores> samples;
 };
 
-// Grows complexes from every vertex with at least two neighbours, printing
-// the progress lines. With debug_stop, the pass ends once the store holds
-// more than kDbgSolLimit records. The roots are grown by `threads` threads;
-// the result and everything printed are the same for every number.
-PassResult search_pass(const GrowthInput& in, const ScoringModel& model, bool debug_stop, int threads = 1);
+// Grows complexes from every vertex with at least two neighbours, telling
+// events its progress (at every 5% of the roots). With debug_stop, the pass
+// ends once the store holds more than kDbgSolLimit records (told to events).
+// The roots are grown by `threads` threads; the result and the events are
+// the same for every number.
+PassResult search_pass(const GrowthInput& in, const ScoringModel& model, bool debug_stop, int threads = 1,
+                       PhaseEvents* events = nullptr);
 
 }  // namespace pg

@@ -71,8 +71,7 @@ SwapAttempt try_species_swap(RandomSource& random, int n_genes, NetworkTables& n
   const int x = scan_row(row_va, deg_va, i);
   const int y = scan_row(row_vb, deg_vb, j);
   if (x == deg_va || y == deg_vb) {
-    std::printf("Error!!!\n");
-    fatal_exit(kExitStop, "%d,%d %d,%d l=%d i=%d j=%d va=%d vb=%d a=%d b=%d\n", x, deg_va, y, deg_vb, l, i, j, va, vb,
+    fatal_exit(kExitStop, "Error!!!\n%d,%d %d,%d l=%d i=%d j=%d va=%d vb=%d a=%d b=%d\n", x, deg_va, y, deg_vb, l, i, j, va, vb,
                a, b);
   }
 

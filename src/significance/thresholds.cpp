@@ -57,9 +57,6 @@ void record_samples(SampleTable& samples, int pass, const std::vector<RootScores
 std::array<int, kMaxComplex + 1> compute_thresholds(SampleTable& samples, Thresholds& thresholds) {
   std::array<int, kMaxComplex + 1> positives{};
   double* th = thresholds.random_net_th;
-  std::printf("Computing Thresholds\n");
-  std::fflush(stdout);
-  std::printf("NET_TH: ");
   for (int s = 0; s <= kMaxComplex; ++s) {
     if (s <= 3) {
       th[s] = 0.0;
@@ -69,10 +66,7 @@ std::array<int, kMaxComplex + 1> compute_thresholds(SampleTable& samples, Thresh
       const double v = my_sort(samples.row(s), samples.columns());
       th[s] = v == 0.0 ? th[s - 1] : v;
     }
-    std::printf("%g ", th[s]);
   }
-  std::printf("\n");
-  std::fflush(stdout);
   return positives;
 }
 

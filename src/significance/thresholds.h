@@ -26,8 +26,8 @@ void clear_samples(SampleTable& samples, int roots);
 // column in the pass, when it is larger than the cell.
 void record_samples(SampleTable& samples, int pass, const std::vector<RootScores>& scores);
 
-// Replaces the 16 thresholds by the ones learned from the samples and prints
-// them; the samples' rows are reordered. Returns, per size, the number of
+// Replaces the 16 thresholds by the ones learned from the samples; the
+// samples' rows are reordered. Returns, per size, the number of
 // samples above 0.0 (0 for sizes below 4).
 std::array<int, kMaxComplex + 1> compute_thresholds(SampleTable& samples, Thresholds& thresholds);
 

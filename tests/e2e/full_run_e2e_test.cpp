@@ -2,10 +2,12 @@
 // second reading, determinism, and the bounded randomisation loops.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "faults.h"
 #include "support.h"
 #include "text.h"
 
@@ -17,6 +19,42 @@ using pgtest::TempDir;
 using pgtest::lines_starting;
 using pgtest::occurrences;
 
+
+// A full run reads each input file once: the randomised passes work on copies
+// of the tables, and the report's second reading is printed from the first.
+// strace counts the openings of the toy example's files: as many as in a
+// debug run, which has no randomised passes (the advice on the files' kind
+// opens them too, alike in both).
+TEST(FullRun, EachInputFileIsReadOnce) {
+  const std::string strace = pgtest::find_program("strace");
+  if (strace.empty()) GTEST_SKIP() << "strace is not installed";
+  TempDir dir;
+  for (const char* name : {"toy_params", "toy_blast", "toy0_int", "toy1_int"}) {
+    std::ifstream in(std::string(PAIRGROVE_SOURCE_DIR) + "/examples/" + name, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    dir.write(name, text.str());
+  }
+  auto openings = [&](const std::vector<std::string>& options, const std::string& trace) {
+    // LeakSanitizer cannot work under ptrace: off for the traced run.
+    std::vector<std::string> args{"-f", "-qq", "-e", "trace=open,openat", "-o", trace, "-E", "ASAN_OPTIONS=detect_leaks=0",
+                                  PAIRGROVE_EXE, "-i", "toy"};
+    args.insert(args.end(), options.begin(), options.end());
+    const auto result = pgtest::run_program(strace, args, dir.path());
+    EXPECT_EQ(result.status, 0) << result.err;
+    std::vector<int> counts;
+    for (const char* name : {"\"toy_blast\"", "\"toy0_int\"", "\"toy1_int\""}) {
+      counts.push_back(occurrences(dir.read(trace), name));
+    }
+    return std::make_pair(counts, result.out);
+  };
+  const auto [full, full_out] = openings({"-o", "full"}, "full.txt");
+  const auto [debug, debug_out] = openings({"-d", "-o", "debug"}, "debug.txt");
+  EXPECT_EQ(full, debug);
+  EXPECT_GE(debug[0], 1);
+  EXPECT_EQ(occurrences(full_out, "Uniq homologs pairs = "), 2);  // the reading is shown twice
+  EXPECT_EQ(occurrences(debug_out, "Uniq homologs pairs = "), 1);
+}
 
 TEST(FullRun, SingleInteractionCannotBeRandomised) {
   TempDir dir;

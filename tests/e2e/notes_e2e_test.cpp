@@ -4,6 +4,7 @@
 // hand), its files and its exit status stay as they were.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -284,8 +285,36 @@ TEST(Notes, CapsCountPerFileAndKind) {
                             count_note("s0_int", 5, "confidences outside [0, 1]"));
 }
 
+// A stop midway through a file, with both streams in one file: the notes go
+// out as they are made, the file's count line included (the reader ends the
+// file before it stops), and standard output when the stop's message is
+// flushed, the skipped line's warning before the message. Lines 2-6 name p1
+// and q1, line 7 P0 and P1, line 7 + k P(k + 1): after line 30003 the species
+// holds 30000 proteins, and line 30004's P29998 is one too many.
+TEST(Notes, AStopMidwayKeepsTheWarningsBeforeItsMessage) {
+  TempDir dir;
+  dir.write("s_params", kOneSpeciesParams);
+  std::string lines = "junk\n";
+  for (int k = 0; k < 5; ++k) lines += "p1 q1 2\n";
+  char line[64];
+  for (int k = 0; k <= 30000; ++k) {
+    std::snprintf(line, sizeof line, "P%d P%d 0.5\n", k, k + 1);
+    lines += line;
+  }
+  dir.write("s0_int", lines);
+  const auto result = pgtest::run_program("/bin/sh", {"-c", std::string("'") + PAIRGROVE_EXE + "' -d -i s -o out 2>&1"},
+                                          dir.path());
+  EXPECT_EQ(result.status, 255);
+  const std::string tail = "NOTE: s0_int:30004: the protein P29998 is one more than the 30000 a species may have\n" +
+                           count_note("s0_int", 5, "confidences outside [0, 1]") +
+                           "WARNING: SKIPPING illegal interactions line: junk\n"
+                           "\n--\nERROR: Too many proteins in species 0 (at most 30000)\n";
+  ASSERT_GE(result.out.size(), tail.size());
+  EXPECT_EQ(result.out.substr(result.out.size() - tail.size()), tail);
+}
+
 // The toy example lists three interactions twice (toy0_int lines 42-43,
-// toy1_int lines 14-15 and 18/22 reversed); a full run reads the inputs twice
+// toy1_int lines 14-15 and 18/22 reversed); a full run shows the reading twice
 // and notes them once. Its randomised searches find too few samples for any
 // size, so it learns thresholds of 0: one note names the sizes whose printed
 // threshold is 0, with their counts of samples, each below the 20 needed.

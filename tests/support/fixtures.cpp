@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 
 #include "graph/alignment_graph.h"
 #include "graph/scoring.h"
+#include "output/graph_file.h"
 #include "significance/randomise.h"
 
 namespace pgtest {
@@ -97,21 +100,41 @@ void set_graph(pg::RunContext& ctx, const std::vector<std::pair<int, int>>& edge
   }
 }
 
+std::string printed(const std::function<void(pg::RunOutput&)>& print) {
+  char* text = nullptr;
+  std::size_t size = 0;
+  std::FILE* out = ::open_memstream(&text, &size);
+  {
+    pg::RunOutput output(out, stderr);
+    print(output);
+  }
+  std::fclose(out);
+  std::string result(text, size);
+  std::free(text);
+  return result;
+}
+
 std::string run_statistics(pg::RunContext& ctx) {
-  testing::internal::CaptureStdout();
   for (auto& e : ctx.stats.edegS) std::fill(e.begin(), e.end(), 0.0);
-  for (int l = 0; l < ctx.params.KS; ++l) pg::network_statistics(ctx.input.names.n_genes[l], ctx.input.net, ctx.stats, l);
-  return testing::internal::GetCapturedStdout();
+  pg::GraphSummary summary;
+  for (int l = 0; l < ctx.params.KS; ++l) {
+    summary.expected_interactions[l] = pg::network_statistics(ctx.input.names.n_genes[l], ctx.input.net, ctx.stats, l);
+  }
+  return printed([&](pg::RunOutput& output) { output.expected_interactions(ctx.params.KS, summary); });
 }
 
 void rebuild_lists(pg::RunContext& ctx) { pg::build_G(pg::input_view(ctx), ctx.graph); }
 
 std::string build_graph(pg::RunContext& ctx, const std::string& prefix, int threads) {
-  const std::string sif_name = prefix + "-graph.sif";
-  testing::internal::CaptureStdout();
-  pg::build_graph(ctx.params.KS, ctx.input.names, ctx.input.hom, ctx.input.net, ctx.stats, ctx.graph,
-                  prefix.empty() ? nullptr : &sif_name, threads);
-  return testing::internal::GetCapturedStdout();
+  std::optional<pg::GraphFile> sif;
+  if (!prefix.empty()) sif.emplace(prefix + "-graph.sif");
+  const pg::GraphSummary summary = pg::build_graph(ctx.params.KS, ctx.input.names, ctx.input.hom, ctx.input.net,
+                                                   ctx.stats, ctx.graph, sif ? &*sif : nullptr, threads);
+  if (sif) sif->close();
+  return printed([&](pg::RunOutput& output) {
+    output.expected_interactions(ctx.params.KS, summary);
+    output.graph_built(ctx.params.KS, summary);
+  });
 }
 
 pg::SwapAttempt swap_once(pg::RunContext& ctx, int l) {

@@ -1,12 +1,14 @@
 // Small hand-built run states for unit tests of single phases.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "common/context.h"
+#include "output/run_output.h"
 #include "run/views.h"
 #include "significance/randomise.h"
 
@@ -26,14 +28,18 @@ int add_vertex(pg::RunContext& ctx, std::vector<int> proteins);
 // Sets the alignment graph to the undirected edges given, lists ascending.
 void set_graph(pg::RunContext& ctx, const std::vector<std::pair<int, int>>& edges);
 
-// Runs the statistics pass for every species with stdout captured; returns it.
+// What the run's output layer prints in `print`, as text.
+std::string printed(const std::function<void(pg::RunOutput&)>& print);
+
+// Runs the statistics pass for every species; returns the lines the run
+// prints for it.
 std::string run_statistics(pg::RunContext& ctx);
 
 // Rebuilds the alignment graph's lists from the context's networks and vertices.
 void rebuild_lists(pg::RunContext& ctx);
 
 // Builds the graph as the real pass does, writing "<prefix>-graph.sif" (or no
-// graph file with an empty prefix); returns what it printed.
+// graph file with an empty prefix); returns the lines the run prints for it.
 std::string build_graph(pg::RunContext& ctx, const std::string& prefix, int threads = 1);
 
 // One swap attempt in species l, drawing from the context's random stream.

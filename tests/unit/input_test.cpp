@@ -75,11 +75,20 @@ class ReadingTables : public ::testing::Test {
     ctx->params.true_factor[0] = 2.0;
     ctx->params.true_factor[1] = 2.0;
   }
+  // The reading steps of a run, in order; what they return is kept.
   void read() {
-    testing::internal::CaptureStdout();
     pg::read_homologs(ctx->params, ctx->input.hom, dir.file("t"));
-    pg::read_interactions(ctx->params, ctx->input, dir.file("t"));
-    out = testing::internal::GetCapturedStdout();
+    pairs = ctx->input.hom.h_num;
+    species.clear();
+    estimates.clear();
+    for (int l = 0; l < ctx->params.KS; ++l) {
+      species.push_back(pg::read_species_interactions(ctx->params, ctx->input, dir.file("t"), l));
+    }
+    for (int l = 0; l < ctx->params.KS; ++l) {
+      estimates.push_back(pg::estimate_probabilities(ctx->params, ctx->input.names.n_genes[l], ctx->input.net, l,
+                                                     species[static_cast<std::size_t>(l)].total_weight));
+    }
+    vertices = pg::compact_vertices(ctx->params.KS, ctx->input.hom);
   }
   std::vector<std::string> vertex_names() const {
     std::vector<std::string> names;
@@ -90,7 +99,10 @@ class ReadingTables : public ::testing::Test {
   }
   pgtest::TempDir dir;
   std::unique_ptr<pg::RunContext> ctx;
-  std::string out;
+  int pairs = 0;
+  std::vector<pg::SpeciesReading> species;
+  std::vector<pg::SpeciesEstimates> estimates;
+  int vertices = 0;
 };
 
 TEST_F(ReadingTables, CompactionMovesTheLastVertexIntoEachGapAndSecondReadingMatches) {
@@ -125,12 +137,26 @@ TEST_F(ReadingTables, CompactionMovesTheLastVertexIntoEachGapAndSecondReadingMat
   // p_o = 1/3, p_te = (p_true - W / 2 * p_o) / (2/3) = W / 4.
   EXPECT_NEAR(ctx->input.net.p_true[0], 0.20000000049670538, 1e-15);
   EXPECT_NEAR(ctx->input.net.p_te[0], 0.15000000037252903, 1e-15);
+  // What the steps return: 5 pairs read, 2 interactions on 4 proteins per
+  // species, the estimates as set, 3 vertices left.
+  EXPECT_EQ(pairs, 5);
+  ASSERT_EQ(species.size(), 2u);
+  EXPECT_EQ(species[0].interactions, 2);
+  EXPECT_EQ(species[0].proteins, 4);
+  EXPECT_EQ(species[0].total_weight, 0.5 + static_cast<double>(0.1f));
+  EXPECT_EQ(estimates[0].p_true, ctx->input.net.p_true[0]);
+  EXPECT_EQ(estimates[0].p_o, 1.0 / 3.0);
+  EXPECT_EQ(estimates[0].p_te, ctx->input.net.p_te[0]);
+  EXPECT_TRUE(estimates[0].all_probabilities());
+  EXPECT_EQ(vertices, 3);
 
-  // Scribble over the indices as a randomisation would, then read again.
+  // Scribble over the indices as a randomisation would, then read again:
+  // the readers start afresh.
   std::swap(ctx->input.hom.homologs[0].ind[1], ctx->input.hom.homologs[2].ind[1]);
-  const std::string first_out = out;
   read();
-  EXPECT_EQ(out, first_out);
+  EXPECT_EQ(pairs, 5);
+  EXPECT_EQ(species[1].interactions, 2);
+  EXPECT_EQ(vertices, 3);
   EXPECT_EQ(vertex_names(), (std::vector<std::string>{"a0|b0", "a4|b4", "a2|b2"}));
   EXPECT_EQ(h[0].ind[1], 1);
   EXPECT_EQ(h[2].ind[1], 0);
@@ -147,7 +173,8 @@ TEST_F(ReadingTables, SharedNamesGiveSeveralVerticesAndDuplicatesCountTwice) {
   EXPECT_EQ(ctx->input.hom.protein_name2homologs[0].at("p"), (std::vector<int>{0, 1}));
   EXPECT_EQ(ctx->input.net.degS[0][0], 2);
   EXPECT_EQ(ctx->input.net.degS[0][1], 2);
-  EXPECT_NE(out.find("Uniq homologs pairs = 2\n"), std::string::npos);
+  EXPECT_EQ(pairs, 2);  // the third line repeats a pair
+  EXPECT_EQ(species[0].interactions, 2);
 }
 
 // Processor time of this process since start: unlike wall time, it does not
@@ -162,12 +189,10 @@ TEST_F(ReadingTables, TwoHundredThousandSystematicPairsReadQuickly) {
     blast += line;
   }
   dir.write("t_blast", blast);
-  testing::internal::CaptureStdout();
   const std::clock_t start = std::clock();
   pg::read_homologs(ctx->params, ctx->input.hom, dir.file("t"));
   double elapsed = seconds_since(start);
-  std::string printed = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(printed, "Uniq homologs pairs = 200000\n");
+  EXPECT_EQ(ctx->input.hom.h_num, 200000);
 #if defined(__SANITIZE_ADDRESS__)
   EXPECT_LT(elapsed, 6.0);
 #else

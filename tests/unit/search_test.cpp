@@ -43,10 +43,11 @@ struct Filtered {
   std::string out;
 };
 
+// The filter's counts as the run prints them.
 Filtered run_filter(pg::RunContext& ctx, std::vector<SolutionRecord> sols, std::vector<double> weights) {
-  testing::internal::CaptureStdout();
-  pg::filter_sols(pg::input_view(ctx), ctx.thresholds, sols.data(), weights.data(), static_cast<int>(sols.size()), -1.0);
-  Filtered f{{}, testing::internal::GetCapturedStdout()};
+  const pg::FilterCounts counts =
+      pg::filter_sols(pg::input_view(ctx), ctx.thresholds, sols.data(), weights.data(), static_cast<int>(sols.size()));
+  Filtered f{{}, pgtest::printed([&](pg::RunOutput& output) { output.filter_counts(counts); })};
   for (const auto& r : sols) f.counts.push_back(r[pg::kCountSlot]);
   return f;
 }
@@ -263,10 +264,10 @@ TEST(Filter, SameAsLiteralFilterOnParalogHeavyStores) {
 
 // ---- Coverage report ----
 
+// The coverage as the run prints it.
 std::string report(pg::RunContext& ctx) {
-  testing::internal::CaptureStdout();
-  pg::content_sig(pg::input_view(ctx), ctx.store);
-  return testing::internal::GetCapturedStdout();
+  const pg::Coverage coverage = pg::complex_coverage(pg::input_view(ctx), ctx.store);
+  return pgtest::printed([&](pg::RunOutput& output) { output.coverage(ctx.params.KS, coverage); });
 }
 
 TEST(Coverage, OneSpeciesByHand) {

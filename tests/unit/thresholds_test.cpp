@@ -72,9 +72,8 @@ TEST(Thresholds, LearnedWithFallbackChainAndPrinted) {
   fill(8, 100, 1.0, 1.0);           // 1..100: sixth highest, 95
   fill(9, 25, 3.5, 0.0);            // all equal
   fill(10, 20, 12.3456789, 0.0);    // printed with six significant digits
-  testing::internal::CaptureStdout();
   const auto positives = pg::compute_thresholds(samples, thresholds);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+  EXPECT_EQ(pgtest::printed([&](pg::RunOutput& output) { output.thresholds(thresholds); }),
             "Computing Thresholds\n"
             "NET_TH: 0 0 0 0 0 0 19 19 95 3.5 12.3457 12.3457 12.3457 12.3457 12.3457 12.3457 \n");
   const double expected[16] = {0, 0, 0, 0, 0, 0, 19, 19, 95, 3.5, 12.3456789, 12.3456789,

@@ -1,4 +1,4 @@
-#include "common/output_file.h"
+#include "output/output_file.h"
 
 #include <cstdio>
 

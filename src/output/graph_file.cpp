@@ -1,0 +1,26 @@
+#include "output/graph_file.h"
+
+#include <cstdio>
+
+namespace pg {
+
+void GraphFile::format_pair(const InputView& in, int u, int v, std::string& text) const {
+  const int ks = in.ks;
+  const hom_s& hu = in.hom.homologs[static_cast<std::size_t>(u)];
+  const hom_s& hv = in.hom.homologs[static_cast<std::size_t>(v)];
+  for (int l = 0; l < ks - 1; ++l) (text += hu.names[l]) += '|';
+  (text += hu.names[ks - 1]) += ' ';
+  if (ks == 1) {
+    text += '1';
+  } else {
+    double probability = 0.0;
+    for (int l = 0; l < ks; ++l) text += static_cast<char>('0' + pair_distance(in, u, v, l, &probability));
+  }
+  (text += ' ') += hv.names[0];
+  for (int l = 1; l < ks; ++l) (text += '|') += hv.names[l];
+  text += '\n';
+}
+
+void GraphFile::write(const std::string& text) { std::fwrite(text.data(), 1, text.size(), file_.get()); }
+
+}  // namespace pg

@@ -1,0 +1,30 @@
+// The alignment graph file "<prefix>-graph.sif" (Cytoscape's SIF): a line per
+// pair of vertices whose proteins the networks list as interacting in some
+// species, "<u> <relations> <v>", the vertices named by their proteins joined
+// by '|', the relation digit of each species between them (graph/
+// alignment_graph.h PairCode; "1" with one species).
+#pragma once
+
+#include <string>
+
+#include "common/input_data.h"
+#include "graph/alignment_graph.h"
+#include "output/output_file.h"
+
+namespace pg {
+
+class GraphFile : public GraphFileSink {
+ public:
+  // Opens the file (a failure stops the run, status 253).
+  explicit GraphFile(const std::string& name) : file_(name) {}
+
+  void format_pair(const InputView& in, int u, int v, std::string& text) const override;
+  void write(const std::string& text) override;
+  // Closes the file (a failed write stops the run, status 253).
+  void close() { file_.close(); }
+
+ private:
+  OutputFile file_;
+};
+
+}  // namespace pg
