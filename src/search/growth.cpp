@@ -8,22 +8,27 @@ namespace pg {
 
 namespace {
 
+// The pass's weights as the growth reads them.
 struct TabledWeight {
   const PassTables& tables;
   double operator()(int a, int b, int l) const { return tables.weights.weight(a, b, l); }
-  const PairWeights& table() const { return tables.weights; }
-  const KeyIndex& holders(int l) const { return tables.holders[l]; }
+  int classes(int l) const { return tables.weights.classes(l); }
+  double unlisted(int c, int d, int l) const { return tables.weights.unlisted(c, d, l); }
+  std::span<const PairWeights::Listed> listed_with(int p, int l) const { return tables.weights.listed_with(p, l); }
+  const VertexRecord& vertex(int v) const { return tables.vertices[static_cast<std::size_t>(v)]; }
 };
 
 }  // namespace
 
-void GrowthScratch::fit(const GrowthInput& in) {
+void GrowthScratch::fit(const GrowthInput& in, const int* class_counts) {
   for (int l = 0; l < kSpeciesSlots; ++l) {
     const auto genes = static_cast<std::size_t>(in.n_genes[l]);
     if (present[l].size() < genes) present[l].resize(genes, 0);
-    if (partner_marks[l].size() < genes) partner_marks[l].resize(genes, 0);
-    if (protein_stamps[l].size() < genes) protein_stamps[l].resize(genes, 0u);
-    if (candidates_of[l].size() < genes) candidates_of[l].resize(genes, 0);
+    if (protein_parts[l].size() < genes) protein_parts[l].resize(genes);
+    if (protein_touched[l].size() < genes) protein_touched[l].resize(genes, 0);
+    if (l < in.ks && classes[l].size() < static_cast<std::size_t>(class_counts[l])) {
+      classes[l].resize(static_cast<std::size_t>(class_counts[l]));
+    }
   }
   const auto vertices = static_cast<std::size_t>(in.hom.h_num);
   if (member_marks.size() < vertices) {
@@ -56,9 +61,13 @@ void Neighbourhood::mark(const AlignmentGraph& graph, int h_num, int root) {
 }
 
 PassTables::PassTables(const GrowthInput& in, const ScoringModel& model, int max_classes)
-    : weights(model, in.ks, in.n_genes, max_classes) {
-  for (int l = 0; l < in.ks; ++l) {
-    holders[l] = KeyIndex(in.n_genes[l], in.hom.h_num, [&](int v, auto emit) { emit(in.hom.protein(v, l)); });
+    : weights(model, in.ks, in.n_genes, max_classes), vertices(static_cast<std::size_t>(in.hom.h_num)) {
+  for (int v = 0; v < in.hom.h_num; ++v) {
+    VertexRecord& record = vertices[static_cast<std::size_t>(v)];
+    for (int l = 0; l < in.ks; ++l) {
+      record.protein[l] = in.hom.protein(v, l);
+      record.cls[l] = weights.class_of(record.protein[l], l);
+    }
   }
 }
 

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "common/graph_data.h"
-#include "common/key_index.h"
 #include "common/search_data.h"
 #include "common/significance_data.h"
 #include "common/vertices.h"
@@ -53,12 +52,20 @@ struct Neighbourhood {
   bool within_two_hops(int v) const { return hop2_stamps[static_cast<std::size_t>(v)] == stamp; }
 };
 
+// A vertex as the growth reads it: its protein and that protein's class of
+// rounded expected degree, per species.
+struct VertexRecord {
+  int protein[kSpeciesSlots] = {0, 0, 0};
+  int cls[kSpeciesSlots] = {0, 0, 0};
+};
+
 // The working tables of the growths of one search pass, reused from root to
 // root; every table is back to its empty state between roots. One pass (or
 // one thread of a pass) owns one.
 struct GrowthScratch {
-  // Sizes the tables for the vertices and proteins of the input.
-  void fit(const GrowthInput& in);
+  // Sizes the tables for the vertices and proteins of the input, and for
+  // classes[l] classes of species l.
+  void fit(const GrowthInput& in, const int* classes);
 
   Neighbourhood hood;
   std::vector<int> present[kSpeciesSlots];  // members holding each protein
@@ -68,35 +75,37 @@ struct GrowthScratch {
   int size = 0;
 
   // The vertices a growth step may move, in no particular order: within two
-  // hops of the root, not seeds, and members or listed by a member.
-  std::vector<int> candidates;
+  // hops of the root, not seeds, and members or listed by a member; each
+  // with its record.
+  struct Candidate {
+    int vertex = 0;
+    VertexRecord record;
+  };
+  std::vector<Candidate> candidates;
   std::vector<int> candidate_at;  // per vertex: its position in candidates, or -1
-  std::vector<int> candidates_of[kSpeciesSlots];  // per protein: the candidates holding it
 
-  // Per candidate (same positions): its gain's terms per species, summed as
-  // members join and leave, so that a step need not add them all again. The
-  // sums are approximate; a step computes the gains of the few candidates
-  // that can be the best exactly, in the order the gain is defined in.
+  // A candidate's gain in an open species l is the sum over the members of
+  // their shares with it: the unlisted weight of its class with each
+  // member's class (the class part, the same for every candidate of the
+  // class), plus, for each member whose protein is the candidate's or is
+  // listed with it, the difference of their weight from that unlisted weight
+  // (the protein part, the same for every candidate holding the protein).
+  // Both parts are summed as members join and leave, so that a step need not
+  // add up every candidate's terms again. The sums are approximate; a step
+  // computes the gains of the few candidates that can be the best exactly,
+  // in the order the gain is defined in.
   struct Accumulator {
     double sum = 0.0;          // the shares, summed incrementally
     double abs = 0.0;          // their absolute values, summed
     double drift = 0.0;        // bounds the rounding of the two sums
     bool exact_only = false;   // a share was not finite: always compute exactly
   };
-  struct Sums {
-    int protein[2] = {0, 0};  // the candidate's protein per species
-    int cls[2] = {0, 0};      // its class of rounded expected degree, where classes are tabled
-    // Per species: the shares, or, where classes are tabled, what the
-    // listed pairs and the same protein add to its class's shares.
-    Accumulator part[2];
-  };
-  std::vector<Sums> sums;
-  std::vector<double> upper;  // per candidate, during a step: the most its gain can be
-  std::vector<int> partner_marks[kSpeciesSlots];  // per protein, for PairWeights::Partner
-
-  // Where the weights of unlisted pairs are tabled by degree class, a
-  // member's share of an unlisted pair is the same for every candidate of a
-  // class: summed once per class of the current candidates (the active ones).
+  // Per protein: its protein part, and whether it was touched in this growth.
+  std::vector<Accumulator> protein_parts[kSpeciesSlots];
+  std::vector<unsigned char> protein_touched[kSpeciesSlots];
+  std::vector<int> touched[kSpeciesSlots];
+  // Per class: its class part, kept for the classes of the current candidates
+  // (the active ones) only.
   struct ClassSums {
     Accumulator part;
     int users = 0;  // candidates of the class
@@ -104,18 +113,25 @@ struct GrowthScratch {
   };
   std::vector<ClassSums> classes[kSpeciesSlots];
   std::vector<int> active[kSpeciesSlots];
-  std::vector<std::uint32_t> protein_stamps[kSpeciesSlots];  // proteins seen in an update
-  std::uint32_t protein_stamp = 0;
 
+  // During a step: the candidates whose gain may be the best, with the most
+  // their gain can be.
+  struct Possible {
+    int vertex;
+    double upper;
+  };
+  std::vector<Possible> possible;
+  // The member sets held since the seed, each as its members and count.
+  std::vector<SolutionRecord> held;
 };
 
 // What a search pass prepares once for all its growths: the pair weights
-// and, per species, the vertices holding each protein.
+// and every vertex's record.
 struct PassTables {
   // max_classes as PairWeights takes it.
   PassTables(const GrowthInput& in, const ScoringModel& model, int max_classes = 1024);
   PairWeights weights;
-  KeyIndex holders[kSpeciesSlots];
+  std::vector<VertexRecord> vertices;
 };
 
 // Grows complexes from the root, scoring pairs with the pass's pair weights.

@@ -36,6 +36,28 @@ struct TableWeight {
   }
 };
 
+// A weight function of two proteins as the growth reads weights: every
+// protein is a class of its own and no pair is listed, so that every pair
+// weighs the function's value through the unlisted weights of classes.
+template <class W>
+struct ByProtein {
+  const W& weight;
+  std::vector<pg::VertexRecord> records;
+  int proteins[pg::kSpeciesSlots] = {0, 0, 0};
+  ByProtein(const pg::RunContext& ctx, const W& w) : weight(w) {
+    for (int l = 0; l < ctx.params.KS; ++l) proteins[l] = ctx.input.names.n_genes[l];
+    for (int v = 0; v < ctx.input.hom.h_num; ++v) {
+      pg::VertexRecord& record = records.emplace_back();
+      for (int l = 0; l < ctx.params.KS; ++l) record.protein[l] = record.cls[l] = ctx.input.hom.protein(v, l);
+    }
+  }
+  double operator()(int a, int b, int l) const { return weight(a, b, l); }
+  int classes(int l) const { return proteins[l]; }
+  double unlisted(int c, int d, int l) const { return c == d ? 0.0 : weight(c, d, l); }
+  std::span<const pg::PairWeights::Listed> listed_with(int, int) const { return {}; }
+  const pg::VertexRecord& vertex(int v) const { return records[static_cast<std::size_t>(v)]; }
+};
+
 // Vertices 0..n-1 holding, in every species, the protein of their own index.
 std::unique_ptr<pg::RunContext> graph_context(int species, int n, const std::vector<std::pair<int, int>>& edges) {
   auto ctx = pgtest::make_context(species);
@@ -59,7 +81,7 @@ struct Grown {
 Grown grow(pg::RunContext& ctx, const TableWeight& weight, int root = 0, bool simulation = false) {
   pg::GrowthScratch scratch;
   Grown g;
-  g.result = pg::find_heaviest_with(pg::growth_input(ctx, simulation), weight, scratch, root);
+  g.result = pg::find_heaviest_with(pg::growth_input(ctx, simulation), ByProtein(ctx, weight), scratch, root);
   g.n = g.result.count;
   return g;
 }
@@ -244,6 +266,18 @@ struct RandomWeight {
   double operator()(int a, int b, int l) const { return a == b ? 0.0 : w[(l * n + a) * n + b]; }
 };
 
+// The growth with weights that are a function of two proteins, or that are
+// already structured by classes.
+template <class W>
+pg::GrowthResult grow_with(const pg::RunContext& ctx, const pg::GrowthInput& in, const W& weight,
+                           pg::GrowthScratch& scratch, int root) {
+  if constexpr (requires { weight.vertex(0); }) {
+    return pg::find_heaviest_with(in, weight, scratch, root);
+  } else {
+    return pg::find_heaviest_with(in, ByProtein(ctx, weight), scratch, root);
+  }
+}
+
 // Compares the growth with the literal one from every root; returns the
 // number of complexes found. With cached set, the growth is the run's own
 // find_heaviest, which scores with compute_vp_weight.
@@ -258,8 +292,7 @@ int compare_on(pg::RunContext& ctx, const auto& weight, std::mt19937& rng, int r
   pg::GrowthScratch scratch;
   for (int root = 0; root < ctx.input.hom.h_num; ++root) {
     if (ctx.graph.degG[root] <= 1) continue;
-    const pg::GrowthResult got = cached ? pg::find_heaviest(in, *tables, scratch, root)
-                                        : pg::find_heaviest_with(in, weight, scratch, root);
+    const pg::GrowthResult got = cached ? pg::find_heaviest(in, *tables, scratch, root) : grow_with(ctx, in, weight, scratch, root);
     pgref::LiteralGrowth<std::decay_t<decltype(weight)>> literal{ctx, weight, simulation, {}, {}, {}, {}};
     const pgref::LiteralResult want = literal.run(root);
     EXPECT_EQ(got.count, static_cast<int>(want.complexes.size())) << "round " << round << " root " << root;
@@ -453,18 +486,117 @@ TEST(Growth, SameAsLiteralGrowthWithPairWeightsOnHubsAndParalogs) {
   EXPECT_GT(found, 50);
 }
 
-// The run's weights as the growth sees them (the same interface as the
-// run's own wrapper).
+// The run's weights as the growth reads them (the same as the run's own
+// wrapper).
 struct PassWeight {
   const pg::PassTables& tables;
   double operator()(int a, int b, int l) const { return tables.weights.weight(a, b, l); }
-  const pg::PairWeights& table() const { return tables.weights; }
-  const pg::KeyIndex& holders(int l) const { return tables.holders[l]; }
+  int classes(int l) const { return tables.weights.classes(l); }
+  double unlisted(int c, int d, int l) const { return tables.weights.unlisted(c, d, l); }
+  std::span<const pg::PairWeights::Listed> listed_with(int p, int l) const { return tables.weights.listed_with(p, l); }
+  const pg::VertexRecord& vertex(int v) const { return tables.vertices[static_cast<std::size_t>(v)]; }
 };
 
-// The incremental sums against the gains' terms computed afresh, after every
-// join and leave of a random sequence: every candidate's sum per species
-// (open or closed, member or not) stays within the bound the step uses.
+// Weights structured as the run's are, from random tables: each protein has
+// one of a few classes, a pair that is not listed weighs a value of its two
+// classes, and a listed pair a value of its own; both may depend on the order
+// of the pair. With few classes and palettes of few values, many candidates
+// share their class and their protein part, so that their bounds are equal
+// and their gains tie.
+struct ClassedWeight {
+  int n = 0;  // proteins per species
+  int class_count = 0;
+  std::vector<int> cls[2];
+  std::vector<double> by_class[2];             // class_count x class_count
+  std::vector<char> listed[2];                 // n x n: pair (a, b) listed
+  std::vector<double> listed_weight[2];        // n x n
+  std::vector<std::vector<pg::PairWeights::Listed>> partners[2];  // per protein b
+  std::vector<pg::VertexRecord> records;
+
+  double operator()(int a, int b, int l) const {
+    if (a == b) return 0.0;
+    const auto at = static_cast<std::size_t>(a * n + b);
+    return listed[l][at] ? listed_weight[l][at] : unlisted(cls[l][a], cls[l][b], l);
+  }
+  int classes(int) const { return class_count; }
+  double unlisted(int c, int d, int l) const { return by_class[l][static_cast<std::size_t>(c * class_count + d)]; }
+  std::span<const pg::PairWeights::Listed> listed_with(int p, int l) const { return partners[l][static_cast<std::size_t>(p)]; }
+  const pg::VertexRecord& vertex(int v) const { return records[static_cast<std::size_t>(v)]; }
+};
+
+TEST(Growth, SameAsLiteralGrowthWithClassedWeightsOnHubsTiesAndHardValues) {
+  std::mt19937 rng(31337);
+  int found = 0;
+  const double nan = std::nan("");
+  const double inf = HUGE_VAL;
+  const std::vector<std::vector<double>> palettes = {
+      {-1, -0.5, 0, 2, 3, 4},             // exact ties
+      {0.1, 0.2, 0.3, -0.1, -0.3, 0.7},  // sums that depend on their order
+      {1e15, -1e15, 0.1, 0.3, -0.2, 5e-324},
+      {0.1, 0.2, -0.3, 1.5, nan, -inf},
+  };
+  for (int round = 0; round < 200; ++round) {
+    const int ks = 1 + static_cast<int>(rng() % 2);
+    const int h = 10 + static_cast<int>(rng() % 40);
+    const int proteins = 2 + static_cast<int>(rng() % 8);
+    std::vector<std::pair<int, int>> edges;
+    const int hub = static_cast<int>(rng() % h);
+    for (int u = 0; u < h; ++u) {
+      if (u != hub && rng() % 100 < 80) edges.push_back({std::min(u, hub), std::max(u, hub)});
+      for (int v = u + 1; v < h; ++v) {
+        if (u != hub && v != hub && rng() % 100 < 15) edges.push_back({u, v});
+      }
+    }
+    auto ctx = graph_context(ks, h, edges);
+    ClassedWeight weight;
+    weight.n = proteins;
+    weight.class_count = 1 + static_cast<int>(rng() % 3);
+    const std::vector<double>& palette = palettes[static_cast<std::size_t>(round) % palettes.size()];
+    auto draw = [&] { return palette[rng() % palette.size()]; };
+    for (int l = 0; l < ks; ++l) {
+      ctx->input.names.n_genes[l] = proteins;
+      for (int v = 0; v < h; ++v) ctx->input.hom.homologs[v].ind[l] = static_cast<int>(rng() % proteins);
+      for (int p = 0; p < proteins; ++p) weight.cls[l].push_back(static_cast<int>(rng() % weight.class_count));
+      for (int k = 0; k < weight.class_count * weight.class_count; ++k) weight.by_class[l].push_back(draw());
+      weight.listed[l].assign(static_cast<std::size_t>(proteins * proteins), 0);
+      weight.listed_weight[l].assign(weight.listed[l].size(), 0.0);
+      const int listed_percent = static_cast<int>(rng() % 70);
+      for (int a = 0; a < proteins; ++a) {
+        for (int b = a + 1; b < proteins; ++b) {
+          if (static_cast<int>(rng() % 100) >= listed_percent) continue;
+          const double w = draw();
+          weight.listed[l][static_cast<std::size_t>(a * proteins + b)] = 1;
+          weight.listed[l][static_cast<std::size_t>(b * proteins + a)] = 1;
+          weight.listed_weight[l][static_cast<std::size_t>(a * proteins + b)] = w;
+          weight.listed_weight[l][static_cast<std::size_t>(b * proteins + a)] = rng() % 4 == 0 ? draw() : w;
+        }
+      }
+      weight.partners[l].resize(static_cast<std::size_t>(proteins));
+      for (int b = 0; b < proteins; ++b) {
+        for (int q = 0; q < proteins; ++q) {
+          if (!weight.listed[l][static_cast<std::size_t>(q * proteins + b)]) continue;
+          const double difference = weight(q, b, l) - weight.unlisted(weight.cls[l][q], weight.cls[l][b], l);
+          weight.partners[l][static_cast<std::size_t>(b)].push_back({q, difference});
+        }
+      }
+    }
+    for (int v = 0; v < h; ++v) {
+      pg::VertexRecord& record = weight.records.emplace_back();
+      for (int l = 0; l < ks; ++l) {
+        record.protein[l] = ctx->input.hom.protein(v, l);
+        record.cls[l] = weight.cls[l][static_cast<std::size_t>(record.protein[l])];
+      }
+    }
+    found += compare_on(*ctx, weight, rng, round);
+    if (HasFailure()) return;
+  }
+  EXPECT_GT(found, 100);
+}
+
+// The incremental parts against the gains' terms computed afresh, after every
+// join and leave of a random sequence: every candidate's class part plus
+// protein part per species (open or closed, member or not) stays within the
+// bound a step uses.
 TEST(GrowthSums, StayWithinTheirBoundThroughJoinsAndLeaves) {
   using namespace pg::growth_detail;
   std::mt19937 rng(777);
@@ -505,19 +637,20 @@ TEST(GrowthSums, StayWithinTheirBoundThroughJoinsAndLeaves) {
     }
     if (root < 0) continue;
     pg::GrowthScratch s;
-    s.fit(in);
-    for (int l = 0; l < ks; ++l) s.classes[l].resize(static_cast<std::size_t>(tables.weights.classes(l)));
+    int classes[pg::kSpeciesSlots] = {0, 0, 0};
+    for (int l = 0; l < ks; ++l) classes[l] = weight.classes(l);
+    s.fit(in, classes);
     s.hood.mark(in.graph, in.hom.h_num, root);
     join(in, s, weight, root, kSeed);
     for (int op = 0; op < 40 && !s.candidates.empty(); ++op) {
-      const int j = s.candidates[rng() % s.candidates.size()];
+      const int j = s.candidates[rng() % s.candidates.size()].vertex;
       if (is_member(s, j)) {
         leave(in, s, weight, j);
       } else if (s.size < 15) {
         join(in, s, weight, j, kGrown);
       }
-      for (std::size_t k = 0; k < s.candidates.size(); ++k) {
-        const int c = s.candidates[k];
+      for (const pg::GrowthScratch::Candidate& candidate : s.candidates) {
+        const int c = candidate.vertex;
         for (int l = 0; l < ks; ++l) {
           double exact = 0;
           double magnitude = 0;
@@ -527,20 +660,15 @@ TEST(GrowthSums, StayWithinTheirBoundThroughJoinsAndLeaves) {
             exact += share;
             magnitude += std::fabs(share);
           }
-          const auto& own = s.sums[k].part[l];
-          double approx = own.sum;
-          double bound = 0x1p-40 * (own.abs + magnitude) + 2 * own.drift + 0x1p-1000;
-          if (by_class(weight, l)) {
-            const auto& shared = s.classes[l][static_cast<std::size_t>(s.sums[k].cls[l])].part;
-            approx += shared.sum;
-            bound += 0x1p-40 * shared.abs + 2 * shared.drift;
-          }
-          bool exact_only = own.exact_only;
-          if (by_class(weight, l)) exact_only = exact_only || s.classes[l][static_cast<std::size_t>(s.sums[k].cls[l])].part.exact_only;
-          if (exact_only) {  // a share was not finite: such a gain is always computed exactly
+          ASSERT_EQ(candidate.record.protein[l], in.hom.protein(c, l));
+          const auto& own = s.protein_parts[l][static_cast<std::size_t>(candidate.record.protein[l])];
+          const auto& shared = s.classes[l][static_cast<std::size_t>(candidate.record.cls[l])].part;
+          if (own.exact_only || shared.exact_only) {  // a share was not finite: such a gain is always computed exactly
             ++checked;
             continue;
           }
+          const double approx = own.sum + shared.sum;
+          const double bound = 0x1p-40 * (own.abs + shared.abs + magnitude) + 2 * (own.drift + shared.drift) + 0x1p-1000;
           ASSERT_LE(std::fabs(approx - exact), bound) << "round " << round << " op " << op << " candidate " << c;
           ++checked;
         }
@@ -548,9 +676,11 @@ TEST(GrowthSums, StayWithinTheirBoundThroughJoinsAndLeaves) {
     }
     leave_all(in, s);
     for (int l = 0; l < ks; ++l) {
-      EXPECT_TRUE(std::all_of(s.candidates_of[l].begin(), s.candidates_of[l].end(), [](int n) { return n == 0; }));
       EXPECT_TRUE(s.active[l].empty());
+      EXPECT_TRUE(s.touched[l].empty());
+      EXPECT_TRUE(std::all_of(s.present[l].begin(), s.present[l].end(), [](int n) { return n == 0; }));
     }
+    EXPECT_TRUE(s.candidates.empty());
   }
   EXPECT_GT(checked, 20000);
 }
