@@ -31,7 +31,10 @@ class PairWeights {
   double unlisted(int c, int d, int l) const {
     const Species& s = species_[l];
     if (!s.by_class.empty()) {
-      return s.by_class[static_cast<std::size_t>(c) * static_cast<std::size_t>(s.classes) + static_cast<std::size_t>(d)];
+      // The table is symmetric (calc_single_weight is, bit for bit): read
+      // along d's row, so that the weights of one class d with every class
+      // lie side by side.
+      return s.by_class[static_cast<std::size_t>(d) * static_cast<std::size_t>(s.classes) + static_cast<std::size_t>(c)];
     }
     return calc_single_weight(model_, s.values[static_cast<std::size_t>(c)], s.values[static_cast<std::size_t>(d)],
                               model_.net.p_te[l], l);

@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "common/graph_data.h"
+#include "common/key_index.h"
 #include "common/search_data.h"
 #include "common/significance_data.h"
 #include "common/vertices.h"
 #include "graph/pair_weights.h"
+#include "search/max_tree.h"
 
 namespace pg {
 
@@ -39,25 +41,14 @@ struct GrowthResult {
   ScoresBySize best{};
 };
 
-// The one-hop and two-hop neighbourhood of a root (the only vertices the
-// growth ever looks at): the root and its neighbours, ascending, and a stamp
-// per vertex within two hops.
-struct Neighbourhood {
-  std::vector<int> hop1;
-  std::vector<std::uint32_t> hop2_stamps;  // == stamp: within two hops of the current root
-  std::uint32_t stamp = 0;
-
-  // Marks the root's neighbourhood, forgetting the previous root's.
-  void mark(const AlignmentGraph& graph, int h_num, int root);
-  bool within_two_hops(int v) const { return hop2_stamps[static_cast<std::size_t>(v)] == stamp; }
-};
-
 // A vertex as the growth reads it: its protein and that protein's class of
-// rounded expected degree, per species.
+// rounded expected degree, per species (a species has fewer proteins, and so
+// fewer classes, than 16 bits count).
 struct VertexRecord {
-  int protein[kSpeciesSlots] = {0, 0, 0};
-  int cls[kSpeciesSlots] = {0, 0, 0};
+  std::uint16_t protein[kSpeciesSlots] = {0, 0, 0};
+  std::uint16_t cls[kSpeciesSlots] = {0, 0, 0};
 };
+static_assert(kMaxGenes <= 65536, "protein indices fit in 16 bits");
 
 // The working tables of the growths of one search pass, reused from root to
 // root; every table is back to its empty state between roots. One pass (or
@@ -67,22 +58,42 @@ struct GrowthScratch {
   // classes[l] classes of species l.
   void fit(const GrowthInput& in, const int* classes);
 
-  Neighbourhood hood;
-  std::vector<int> present[kSpeciesSlots];  // members holding each protein
-  std::vector<unsigned char> member_marks;  // kOutside, kGrown or kSeed
-  std::vector<int> adjacent;                // members whose adjacency list holds the vertex
+  // The root's neighbourhood, the only vertices a growth looks at: hop1
+  // (the root and its neighbours, ascending), and the vertices within two
+  // hops marked, the previous root's forgotten.
+  void mark_neighbourhood(const AlignmentGraph& graph, int root);
+  std::vector<int> hop1;
+  std::uint32_t stamp = 0;
+
+  // What the growth keeps per vertex.
+  struct VertexState {
+    int adjacent = 0;         // members whose adjacency list holds the vertex
+    // Its position in open (0 or more), -2 - its position in others (-2 or
+    // less), or -1 when it is no candidate (see below).
+    int candidate_at = -1;
+    std::uint32_t hop2 = 0;   // == stamp: within two hops of the root
+    unsigned char mark = 0;   // kOutside, kGrown or kSeed
+  };
+  std::vector<VertexState> vertices;
+  bool within_two_hops(int v) const { return vertices[static_cast<std::size_t>(v)].hop2 == stamp; }
+
   std::vector<int> members;                 // the vertices with a non-zero mark, ascending
   int size = 0;
 
-  // The vertices a growth step may move, in no particular order: within two
-  // hops of the root, not seeds, and members or listed by a member; each
-  // with its record.
+  // The vertices a growth step may move: within two hops of the root, not
+  // seeds, and members or listed by a member; each with its record. The
+  // open ones (not members, and no member holds one of their proteins) are
+  // kept by the most their protein parts can add to their gain, so that a
+  // step finds those that may be the best without looking at the others.
+  // The others are the grown members and the candidates that share a
+  // protein with a member.
   struct Candidate {
     int vertex = 0;
     VertexRecord record;
   };
-  std::vector<Candidate> candidates;
-  std::vector<int> candidate_at;  // per vertex: its position in candidates, or -1
+  std::vector<Candidate> open;
+  MaxTree open_bounds;  // per position in open
+  std::vector<Candidate> others;
 
   // A candidate's gain in an open species l is the sum over the members of
   // their shares with it: the unlisted weight of its class with each
@@ -100,9 +111,18 @@ struct GrowthScratch {
     double drift = 0.0;        // bounds the rounding of the two sums
     bool exact_only = false;   // a share was not finite: always compute exactly
   };
-  // Per protein: its protein part, and whether it was touched in this growth.
-  std::vector<Accumulator> protein_parts[kSpeciesSlots];
-  std::vector<unsigned char> protein_touched[kSpeciesSlots];
+  // Per protein: its protein part, with what else the growth keeps per
+  // protein beside it.
+  struct ProteinPart {
+    double sum = 0.0;
+    double abs = 0.0;
+    double drift = 0.0;
+    std::uint16_t open_holders = 0;  // open candidates holding the protein
+    std::uint8_t present = 0;        // members holding the protein
+    bool exact_only = false;
+    bool touched = false;            // the part was changed in this growth (listed in touched)
+  };
+  std::vector<ProteinPart> protein_parts[kSpeciesSlots];
   std::vector<int> touched[kSpeciesSlots];
   // Per class: its class part, kept for the classes of the current candidates
   // (the active ones) only.
@@ -125,13 +145,14 @@ struct GrowthScratch {
   std::vector<SolutionRecord> held;
 };
 
-// What a search pass prepares once for all its growths: the pair weights
-// and every vertex's record.
+// What a search pass prepares once for all its growths: the pair weights,
+// every vertex's record and, per species, the vertices holding each protein.
 struct PassTables {
   // max_classes as PairWeights takes it.
   PassTables(const GrowthInput& in, const ScoringModel& model, int max_classes = 1024);
   PairWeights weights;
   std::vector<VertexRecord> vertices;
+  KeyIndex holders[kSpeciesSlots];
 };
 
 // Grows complexes from the root, scoring pairs with the pass's pair weights.

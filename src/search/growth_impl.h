@@ -8,7 +8,8 @@
 //                        class c and b of class d, a != b;
 //   listed_with(p, l)    the proteins q listed with p, each once, with
 //                        weight(q, p, l) - unlisted(class of q, class of p, l);
-//   vertex(v)            v's protein and class per species (VertexRecord).
+//   vertex(v)            v's protein and class per species (VertexRecord);
+//   holders(p, l)        the vertices whose protein of species l is p.
 //
 // From a root, the growth picks a seed path of four vertices, then grows each
 // seed (a subset of the path) by best-improvement moves: add a vertex listed
@@ -37,13 +38,23 @@ enum Mark : unsigned char { kOutside = 0, kGrown = 1, kSeed = 2 };
 // path (0b1111); with one species only from the whole path.
 constexpr unsigned kSeedMasks[3] = {0b1011, 0b1101, 0b1111};
 
-inline int protein(const GrowthInput& in, int v, int l) { return in.hom.protein(v, l); }
+// A gain's own sum of at most 30 shares errs by less than 30 x 2^-53 of the
+// shares' absolute sum; kSlack covers it, the sums over the parts and
+// species, the differences from the unlisted weights and the bounds' own
+// rounding, with room to spare; kFloor covers subnormal shares.
+constexpr double kSlack = 0x1p-40;
+constexpr double kFloor = 0x1p-1000;
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 // The members holding protein p of species l.
-inline int& present_of(GrowthScratch& s, int p, int l) { return s.present[l][static_cast<std::size_t>(p)]; }
+inline std::uint8_t& present_of(GrowthScratch& s, int p, int l) {
+  return s.protein_parts[l][static_cast<std::size_t>(p)].present;
+}
 
-inline int& present(const GrowthInput& in, GrowthScratch& s, int v, int l) {
-  return present_of(s, protein(in, v, l), l);
+// The members holding vertex v's protein of species l.
+template <class Weight>
+std::uint8_t& present(GrowthScratch& s, const Weight& weight, int v, int l) {
+  return present_of(s, weight.vertex(v).protein[l], l);
 }
 
 inline bool may_keep(const GrowthInput& in, int size, double h) {
@@ -51,7 +62,7 @@ inline bool may_keep(const GrowthInput& in, int size, double h) {
 }
 
 inline bool is_member(const GrowthScratch& s, int v) {
-  return s.member_marks[static_cast<std::size_t>(v)] != kOutside;
+  return s.vertices[static_cast<std::size_t>(v)].mark != kOutside;
 }
 
 // The member set after moving j in or out (as it is for j < 0): the members
@@ -80,17 +91,19 @@ inline SolutionRecord moved_set(const GrowthScratch& s, int j) {
 template <class Weight>
 double w_addition_with(const GrowthInput& in, GrowthScratch& s, int j, const Weight& weight) {
   const bool member = is_member(s, j);
+  const VertexRecord& moved = weight.vertex(j);
   bool closed[kSpeciesSlots] = {false, false, false};
   for (int l = 0; l < in.ks; ++l) {
-    const int count = present(in, s, j, l);
+    const int count = present_of(s, moved.protein[l], l);
     closed[l] = member ? count > 1 : count > 0;
   }
   double g = 0;
   for (int i : s.members) {
     if (i == j) continue;
+    const VertexRecord& other = weight.vertex(i);
     for (int l = 0; l < in.ks; ++l) {
       if (closed[l]) continue;
-      g += weight(protein(in, j, l), protein(in, i, l), l) / present(in, s, i, l);
+      g += weight(moved.protein[l], other.protein[l], l) / present_of(s, other.protein[l], l);
     }
   }
   return member ? -g : g;
@@ -105,7 +118,7 @@ double compute_sgw_with(const GrowthInput& in, const GrowthScratch& s, const Wei
   for (int l = 0; l < in.ks; ++l) {
     int n = 0;
     for (int v : s.members) {
-      const int p = protein(in, v, l);
+      const int p = weight.vertex(v).protein[l];
       if (std::find(proteins, proteins + n, p) == proteins + n) proteins[n++] = p;
     }
     std::sort(proteins, proteins + n);
@@ -137,14 +150,16 @@ inline double share_of(double weight, int count) {
   return weight / count;
 }
 
-inline void add(Accumulator& part, double share) {
+template <class Part>
+void add(Part& part, double share) {
   if (!std::isfinite(share)) part.exact_only = true;
   part.drift += kUpdateRounding * (part.abs + std::fabs(share));
   part.sum += share;
   part.abs += std::fabs(share);
 }
 
-inline void remove(Accumulator& part, double share) {
+template <class Part>
+void remove(Part& part, double share) {
   if (!std::isfinite(share)) part.exact_only = true;
   part.drift += kUpdateRounding * (part.abs + std::fabs(share));
   part.sum -= share;
@@ -155,7 +170,8 @@ inline void remove(Accumulator& part, double share) {
 // `with_v` members (v counted) joins (sign +1) or leaves (sign -1): v's share
 // comes or goes, and the shares of the protein's `with_v - 1` other holders
 // change their divisor between with_v - 1 and with_v.
-inline void move(Accumulator& part, double w, int sign, int with_v) {
+template <class Part>
+void move(Part& part, double w, int sign, int with_v) {
   const int without_v = with_v - 1;
   if (sign > 0) {
     add(part, share_of(w, with_v));
@@ -172,13 +188,13 @@ inline void move(Accumulator& part, double w, int sign, int with_v) {
 
 // The protein part of protein q of species l, to be changed: it is cleared
 // with the growth's other tables.
-inline GrowthScratch::Accumulator& touch_protein(GrowthScratch& s, int q, int l) {
-  const auto at = static_cast<std::size_t>(q);
-  if (s.protein_touched[l][at] == 0) {
-    s.protein_touched[l][at] = 1;
+inline GrowthScratch::ProteinPart& touch_protein(GrowthScratch& s, int q, int l) {
+  GrowthScratch::ProteinPart& part = s.protein_parts[l][static_cast<std::size_t>(q)];
+  if (!part.touched) {
+    part.touched = true;
     s.touched[l].push_back(q);
   }
-  return s.protein_parts[l][at];
+  return part;
 }
 
 // A candidate of class c in species l comes: the class's part is summed over
@@ -206,22 +222,108 @@ inline void release_class(GrowthScratch& s, int c, int l) {
   cls.at = -1;
 }
 
-template <class Weight>
-void add_candidate(const GrowthInput& in, GrowthScratch& s, const Weight& weight, int x) {
-  s.candidate_at[static_cast<std::size_t>(x)] = static_cast<int>(s.candidates.size());
-  const GrowthScratch::Candidate& added = s.candidates.emplace_back(GrowthScratch::Candidate{x, weight.vertex(x)});
-  for (int l = 0; l < in.ks; ++l) use_class(s, weight, added.record.cls[l], l);
+// The most a part can add to a gain: its sum and the bound of its error;
+// infinite where that is not a finite number.
+template <class Part>
+double part_upper(const Part& part) {
+  if (part.exact_only) return kInfinity;
+  const double upper = part.sum + (kSlack * part.abs + 2.0 * part.drift);
+  return std::isfinite(upper) ? upper : kInfinity;
 }
 
-inline void remove_candidate(GrowthScratch& s, int ks, int v) {
-  int& at = s.candidate_at[static_cast<std::size_t>(v)];
-  if (at < 0) return;
-  GrowthScratch::Candidate& gone = s.candidates[static_cast<std::size_t>(at)];
-  for (int l = 0; l < ks; ++l) release_class(s, gone.record.cls[l], l);
-  gone = s.candidates.back();
-  s.candidate_at[static_cast<std::size_t>(gone.vertex)] = at;
-  s.candidates.pop_back();
-  at = -1;
+// An open candidate's key: the most its protein parts can add.
+inline double open_key(const GrowthInput& in, const GrowthScratch& s, const VertexRecord& record) {
+  double key = 0.0;
+  for (int l = 0; l < in.ks; ++l) key += part_upper(s.protein_parts[l][static_cast<std::size_t>(record.protein[l])]);
+  return std::isfinite(key) ? key : kInfinity;
+}
+
+// Whether a candidate is open: not a member, and no member holds one of its
+// proteins.
+inline bool is_open(const GrowthInput& in, const GrowthScratch& s, const GrowthScratch::Candidate& candidate) {
+  if (is_member(s, candidate.vertex)) return false;
+  for (int l = 0; l < in.ks; ++l) {
+    if (s.protein_parts[l][static_cast<std::size_t>(candidate.record.protein[l])].present > 0) return false;
+  }
+  return true;
+}
+
+// Appends a candidate to the open ones or the others; an open one's key is
+// set in the tree only with fix (else by the caller's fix_from).
+inline void place(const GrowthInput& in, GrowthScratch& s, const GrowthScratch::Candidate& candidate, bool fix) {
+  int& at = s.vertices[static_cast<std::size_t>(candidate.vertex)].candidate_at;
+  if (is_open(in, s, candidate)) {
+    at = static_cast<int>(s.open.size());
+    s.open.push_back(candidate);
+    s.open_bounds.push_back(open_key(in, s, candidate.record));
+    if (fix) s.open_bounds.fix_from(at);
+    for (int l = 0; l < in.ks; ++l) ++s.protein_parts[l][static_cast<std::size_t>(candidate.record.protein[l])].open_holders;
+  } else {
+    at = -2 - static_cast<int>(s.others.size());
+    s.others.push_back(candidate);
+  }
+}
+
+// Takes candidate v out of its list (the last of the list takes its place).
+inline GrowthScratch::Candidate take_out(const GrowthInput& in, GrowthScratch& s, int v) {
+  const int at = s.vertices[static_cast<std::size_t>(v)].candidate_at;
+  GrowthScratch::Candidate taken;
+  if (at >= 0) {
+    taken = s.open[static_cast<std::size_t>(at)];
+    for (int l = 0; l < in.ks; ++l) --s.protein_parts[l][static_cast<std::size_t>(taken.record.protein[l])].open_holders;
+    s.open[static_cast<std::size_t>(at)] = s.open.back();
+    s.vertices[static_cast<std::size_t>(s.open.back().vertex)].candidate_at = at;
+    s.open.pop_back();
+    s.open_bounds.remove(at);
+  } else {
+    const int position = -2 - at;
+    taken = s.others[static_cast<std::size_t>(position)];
+    s.others[static_cast<std::size_t>(position)] = s.others.back();
+    s.vertices[static_cast<std::size_t>(s.others.back().vertex)].candidate_at = at;
+    s.others.pop_back();
+  }
+  s.vertices[static_cast<std::size_t>(v)].candidate_at = -1;
+  return taken;
+}
+
+// Moves candidate v to the list it belongs to now, if that has changed.
+inline void replace(const GrowthInput& in, GrowthScratch& s, int v) {
+  const int at = s.vertices[static_cast<std::size_t>(v)].candidate_at;
+  if (at == -1) return;
+  const GrowthScratch::Candidate& candidate = at >= 0 ? s.open[static_cast<std::size_t>(at)] : s.others[static_cast<std::size_t>(-2 - at)];
+  if (is_open(in, s, candidate) == (at >= 0)) return;
+  place(in, s, take_out(in, s, v), true);
+}
+
+// The candidates holding protein p of species l, as p's holders among the
+// members change.
+template <class Weight>
+void replace_holders(const GrowthInput& in, GrowthScratch& s, const Weight& weight, int p, int l) {
+  for (int x : weight.holders(p, l)) replace(in, s, x);
+}
+
+template <class Weight>
+void add_candidate(const GrowthInput& in, GrowthScratch& s, const Weight& weight, int x) {
+  const GrowthScratch::Candidate candidate{x, weight.vertex(x)};
+  for (int l = 0; l < in.ks; ++l) use_class(s, weight, candidate.record.cls[l], l);
+  place(in, s, candidate, false);
+}
+
+inline void remove_candidate(const GrowthInput& in, GrowthScratch& s, int v) {
+  if (s.vertices[static_cast<std::size_t>(v)].candidate_at == -1) return;
+  const GrowthScratch::Candidate gone = take_out(in, s, v);
+  for (int l = 0; l < in.ks; ++l) release_class(s, gone.record.cls[l], l);
+}
+
+// Protein q's part of species l changed: so did the keys of the open
+// candidates holding it.
+template <class Weight>
+void rekey_holders(const GrowthInput& in, GrowthScratch& s, const Weight& weight, int q, int l) {
+  if (s.protein_parts[l][static_cast<std::size_t>(q)].open_holders == 0) return;
+  for (int x : weight.holders(q, l)) {
+    const int at = s.vertices[static_cast<std::size_t>(x)].candidate_at;
+    if (at >= 0) s.open_bounds.set(at, open_key(in, s, s.open[static_cast<std::size_t>(at)].record));
+  }
 }
 
 // Moves the parts as member v joins (sign +1, after v is counted in present)
@@ -242,9 +344,14 @@ void move_member(const GrowthInput& in, GrowthScratch& s, const Weight& weight, 
       sums::move(s.classes[l][static_cast<std::size_t>(c)].part, weight.unlisted(c, cp, l), sign, with_v);
     }
     const double itself = 0.0 - weight.unlisted(cp, cp, l);
-    if (itself != 0.0) sums::move(touch_protein(s, p, l), itself, sign, with_v);
+    if (itself != 0.0) {
+      sums::move(touch_protein(s, p, l), itself, sign, with_v);
+      rekey_holders(in, s, weight, p, l);
+    }
     for (const auto& listed : weight.listed_with(p, l)) {
-      if (listed.difference != 0.0) sums::move(touch_protein(s, listed.protein, l), listed.difference, sign, with_v);
+      if (listed.difference == 0.0) continue;
+      sums::move(touch_protein(s, listed.protein, l), listed.difference, sign, with_v);
+      rekey_holders(in, s, weight, listed.protein, l);
     }
   }
 }
@@ -253,56 +360,84 @@ void move_member(const GrowthInput& in, GrowthScratch& s, const Weight& weight, 
 // that were no candidates become candidates.
 template <class Weight>
 void join(const GrowthInput& in, GrowthScratch& s, const Weight& weight, int v, Mark mark) {
-  s.member_marks[static_cast<std::size_t>(v)] = mark;
+  s.vertices[static_cast<std::size_t>(v)].mark = mark;
   s.members.insert(std::lower_bound(s.members.begin(), s.members.end(), v), v);
-  for (int l = 0; l < in.ks; ++l) ++present(in, s, v, l);
+  for (int l = 0; l < in.ks; ++l) ++present(s, weight, v, l);
   ++s.size;
-  if (mark == kSeed) remove_candidate(s, in.ks, v);
+  if (mark == kSeed) {
+    remove_candidate(in, s, v);
+  } else {
+    replace(in, s, v);
+  }
+  const VertexRecord& record = weight.vertex(v);
+  for (int l = 0; l < in.ks; ++l) {
+    if (present_of(s, record.protein[l], l) == 1) replace_holders(in, s, weight, record.protein[l], l);
+  }
   move_member(in, s, weight, v, +1);
+  const int first_new = s.open_bounds.size();
   const int* list = in.graph.neighbours(v);
   for (int k = 0; k < in.graph.degree(v); ++k) {
     const int x = list[k];
-    if (++s.adjacent[static_cast<std::size_t>(x)] == 1 && s.hood.within_two_hops(x) && !is_member(s, x) &&
-        s.candidate_at[static_cast<std::size_t>(x)] < 0) {
+    if (++s.vertices[static_cast<std::size_t>(x)].adjacent == 1 && s.within_two_hops(x) && !is_member(s, x) &&
+        s.vertices[static_cast<std::size_t>(x)].candidate_at == -1) {
       add_candidate(in, s, weight, x);
     }
   }
+  s.open_bounds.fix_from(first_new);
 }
 
-// A grown member leaves; it stays a candidate while a member lists it.
+// A grown member leaves; it stays a candidate while a member lists it. The
+// vertices no other member lists go first, so that their parts need not
+// follow.
 template <class Weight>
 void leave(const GrowthInput& in, GrowthScratch& s, const Weight& weight, int v) {
-  move_member(in, s, weight, v, -1);
-  s.member_marks[static_cast<std::size_t>(v)] = kOutside;
-  s.members.erase(std::lower_bound(s.members.begin(), s.members.end(), v));
-  for (int l = 0; l < in.ks; ++l) --present(in, s, v, l);
-  --s.size;
   const int* list = in.graph.neighbours(v);
   for (int k = 0; k < in.graph.degree(v); ++k) {
     const int x = list[k];
-    if (--s.adjacent[static_cast<std::size_t>(x)] == 0 && !is_member(s, x)) remove_candidate(s, in.ks, x);
+    if (--s.vertices[static_cast<std::size_t>(x)].adjacent == 0 && !is_member(s, x)) remove_candidate(in, s, x);
   }
-  if (s.adjacent[static_cast<std::size_t>(v)] == 0) remove_candidate(s, in.ks, v);
+  move_member(in, s, weight, v, -1);
+  s.vertices[static_cast<std::size_t>(v)].mark = kOutside;
+  s.members.erase(std::lower_bound(s.members.begin(), s.members.end(), v));
+  for (int l = 0; l < in.ks; ++l) --present(s, weight, v, l);
+  --s.size;
+  const VertexRecord& record = weight.vertex(v);
+  for (int l = 0; l < in.ks; ++l) {
+    if (present_of(s, record.protein[l], l) == 0) replace_holders(in, s, weight, record.protein[l], l);
+  }
+  if (s.vertices[static_cast<std::size_t>(v)].adjacent == 0) {
+    remove_candidate(in, s, v);
+  } else {
+    replace(in, s, v);
+  }
 }
 
 // Every member leaves: the tables are empty again.
-inline void leave_all(const GrowthInput& in, GrowthScratch& s) {
+template <class Weight>
+void leave_all(const GrowthInput& in, GrowthScratch& s, const Weight& weight) {
   for (int v : s.members) {
-    s.member_marks[static_cast<std::size_t>(v)] = kOutside;
-    for (int l = 0; l < in.ks; ++l) --present(in, s, v, l);
+    s.vertices[static_cast<std::size_t>(v)].mark = kOutside;
+    for (int l = 0; l < in.ks; ++l) --present(s, weight, v, l);
     const int* list = in.graph.neighbours(v);
-    for (int k = 0; k < in.graph.degree(v); ++k) --s.adjacent[static_cast<std::size_t>(list[k])];
+    for (int k = 0; k < in.graph.degree(v); ++k) --s.vertices[static_cast<std::size_t>(list[k])].adjacent;
   }
   s.members.clear();
   s.size = 0;
-  for (const GrowthScratch::Candidate& gone : s.candidates) s.candidate_at[static_cast<std::size_t>(gone.vertex)] = -1;
-  s.candidates.clear();
+  for (const GrowthScratch::Candidate& gone : s.open) {
+    s.vertices[static_cast<std::size_t>(gone.vertex)].candidate_at = -1;
+    for (int l = 0; l < in.ks; ++l) s.protein_parts[l][static_cast<std::size_t>(gone.record.protein[l])].open_holders = 0;
+  }
+  for (const GrowthScratch::Candidate& gone : s.others) s.vertices[static_cast<std::size_t>(gone.vertex)].candidate_at = -1;
+  s.open.clear();
+  s.open_bounds.clear();
+  s.others.clear();
   for (int l = 0; l < in.ks; ++l) {
     for (int c : s.active[l]) s.classes[l][static_cast<std::size_t>(c)] = GrowthScratch::ClassSums{};
     s.active[l].clear();
     for (int q : s.touched[l]) {
-      s.protein_parts[l][static_cast<std::size_t>(q)] = sums::Accumulator{};
-      s.protein_touched[l][static_cast<std::size_t>(q)] = 0;
+      GrowthScratch::ProteinPart& part = s.protein_parts[l][static_cast<std::size_t>(q)];
+      part.sum = part.abs = part.drift = 0.0;
+      part.exact_only = part.touched = false;
     }
     s.touched[l].clear();
   }
@@ -310,24 +445,17 @@ inline void leave_all(const GrowthInput& in, GrowthScratch& s) {
 
 // The move of a growth step: the candidate of the largest gain above 0, the
 // lowest vertex on ties, as a scan of all candidates in ascending order would
-// choose it; -1 when no gain is above 0. The sums bound every candidate's
+// choose it; -1 when no gain is above 0. The parts bound every candidate's
 // gain; only a candidate whose upper bound is above 0 and reaches every lower
-// bound can be chosen, and only those candidates' gains are computed.
+// bound can be chosen, and only those candidates' gains are computed. The
+// open candidates are looked at in the order of their keys, and only while
+// a key and the largest class parts can reach the best lower bound so far.
 template <class Weight>
 int choose_move(const GrowthInput& in, GrowthScratch& s, const Weight& weight, double& gain_out) {
-  // The gain's own sum of at most 30 shares errs by less than 30 x 2^-53 of
-  // the shares' absolute sum; kSlack covers it, the sums over the parts and
-  // species, the differences from the unlisted weights and the bounds' own
-  // rounding, with room to spare; kFloor covers subnormal shares.
-  constexpr double kSlack = 0x1p-40;
-  constexpr double kFloor = 0x1p-1000;
-  constexpr double kInfinity = std::numeric_limits<double>::infinity();
   const bool full = s.size > kMaxComplex - 1;
   double best_lower = -kInfinity;
   s.possible.clear();
-  for (const GrowthScratch::Candidate& candidate : s.candidates) {
-    const bool member = is_member(s, candidate.vertex);
-    if (!member && full) continue;
+  auto consider = [&](const GrowthScratch::Candidate& candidate, bool member) {
     double approx = 0.0;
     double magnitude = 0.0;
     double drift = 0.0;
@@ -336,7 +464,7 @@ int choose_move(const GrowthInput& in, GrowthScratch& s, const Weight& weight, d
       const int p = candidate.record.protein[l];
       const int count = present_of(s, p, l);
       if (member ? count > 1 : count > 0) continue;
-      const sums::Accumulator& own = s.protein_parts[l][static_cast<std::size_t>(p)];
+      const GrowthScratch::ProteinPart& own = s.protein_parts[l][static_cast<std::size_t>(p)];
       const sums::Accumulator& shared = s.classes[l][static_cast<std::size_t>(candidate.record.cls[l])].part;
       approx += own.sum + shared.sum;
       magnitude += own.abs + shared.abs;
@@ -347,12 +475,35 @@ int choose_move(const GrowthInput& in, GrowthScratch& s, const Weight& weight, d
     const double error = kSlack * magnitude + 2.0 * drift + kFloor;
     if (exact_only || !std::isfinite(approx) || !std::isfinite(error)) {
       s.possible.push_back({candidate.vertex, kInfinity});
-      continue;
+      return;
     }
     const double upper = approx + error;
     best_lower = std::max(best_lower, approx - error);
     // Bounds only rise: one below the best lower bound so far stays below.
     if (upper > 0.0 && upper >= best_lower) s.possible.push_back({candidate.vertex, upper});
+  };
+  for (const GrowthScratch::Candidate& candidate : s.others) {
+    const bool member = is_member(s, candidate.vertex);
+    if (!member && full) continue;
+    consider(candidate, member);
+  }
+  if (!full) {
+    // An open candidate's gain is at most its key plus, per species, the
+    // largest part of an active class.
+    double classes_upper = kFloor;
+    for (int l = 0; l < in.ks; ++l) {
+      double largest = -kInfinity;
+      for (int c : s.active[l]) largest = std::max(largest, part_upper(s.classes[l][static_cast<std::size_t>(c)].part));
+      classes_upper += largest;
+    }
+    if (!std::isfinite(classes_upper)) classes_upper = kInfinity;
+    s.open_bounds.visit_large(
+        [&](double key) {
+          if (key == MaxTree::kNone) return false;
+          const double upper = key + classes_upper;
+          return upper > 0.0 && upper >= best_lower;
+        },
+        [&](int position) { consider(s.open[static_cast<std::size_t>(position)], false); });
   }
   int chosen = -1;
   double chosen_gain = 0;
@@ -382,20 +533,20 @@ SeedPath seed_path(const GrowthInput& in, GrowthScratch& s, const Weight& weight
   SeedPath path;
   path.vertices[0] = root;
   path.length = 1;
-  for (int l = 0; l < in.ks; ++l) present(in, s, root, l) = 1;
+  for (int l = 0; l < in.ks; ++l) present(s, weight, root, l) = 1;
   while (path.length < 4) {
     int best = -1;
     double best_gain = 0;
-    for (int j : s.hood.hop1) {
+    for (int j : s.hop1) {
       if (std::find(path.vertices, path.vertices + path.length, j) != path.vertices + path.length) continue;
       bool shares = false;
-      for (int l = 0; l < in.ks; ++l) shares = shares || present(in, s, j, l) != 0;
+      for (int l = 0; l < in.ks; ++l) shares = shares || present(s, weight, j, l) != 0;
       if (shares) continue;
       double gain = 0;
       for (int k = 0; k < path.length; ++k) {
         const int on_path = path.vertices[k];
         for (int l = 0; l < in.ks; ++l) {
-          gain += weight(protein(in, j, l), protein(in, on_path, l), l) / present(in, s, on_path, l);
+          gain += weight(weight.vertex(j).protein[l], weight.vertex(on_path).protein[l], l) / present(s, weight, on_path, l);
         }
       }
       if (gain > best_gain) {
@@ -405,10 +556,10 @@ SeedPath seed_path(const GrowthInput& in, GrowthScratch& s, const Weight& weight
     }
     if (best < 0) break;
     path.vertices[path.length++] = best;
-    for (int l = 0; l < in.ks; ++l) ++present(in, s, best, l);
+    for (int l = 0; l < in.ks; ++l) ++present(s, weight, best, l);
   }
   for (int k = 0; k < path.length; ++k) {
-    for (int l = 0; l < in.ks; ++l) present(in, s, path.vertices[k], l) = 0;
+    for (int l = 0; l < in.ks; ++l) present(s, weight, path.vertices[k], l) = 0;
   }
   return path;
 }
@@ -424,7 +575,7 @@ bool grow_from_seed(const GrowthInput& in, GrowthScratch& s, const Weight& weigh
   }
   double h = compute_sgw_with(in, s, weight);
   if (h < 0) {
-    leave_all(in, s);
+    leave_all(in, s, weight);
     return false;
   }
   double t = 0;  // the score of the best state kept so far
@@ -458,7 +609,7 @@ bool grow_from_seed(const GrowthInput& in, GrowthScratch& s, const Weight& weigh
     h = h + chosen_gain;
     if (s.size >= kMinComplex && h > t && may_keep(in, s.size, h)) keep();
   }
-  leave_all(in, s);
+  leave_all(in, s, weight);
   out.weight = t;
   return t > 0;
 }
@@ -472,7 +623,7 @@ GrowthResult find_heaviest_with(const GrowthInput& in, const Weight& weight, Gro
   int classes[kSpeciesSlots] = {0, 0, 0};
   for (int l = 0; l < in.ks; ++l) classes[l] = weight.classes(l);
   s.fit(in, classes);
-  s.hood.mark(in.graph, in.hom.h_num, root);
+  s.mark_neighbourhood(in.graph, root);
   GrowthResult result;
   const SeedPath path = seed_path(in, s, weight, root);
   if (path.length < 4) return result;

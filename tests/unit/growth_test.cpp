@@ -15,6 +15,7 @@
 #include "literal_growth.h"
 #include "search/growth.h"
 #include "search/growth_impl.h"
+#include "search/max_tree.h"
 #include "significance/randomise.h"
 #include "significance/thresholds.h"
 
@@ -36,6 +37,17 @@ struct TableWeight {
   }
 };
 
+// Per species and protein, the vertices holding it, from the vertices' records.
+using Holders = std::vector<std::vector<int>>;
+void fill_holders(const std::vector<pg::VertexRecord>& records, int ks, const int* proteins, Holders* holders) {
+  for (int l = 0; l < ks; ++l) {
+    holders[l].assign(static_cast<std::size_t>(proteins[l]), {});
+    for (std::size_t v = 0; v < records.size(); ++v) {
+      holders[l][static_cast<std::size_t>(records[v].protein[l])].push_back(static_cast<int>(v));
+    }
+  }
+}
+
 // A weight function of two proteins as the growth reads weights: every
 // protein is a class of its own and no pair is listed, so that every pair
 // weighs the function's value through the unlisted weights of classes.
@@ -44,13 +56,16 @@ struct ByProtein {
   const W& weight;
   std::vector<pg::VertexRecord> records;
   int proteins[pg::kSpeciesSlots] = {0, 0, 0};
+  Holders by_protein[pg::kSpeciesSlots];
   ByProtein(const pg::RunContext& ctx, const W& w) : weight(w) {
     for (int l = 0; l < ctx.params.KS; ++l) proteins[l] = ctx.input.names.n_genes[l];
     for (int v = 0; v < ctx.input.hom.h_num; ++v) {
       pg::VertexRecord& record = records.emplace_back();
-      for (int l = 0; l < ctx.params.KS; ++l) record.protein[l] = record.cls[l] = ctx.input.hom.protein(v, l);
+      for (int l = 0; l < ctx.params.KS; ++l) record.protein[l] = record.cls[l] = static_cast<std::uint16_t>(ctx.input.hom.protein(v, l));
     }
+    fill_holders(records, ctx.params.KS, proteins, by_protein);
   }
+  std::span<const int> holders(int p, int l) const { return by_protein[l][static_cast<std::size_t>(p)]; }
   double operator()(int a, int b, int l) const { return weight(a, b, l); }
   int classes(int l) const { return proteins[l]; }
   double unlisted(int c, int d, int l) const { return c == d ? 0.0 : weight(c, d, l); }
@@ -495,6 +510,7 @@ struct PassWeight {
   double unlisted(int c, int d, int l) const { return tables.weights.unlisted(c, d, l); }
   std::span<const pg::PairWeights::Listed> listed_with(int p, int l) const { return tables.weights.listed_with(p, l); }
   const pg::VertexRecord& vertex(int v) const { return tables.vertices[static_cast<std::size_t>(v)]; }
+  std::span<const int> holders(int p, int l) const { return tables.holders[l].of(p); }
 };
 
 // Weights structured as the run's are, from random tables: each protein has
@@ -512,7 +528,9 @@ struct ClassedWeight {
   std::vector<double> listed_weight[2];        // n x n
   std::vector<std::vector<pg::PairWeights::Listed>> partners[2];  // per protein b
   std::vector<pg::VertexRecord> records;
+  Holders by_protein[2];
 
+  std::span<const int> holders(int p, int l) const { return by_protein[l][static_cast<std::size_t>(p)]; }
   double operator()(int a, int b, int l) const {
     if (a == b) return 0.0;
     const auto at = static_cast<std::size_t>(a * n + b);
@@ -583,10 +601,138 @@ TEST(Growth, SameAsLiteralGrowthWithClassedWeightsOnHubsTiesAndHardValues) {
     for (int v = 0; v < h; ++v) {
       pg::VertexRecord& record = weight.records.emplace_back();
       for (int l = 0; l < ks; ++l) {
-        record.protein[l] = ctx->input.hom.protein(v, l);
-        record.cls[l] = weight.cls[l][static_cast<std::size_t>(record.protein[l])];
+        record.protein[l] = static_cast<std::uint16_t>(ctx->input.hom.protein(v, l));
+        record.cls[l] = static_cast<std::uint16_t>(weight.cls[l][static_cast<std::size_t>(record.protein[l])]);
       }
     }
+    const int counts[2] = {proteins, proteins};
+    fill_holders(weight.records, ks, counts, weight.by_protein);
+    found += compare_on(*ctx, weight, rng, round);
+    if (HasFailure()) return;
+  }
+  EXPECT_GT(found, 100);
+}
+
+// The tree against a plain list of values, through appends (one by one and
+// in batches), changes, removals and clears, past several capacities: the
+// positions it visits are exactly those whose value the threshold accepts,
+// also when the threshold rises during the visit.
+TEST(MaxTree, VisitsExactlyTheLargeValues) {
+  std::mt19937 rng(99);
+  pg::MaxTree tree;
+  std::vector<double> values;
+  const double palette[] = {-3, -1, 0, 0, 0.5, 2, 7, HUGE_VAL};
+  int visits = 0;
+  for (int op = 0; op < 4000; ++op) {
+    const unsigned what = rng() % 100;
+    if (what < 2) {
+      tree.clear();
+      values.clear();
+    } else if (what < 40 || values.empty()) {
+      const int first = tree.size();
+      for (int k = static_cast<int>(rng() % 40); k >= 0; --k) {
+        values.push_back(palette[rng() % 8] + 0.25 * (rng() % 4));
+        tree.push_back(values.back());
+      }
+      tree.fix_from(first);
+    } else if (what < 75) {
+      const int at = static_cast<int>(rng() % values.size());
+      values[static_cast<std::size_t>(at)] = palette[rng() % 8] - 0.125 * (rng() % 3);
+      tree.set(at, values[static_cast<std::size_t>(at)]);
+    } else {
+      const int at = static_cast<int>(rng() % values.size());
+      values[static_cast<std::size_t>(at)] = values.back();
+      values.pop_back();
+      tree.remove(at);
+    }
+    ASSERT_EQ(tree.size(), static_cast<int>(values.size()));
+    for (std::size_t k = 0; k < values.size(); ++k) ASSERT_EQ(tree.at(static_cast<int>(k)), values[k]);
+    double threshold = palette[rng() % 7];
+    const bool rising = rng() % 2 == 0;
+    std::vector<int> seen;
+    tree.visit_large([&](double value) { return value != pg::MaxTree::kNone && value >= threshold; },
+                     [&](int position) {
+                       seen.push_back(position);
+                       if (rising) threshold = std::max(threshold, values[static_cast<std::size_t>(position)] - 1.0);
+                     });
+    // Every position visited was accepted when visited, and every position
+    // left out is below the final threshold.
+    std::sort(seen.begin(), seen.end());
+    ASSERT_TRUE(std::adjacent_find(seen.begin(), seen.end()) == seen.end());
+    for (std::size_t k = 0; k < values.size(); ++k) {
+      if (!std::binary_search(seen.begin(), seen.end(), static_cast<int>(k))) {
+        ASSERT_LT(values[k], threshold) << op;
+      }
+    }
+    if (!rising) {
+      for (int position : seen) ASSERT_GE(values[static_cast<std::size_t>(position)], threshold);
+    }
+    visits += static_cast<int>(seen.size());
+  }
+  EXPECT_GT(visits, 10000);
+}
+
+// Hubs of a hundred to three hundred partners: hundreds of candidates at
+// once, open and sharing proteins with members.
+TEST(Growth, SameAsLiteralGrowthWithClassedWeightsOnLargeHubs) {
+  std::mt19937 rng(4711);
+  int found = 0;
+  const std::vector<double> palette = {-1, -0.5, -0.25, 0.5, 1, 2, 3};
+  for (int round = 0; round < 6; ++round) {
+    const int ks = 1 + round % 2;
+    const int h = 100 + static_cast<int>(rng() % 200);
+    const int proteins = 20 + static_cast<int>(rng() % 60);
+    std::vector<std::pair<int, int>> edges;
+    for (int hub : {0, 1}) {
+      for (int u = 2; u < h; ++u) {
+        if (rng() % 100 < 90) edges.push_back({hub, u});
+      }
+    }
+    for (int u = 2; u < h; ++u) {
+      for (int v = u + 1; v < h; ++v) {
+        if (rng() % 1000 < 20) edges.push_back({u, v});
+      }
+    }
+    auto ctx = graph_context(ks, h, edges);
+    ClassedWeight weight;
+    weight.n = proteins;
+    weight.class_count = 1 + static_cast<int>(rng() % 4);
+    auto draw = [&] { return palette[rng() % palette.size()]; };
+    for (int l = 0; l < ks; ++l) {
+      ctx->input.names.n_genes[l] = proteins;
+      for (int v = 0; v < h; ++v) ctx->input.hom.homologs[v].ind[l] = static_cast<int>(rng() % proteins);
+      for (int p = 0; p < proteins; ++p) weight.cls[l].push_back(static_cast<int>(rng() % weight.class_count));
+      for (int k = 0; k < weight.class_count * weight.class_count; ++k) weight.by_class[l].push_back(draw() - 1.0);
+      weight.listed[l].assign(static_cast<std::size_t>(proteins * proteins), 0);
+      weight.listed_weight[l].assign(weight.listed[l].size(), 0.0);
+      for (int a = 0; a < proteins; ++a) {
+        for (int b = a + 1; b < proteins; ++b) {
+          if (rng() % 100 >= (a < 2 ? 80u : 15u)) continue;
+          const double w = draw() + 1.0;
+          weight.listed[l][static_cast<std::size_t>(a * proteins + b)] = 1;
+          weight.listed[l][static_cast<std::size_t>(b * proteins + a)] = 1;
+          weight.listed_weight[l][static_cast<std::size_t>(a * proteins + b)] = w;
+          weight.listed_weight[l][static_cast<std::size_t>(b * proteins + a)] = w;
+        }
+      }
+      weight.partners[l].resize(static_cast<std::size_t>(proteins));
+      for (int b = 0; b < proteins; ++b) {
+        for (int q = 0; q < proteins; ++q) {
+          if (!weight.listed[l][static_cast<std::size_t>(q * proteins + b)]) continue;
+          const double difference = weight(q, b, l) - weight.unlisted(weight.cls[l][q], weight.cls[l][b], l);
+          weight.partners[l][static_cast<std::size_t>(b)].push_back({q, difference});
+        }
+      }
+    }
+    for (int v = 0; v < h; ++v) {
+      pg::VertexRecord& record = weight.records.emplace_back();
+      for (int l = 0; l < ks; ++l) {
+        record.protein[l] = static_cast<std::uint16_t>(ctx->input.hom.protein(v, l));
+        record.cls[l] = static_cast<std::uint16_t>(weight.cls[l][static_cast<std::size_t>(record.protein[l])]);
+      }
+    }
+    const int counts[2] = {proteins, proteins};
+    fill_holders(weight.records, ks, counts, weight.by_protein);
     found += compare_on(*ctx, weight, rng, round);
     if (HasFailure()) return;
   }
@@ -640,23 +786,46 @@ TEST(GrowthSums, StayWithinTheirBoundThroughJoinsAndLeaves) {
     int classes[pg::kSpeciesSlots] = {0, 0, 0};
     for (int l = 0; l < ks; ++l) classes[l] = weight.classes(l);
     s.fit(in, classes);
-    s.hood.mark(in.graph, in.hom.h_num, root);
+    s.mark_neighbourhood(in.graph, root);
     join(in, s, weight, root, kSeed);
-    for (int op = 0; op < 40 && !s.candidates.empty(); ++op) {
-      const int j = s.candidates[rng() % s.candidates.size()].vertex;
+    auto candidates = [&s] {
+      std::vector<pg::GrowthScratch::Candidate> all(s.open);
+      all.insert(all.end(), s.others.begin(), s.others.end());
+      return all;
+    };
+    for (int op = 0; op < 40 && !candidates().empty(); ++op) {
+      const auto before = candidates();
+      const int j = before[rng() % before.size()].vertex;
       if (is_member(s, j)) {
         leave(in, s, weight, j);
       } else if (s.size < 15) {
         join(in, s, weight, j, kGrown);
       }
-      for (const pg::GrowthScratch::Candidate& candidate : s.candidates) {
+      ASSERT_EQ(s.open_bounds.size(), static_cast<int>(s.open.size()));
+      for (std::size_t k = 0; k < s.open.size(); ++k) {
+        // An open candidate: no member, no member holds its proteins, its key bounds its protein parts.
+        const pg::VertexRecord& record = s.open[k].record;
+        ASSERT_FALSE(is_member(s, s.open[k].vertex));
+        double key = 0.0;
+        for (int l = 0; l < ks; ++l) {
+          ASSERT_EQ(s.protein_parts[l][static_cast<std::size_t>(record.protein[l])].present, 0);
+          key += part_upper(s.protein_parts[l][static_cast<std::size_t>(record.protein[l])]);
+        }
+        ASSERT_EQ(s.open_bounds.at(static_cast<int>(k)), std::isfinite(key) ? key : HUGE_VAL);
+        ASSERT_EQ(s.vertices[static_cast<std::size_t>(s.open[k].vertex)].candidate_at, static_cast<int>(k));
+      }
+      for (std::size_t k = 0; k < s.others.size(); ++k) {
+        ASSERT_FALSE(is_open(in, s, s.others[k]));
+        ASSERT_EQ(s.vertices[static_cast<std::size_t>(s.others[k].vertex)].candidate_at, -2 - static_cast<int>(k));
+      }
+      for (const pg::GrowthScratch::Candidate& candidate : candidates()) {
         const int c = candidate.vertex;
         for (int l = 0; l < ks; ++l) {
           double exact = 0;
           double magnitude = 0;
           for (int i : s.members) {
             if (i == c) continue;
-            const double share = weight(in.hom.protein(c, l), in.hom.protein(i, l), l) / present(in, s, i, l);
+            const double share = weight(in.hom.protein(c, l), in.hom.protein(i, l), l) / s.protein_parts[l][static_cast<std::size_t>(in.hom.protein(i, l))].present;
             exact += share;
             magnitude += std::fabs(share);
           }
@@ -674,13 +843,15 @@ TEST(GrowthSums, StayWithinTheirBoundThroughJoinsAndLeaves) {
         }
       }
     }
-    leave_all(in, s);
+    leave_all(in, s, weight);
     for (int l = 0; l < ks; ++l) {
       EXPECT_TRUE(s.active[l].empty());
       EXPECT_TRUE(s.touched[l].empty());
-      EXPECT_TRUE(std::all_of(s.present[l].begin(), s.present[l].end(), [](int n) { return n == 0; }));
+      EXPECT_TRUE(std::all_of(s.protein_parts[l].begin(), s.protein_parts[l].end(),
+                              [](const pg::GrowthScratch::ProteinPart& part) { return part.present == 0 && !part.touched; }));
     }
-    EXPECT_TRUE(s.candidates.empty());
+    EXPECT_TRUE(candidates().empty());
+    EXPECT_EQ(s.open_bounds.size(), 0);
   }
   EXPECT_GT(checked, 20000);
 }
