@@ -5,13 +5,13 @@
 
 #include "fuzz_support.h"
 #include "prepare/homology.h"
-#include "prepare/line_source.h"
+#include "io/line_source.h"
 #include "prepare/network.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
-  prep::MemoryLines lines("f", text);
+  pg::io::MemoryLines lines("f", text);
   const int choice = data[0] % 8;
   if (choice < 5) {
     prep::NetworkOptions options;
@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if ((data[0] & 32) != 0) options.taxon = 4932;
     prep::NetFormat format = static_cast<prep::NetFormat>(choice);
     if (format == prep::NetFormat::kAuto) {
-      prep::MemoryLines probe("f", text);
+      pg::io::MemoryLines probe("f", text);
       if (prep::detect_network_format(probe, format).has_value()) return 0;
     }
     prep::NetworkRead read;
@@ -38,8 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     prep::HomologyFileRead read;
     (void)prep::read_blast(lines, options, hits, read);
   } else {
-    prep::IdMap map;
-    (void)prep::read_id_map(lines, map);
+    pg::io::IdMap map;
+    (void)pg::io::read_id_map(lines, map);
   }
   return 0;
 }

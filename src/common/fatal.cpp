@@ -36,7 +36,7 @@ void fatal_error(int status, const char* fmt, ...) {
 
 void check_failed(const char* condition, const char* file, int line, const char* function) {
   std::fflush(stdout);
-  discard_outputs();
+  io::discard_outputs();
   std::fprintf(stderr, "pairgrove: %s:%d: %s: Assertion `%s' failed.\n", file, line, function, condition);
   std::abort();
 }

@@ -20,6 +20,8 @@ constexpr int kSimRows = 15;             // rows of the sample table (sizes 1..1
 constexpr std::uint32_t kRandomSeed = 0xe3d92ab5u;
 constexpr const char* kVersion = "v1.15";
 constexpr double kDefaultFamilyJaccard = 0.3;  // of the result tables' families
+constexpr double kDefaultCoreDensity = 0.8;    // the selected view: density a core is trimmed to
+constexpr double kDefaultSelectJaccard = 0.15;  // the selected view: overlap a kept core stays below
 
 // Exit statuses of fatal stops.
 constexpr int kExitInput = 255;

@@ -12,8 +12,12 @@ struct RunFlags {
   std::string o_prefix;               // output prefix (-o), kept whole
   bool dbg_fast_results_opt = false;  // debug mode (-d): no randomised passes, early stop
   double family_jaccard = kDefaultFamilyJaccard;  // smallest Jaccard ratio of a complex and its family's founder
+  double core_density = kDefaultCoreDensity;      // selected view: a core is trimmed until this dense
+  double select_jaccard = kDefaultSelectJaccard;  // selected view: largest overlap with a kept core, excluded
   int threads = 1;                                 // threads of a search pass
   bool graph_file = true;                          // write <o>-graph.sif (--no-graph: not)
+  std::string labels_files[2];                     // --labels0, --labels1: protein label files, or empty
+  bool wait_for_lock = true;                       // another run putting its outputs in place: wait (--no-wait: stop)
 };
 
 struct Params {

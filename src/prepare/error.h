@@ -3,9 +3,11 @@
 
 #include <string>
 
-#include "common/file_error.h"
+#include "io/file_error.h"
 
 namespace prep {
+
+namespace io = ::pg::io;
 
 using Error = pg::FileError;
 using Status = pg::FileStatus;

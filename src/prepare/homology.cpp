@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "prepare/fields.h"
+#include "io/fields.h"
 
 namespace prep {
 
@@ -41,14 +41,14 @@ const char* const kBlastLayouts =
 
 }  // namespace
 
-Status read_blast(LineSource& lines, const HomologyOptions& options, Hits& hits, HomologyFileRead& out) {
+Status read_blast(io::LineSource& lines, const HomologyOptions& options, Hits& hits, HomologyFileRead& out) {
   out.name = lines.name();
   std::vector<std::string_view> words;
   std::string_view line;
   long columns_line = 0;
   while (lines.next(line)) {
     ++out.lines;
-    if (is_blank(line)) {
+    if (io::is_blank(line)) {
       out.skipped.add("blank lines");
       continue;
     }
@@ -56,7 +56,7 @@ Status read_blast(LineSource& lines, const HomologyOptions& options, Hits& hits,
       out.skipped.add("comment lines");
       continue;
     }
-    split_words(line, words);
+    io::split_words(line, words);
     if (words.size() != 12 && words.size() != 3) {
       return Error{lines.name(), lines.line_number(),
                    std::string("expected ") + kBlastLayouts + ", found " + std::to_string(words.size())};
@@ -70,11 +70,11 @@ Status read_blast(LineSource& lines, const HomologyOptions& options, Hits& hits,
                        ", found " + std::to_string(words.size())};
     }
     const std::size_t evalue_field = words.size() == 12 ? 10 : 2;
-    const std::optional<double> evalue = to_number(words[evalue_field]);
+    const std::optional<double> evalue = io::to_number(words[evalue_field]);
     if (!evalue || *evalue < 0.0) {
       return Error{lines.name(), lines.line_number(),
                    "expected an E-value (a number, 0 or more) in field " + std::to_string(evalue_field + 1) +
-                       ", found " + quoted(words[evalue_field])};
+                       ", found " + io::quoted(words[evalue_field])};
     }
     std::string_view ids[2] = {words[0], words[1]};
     for (std::string_view& id : ids) {
@@ -84,7 +84,7 @@ Status read_blast(LineSource& lines, const HomologyOptions& options, Hits& hits,
         if (id.find('|') != std::string_view::npos && !options.fasta_ids) {
           problem += "; --fasta-ids reduces ids like sp|P12345|NAME to the accession";
         }
-        return Error{lines.name(), lines.line_number(), "the id " + quoted(id) + " cannot be used: " + problem};
+        return Error{lines.name(), lines.line_number(), "the id " + io::quoted(id) + " cannot be used: " + problem};
       }
     }
     hits.add(ids[0], ids[1], *evalue);
@@ -94,30 +94,7 @@ Status read_blast(LineSource& lines, const HomologyOptions& options, Hits& hits,
   return std::nullopt;
 }
 
-Status read_id_map(LineSource& lines, IdMap& out) {
-  out.name = lines.name();
-  std::vector<std::string_view> words;
-  std::string_view line;
-  while (lines.next(line)) {
-    ++out.lines;
-    if (is_blank(line) || line.front() == '#') continue;
-    split_words(line, words);
-    if (words.size() != 2) {
-      return Error{lines.name(), lines.line_number(),
-                   "expected 2 fields (an id of the homology files and the network's name for it), found " +
-                       std::to_string(words.size())};
-    }
-    std::vector<std::string>& names = out.names[std::string(words[0])];
-    if (std::find(names.begin(), names.end(), words[1]) == names.end()) {
-      names.emplace_back(words[1]);
-      ++out.entries;
-    }
-  }
-  if (lines.error()) return lines.error();
-  return std::nullopt;
-}
-
-Pairing pair_hits(const Hits& hits, const Network& net0, const Network& net1, const IdMap* const maps[2]) {
+Pairing pair_hits(const Hits& hits, const Network& net0, const Network& net1, const io::IdMap* const maps[2]) {
   Pairing out;
   const Network* nets[2] = {&net0, &net1};
   // per id and species, the proteins it names

@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "prepare/error.h"
-#include "prepare/line_source.h"
+#include "io/id_map.h"
+#include "io/line_source.h"
 #include "prepare/network.h"
 
 namespace prep {
@@ -49,17 +50,7 @@ std::string_view fasta_accession(std::string_view id);
 
 // Reads a BLAST tabular file (-outfmt 6: the standard 12 columns, or the 3
 // columns qseqid sseqid evalue) into hits.
-Status read_blast(LineSource& lines, const HomologyOptions& options, Hits& hits, HomologyFileRead& out);
-
-// A two-column map from the ids of the homology files to the names of one
-// species' network; an id may map to several names.
-struct IdMap {
-  std::string name;
-  long lines = 0;
-  long entries = 0;
-  std::unordered_map<std::string, std::vector<std::string>> names;
-};
-Status read_id_map(LineSource& lines, IdMap& out);
+Status read_blast(io::LineSource& lines, const HomologyOptions& options, Hits& hits, HomologyFileRead& out);
 
 // The homology pairs of the run: every hit turned into the pairs of a
 // species-0 protein and a species-1 protein, each pair once with its smallest
@@ -81,6 +72,6 @@ struct Pairing {
 // Pairs the hits: an id names species-0 proteins (its map-0 names, or itself,
 // that network 0 holds) and species-1 proteins likewise; a hit (q, s) gives
 // the pairs (q0, s1) and (s0, q1). maps[l] is null when species l has none.
-Pairing pair_hits(const Hits& hits, const Network& net0, const Network& net1, const IdMap* const maps[2]);
+Pairing pair_hits(const Hits& hits, const Network& net0, const Network& net1, const io::IdMap* const maps[2]);
 
 }  // namespace prep

@@ -2,10 +2,14 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "common/limits.h"
+#include "io/output_transaction.h"
+#include "prepare/advice.h"
 #include "prepare/prepare.h"
 
 namespace {
@@ -30,6 +34,20 @@ std::vector<std::string> names_of(const std::map<std::string, Value>& map) {
 
 constexpr int kExitInputError = 1;
 constexpr int kExitUsage = 2;
+constexpr int kExitNoPair = 3;
+
+// An input file that must exist; when NAME is missing but NAME.gz is there,
+// the message says so.
+const CLI::Validator kInputFile(
+    [](std::string& path) {
+      std::string error = CLI::ExistingFile(path);
+      std::error_code code;
+      if (!error.empty() && std::filesystem::is_regular_file(path + ".gz", code)) {
+        error += " (but " + path + ".gz is: give that name; gzip-compressed files are read as they are)";
+      }
+      return error;
+    },
+    "FILE");
 
 }  // namespace
 
@@ -42,22 +60,23 @@ int main(int argc, char** argv) {
       "and dropped.",
       "pairgrove-prepare"};
   app.get_formatter()->column_width(34);
+  app.set_version_flag("--version", std::string("pairgrove-prepare ") + pg::kVersion, "print the version and exit");
 
   app.add_option("-o,--output", config.out_prefix, "prefix of the files written (run with pairgrove -i PREFIX)")
       ->required();
-  app.add_option("--net0", config.nets[0], "interaction network of species 0")->required()->check(CLI::ExistingFile);
+  app.add_option("--net0", config.nets[0], "interaction network of species 0")->required()->check(kInputFile);
   auto* net1 = app.add_option("--net1", config.nets[1], "interaction network of species 1 (two species)")
-                   ->check(CLI::ExistingFile);
+                   ->check(kInputFile);
   auto* homology = app.add_option("--homology", config.homology,
                                   "BLAST tabular file (-outfmt 6, 12 columns, or qseqid sseqid evalue), either "
                                   "direction; repeat for several files")
-                       ->check(CLI::ExistingFile);
+                       ->check(kInputFile);
   net1->needs(homology);
   homology->needs(net1);
   app.add_option("--map0", config.maps[0], "id map of species 0: homology-file id, network name (2 columns)")
-      ->check(CLI::ExistingFile)
+      ->check(kInputFile)
       ->needs(net1);
-  app.add_option("--map1", config.maps[1], "id map of species 1")->check(CLI::ExistingFile)->needs(net1);
+  app.add_option("--map1", config.maps[1], "id map of species 1")->check(kInputFile)->needs(net1);
   app.add_flag("--fasta-ids", config.homology_options.fasta_ids,
                "reduce homology ids like sp|P12345|NAME_HUMAN to the accession P12345");
 
@@ -103,9 +122,16 @@ int main(int argc, char** argv) {
   app.add_option("--fn0", config.params.fn[0], "false-negative rate of species 0")->capture_default_str()->check(CLI::Range(0.0, 0.8));
   app.add_option("--fn1", config.params.fn[1], "false-negative rate of species 1")->capture_default_str()->check(CLI::Range(0.0, 0.8));
 
+  bool no_wait = false;
+  app.add_flag("--no-wait", no_wait,
+               "when another run is putting its files in place under the same prefix, stop with an error instead of "
+               "waiting for it");
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::CallForVersion& e) {
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
     app.exit(e);
@@ -125,9 +151,24 @@ int main(int argc, char** argv) {
     if ((l == 0 ? taxon0 : taxon1)->count() > 0) options.taxon = taxon[l];
   }
 
+  config.wait_for_lock = !no_wait;
+  pg::io::remove_stale_temporaries(config.out_prefix, stderr);
+
+  for (const std::string& note : prep::fasta_notes(config)) std::fprintf(stderr, "%s\n", note.c_str());
   prep::Prepared prepared;
   prep::Status status = prep::read_inputs(config, prepared);
-  if (!status) status = prep::write_input_set(config, prepared);
+  if (!status) {
+    // An input set without a vertex is of no use: the summary says what was
+    // read, and nothing is written.
+    const std::string no_pair = prep::no_pair_message(config, prepared);
+    if (!no_pair.empty()) {
+      prep::print_summary(stdout, config, prepared);
+      std::fflush(stdout);
+      std::fprintf(stderr, "pairgrove-prepare: error: %s\n", no_pair.c_str());
+      return kExitNoPair;
+    }
+    status = prep::write_input_set(config, prepared, stderr);
+  }
   if (status) {
     std::fprintf(stderr, "pairgrove-prepare: error: %s\n", status->text().c_str());
     return kExitInputError;

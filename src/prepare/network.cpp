@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
-#include "prepare/fields.h"
+#include "common/limits.h"
+#include "io/fields.h"
 
 namespace prep {
 
@@ -84,6 +85,9 @@ void Network::add(std::string_view a, std::string_view b, double confidence) {
 
 std::string name_problem(std::string_view id) {
   if (id.empty()) return "it is empty";
+  if (id.find('\0') != std::string_view::npos) {
+    return "it holds a NUL byte (\\0), which no name can hold (is the file binary or damaged?)";
+  }
   if (id.find_first_of(" \t\r\v\f") != std::string_view::npos) {
     return "it holds white space, and pairgrove reads names as single words";
   }
@@ -109,20 +113,27 @@ std::string lower(std::string_view text) {
 std::string field_name(std::size_t field) { return "field " + std::to_string(field + 1); }
 
 // Adds a kept interaction after checking its names.
-Status keep(LineSource& lines, NetworkRead& out, std::string_view a, std::string_view b, double confidence) {
+Status keep(io::LineSource& lines, NetworkRead& out, std::string_view a, std::string_view b, double confidence) {
   for (std::string_view id : {a, b}) {
     const std::string problem = name_problem(id);
     if (!problem.empty()) {
-      return Error{lines.name(), lines.line_number(), "the protein id " + quoted(id) + " cannot be used: " + problem};
+      return Error{lines.name(), lines.line_number(), "the protein id " + io::quoted(id) + " cannot be used: " + problem};
     }
   }
   out.net.add(a, b, confidence);
   ++out.kept;
+  if (out.net.proteins.size() > static_cast<std::size_t>(pg::kMaxGenes)) {
+    return Error{lines.name(), lines.line_number(),
+                 "the protein " + io::quoted(out.net.proteins[pg::kMaxGenes]) + " is one more than the " +
+                     std::to_string(pg::kMaxGenes) +
+                     " proteins pairgrove takes per species (leave out interactions: --min-score, --taxon0, "
+                     "--taxon1)"};
+  }
   return std::nullopt;
 }
 
 // A confidence in [0, 1], or the error for the field.
-Status check_confidence(LineSource& lines, double value, std::string_view text, std::size_t field,
+Status check_confidence(io::LineSource& lines, double value, std::string_view text, std::size_t field,
                         const char* hint) {
   if (value >= 0.0 && value <= 1.0) return std::nullopt;
   return Error{lines.name(), lines.line_number(),
@@ -141,13 +152,13 @@ bool header_word(std::string_view word) {
 }
 
 bool looks_like_edge_header(const std::vector<std::string_view>& words) {
-  if (words.size() == 3) return !to_number(words[2]).has_value();
+  if (words.size() == 3) return !io::to_number(words[2]).has_value();
   return words.size() == 2 && header_word(words[0]) && header_word(words[1]);
 }
 
 }  // namespace
 
-Status read_edge_list(LineSource& lines, const NetworkOptions& options, NetworkRead& out) {
+Status read_edge_list(io::LineSource& lines, const NetworkOptions& options, NetworkRead& out) {
   out.format = NetFormat::kEdgeList;
   std::vector<std::string_view> words;
   std::string_view line;
@@ -157,7 +168,7 @@ Status read_edge_list(LineSource& lines, const NetworkOptions& options, NetworkR
   bool first = true;
   while (lines.next(line)) {
     ++out.lines;
-    if (is_blank(line)) {
+    if (io::is_blank(line)) {
       out.skipped.add("blank lines");
       continue;
     }
@@ -165,7 +176,7 @@ Status read_edge_list(LineSource& lines, const NetworkOptions& options, NetworkR
       out.skipped.add("comment lines");
       continue;
     }
-    split_words(line, words);
+    io::split_words(line, words);
     if (first) {
       first = false;
       const bool header = options.header == HeaderRule::kYes ||
@@ -191,10 +202,10 @@ Status read_edge_list(LineSource& lines, const NetworkOptions& options, NetworkR
     }
     double confidence = options.confidence;
     if (columns == 3) {
-      const std::optional<double> value = to_number(words[2]);
+      const std::optional<double> value = io::to_number(words[2]);
       if (!value) {
         return Error{lines.name(), lines.line_number(),
-                     "expected a confidence (a number between 0 and 1) in field 3, found " + quoted(words[2])};
+                     "expected a confidence (a number between 0 and 1) in field 3, found " + io::quoted(words[2])};
       }
       if (Status bad = check_confidence(lines, *value, words[2], 2,
                                         *value > 1.0 && *value <= 1000.0
@@ -215,7 +226,7 @@ Status read_edge_list(LineSource& lines, const NetworkOptions& options, NetworkR
 
 // ---- STRING protein.links ----
 
-Status read_string_links(LineSource& lines, const NetworkOptions& options, NetworkRead& out) {
+Status read_string_links(io::LineSource& lines, const NetworkOptions& options, NetworkRead& out) {
   out.format = NetFormat::kString;
   std::vector<std::string_view> words;
   std::string_view line;
@@ -228,16 +239,16 @@ Status read_string_links(LineSource& lines, const NetworkOptions& options, Netwo
   };
   while (lines.next(line)) {
     ++out.lines;
-    if (is_blank(line)) {
+    if (io::is_blank(line)) {
       out.skipped.add("blank lines");
       continue;
     }
-    split_words(line, words);
+    io::split_words(line, words);
     if (columns == 0) {
       const auto score = std::find(words.begin(), words.end(), std::string_view("combined_score"));
       if (words.size() < 3 || words[0] != "protein1" || words[1] != "protein2" || score == words.end()) {
         return Error{lines.name(), lines.line_number(),
-                     "expected STRING's header line 'protein1 protein2 ... combined_score', found " + quoted(line)};
+                     "expected STRING's header line 'protein1 protein2 ... combined_score', found " + io::quoted(line)};
       }
       columns = words.size();
       score_field = static_cast<std::size_t>(score - words.begin());
@@ -250,11 +261,11 @@ Status read_string_links(LineSource& lines, const NetworkOptions& options, Netwo
                    "expected " + std::to_string(columns) + " fields like the header, found " +
                        std::to_string(words.size())};
     }
-    const std::optional<long long> score = to_integer(words[score_field]);
+    const std::optional<long long> score = io::to_integer(words[score_field]);
     if (!score || *score > 1000) {
       return Error{lines.name(), lines.line_number(),
                    "expected a combined score (a whole number from 0 to 1000) in " + field_name(score_field) +
-                       ", found " + quoted(words[score_field])};
+                       ", found " + io::quoted(words[score_field])};
     }
     if (*score < options.min_score) {
       out.dropped.add("combined score below " + std::to_string(options.min_score) + " (--min-score)");
@@ -299,7 +310,7 @@ const char* biogrid_id_title(BiogridId id) {
 
 }  // namespace
 
-Status read_biogrid_tab3(LineSource& lines, const NetworkOptions& options, NetworkRead& out) {
+Status read_biogrid_tab3(io::LineSource& lines, const NetworkOptions& options, NetworkRead& out) {
   out.format = NetFormat::kBiogrid;
   out.layout = std::string("ids: ") + biogrid_id_title(options.biogrid_id);
   std::vector<std::string_view> fields;
@@ -307,7 +318,7 @@ Status read_biogrid_tab3(LineSource& lines, const NetworkOptions& options, Netwo
   const std::size_t id_field = biogrid_id_field(options.biogrid_id);
   while (lines.next(line)) {
     ++out.lines;
-    if (is_blank(line)) {
+    if (io::is_blank(line)) {
       out.skipped.add("blank lines");
       continue;
     }
@@ -315,7 +326,7 @@ Status read_biogrid_tab3(LineSource& lines, const NetworkOptions& options, Netwo
       out.skipped.add(starts_with(line, kBgHeaderStart) ? "header line" : "comment lines");
       continue;
     }
-    split_tabs(line, fields);
+    io::split_tabs(line, fields);
     if (fields.size() < kBgMinFields) {
       return Error{lines.name(), lines.line_number(),
                    "expected the tab-separated fields of BioGRID's TAB3 layout (at least " +
@@ -323,11 +334,11 @@ Status read_biogrid_tab3(LineSource& lines, const NetworkOptions& options, Netwo
     }
     long long organism[2] = {0, 0};
     for (std::size_t k = 0; k < 2; ++k) {
-      const std::optional<long long> id = to_integer(fields[kBgOrganismA + k]);
+      const std::optional<long long> id = io::to_integer(fields[kBgOrganismA + k]);
       if (!id) {
         return Error{lines.name(), lines.line_number(),
                      "expected an organism id (a whole number) in " + field_name(kBgOrganismA + k) + ", found " +
-                         quoted(fields[kBgOrganismA + k])};
+                         io::quoted(fields[kBgOrganismA + k])};
       }
       organism[k] = *id;
     }
@@ -335,7 +346,7 @@ Status read_biogrid_tab3(LineSource& lines, const NetworkOptions& options, Netwo
     if (type != "physical" && type != "genetic") {
       return Error{lines.name(), lines.line_number(),
                    "expected the experimental system type 'physical' or 'genetic' in " + field_name(kBgType) +
-                       ", found " + quoted(type)};
+                       ", found " + io::quoted(type)};
     }
     if (!options.biogrid_all_types && type != "physical") {
       out.dropped.add("genetic interactions (--biogrid-all-types keeps them)");
@@ -402,14 +413,14 @@ std::string_view strip_isoform(std::string_view id) {
 
 }  // namespace
 
-Status read_mitab(LineSource& lines, const NetworkOptions& options, NetworkRead& out) {
+Status read_mitab(io::LineSource& lines, const NetworkOptions& options, NetworkRead& out) {
   out.format = NetFormat::kMitab;
   std::vector<std::string_view> fields;
   std::string_view line;
   std::size_t columns = 0;
   while (lines.next(line)) {
     ++out.lines;
-    if (is_blank(line)) {
+    if (io::is_blank(line)) {
       out.skipped.add("blank lines");
       continue;
     }
@@ -417,7 +428,7 @@ Status read_mitab(LineSource& lines, const NetworkOptions& options, NetworkRead&
       out.skipped.add(out.lines == 1 ? "header line" : "comment lines");
       continue;
     }
-    split_tabs(line, fields);
+    io::split_tabs(line, fields);
     if (fields.size() < kMiMinFields) {
       return Error{lines.name(), lines.line_number(),
                    "expected the tab-separated fields of PSI-MITAB (at least 15), found " +
@@ -431,11 +442,11 @@ Status read_mitab(LineSource& lines, const NetworkOptions& options, NetworkRead&
       const std::string_view value = find_entry(field, "taxid");
       // taxid:-1 (in vitro) and taxid:-2 (chemical synthesis) are organisms of their own
       const bool negative = !value.empty() && value.front() == '-';
-      const std::optional<long long> id = to_integer(negative ? value.substr(1) : value);
+      const std::optional<long long> id = io::to_integer(negative ? value.substr(1) : value);
       if (!id) {
         return Error{lines.name(), lines.line_number(),
                      "expected a taxon like taxid:9606(human) in " + field_name(kMiTaxonA + k) + ", found " +
-                         quoted(field)};
+                         io::quoted(field)};
       }
       taxon[k] = negative ? -*id : *id;
     }
@@ -460,11 +471,11 @@ Status read_mitab(LineSource& lines, const NetworkOptions& options, NetworkRead&
     double confidence = options.confidence;
     const std::string_view score = find_entry(fields[kMiConfidence], "intact-miscore");
     if (!score.empty()) {
-      const std::optional<double> value = to_number(score);
+      const std::optional<double> value = io::to_number(score);
       if (!value) {
         return Error{lines.name(), lines.line_number(),
                      "expected a number after intact-miscore: in " + field_name(kMiConfidence) + ", found " +
-                         quoted(fields[kMiConfidence])};
+                         io::quoted(fields[kMiConfidence])};
       }
       if (Status bad = check_confidence(lines, *value, score, kMiConfidence, "")) return bad;
       confidence = *value;
@@ -482,12 +493,12 @@ Status read_mitab(LineSource& lines, const NetworkOptions& options, NetworkRead&
 
 // ---- detection ----
 
-Status detect_network_format(LineSource& lines, NetFormat& format) {
+Status detect_network_format(io::LineSource& lines, NetFormat& format) {
   std::vector<std::string_view> words;
   std::vector<std::string_view> tabs;
   std::string_view line;
   while (lines.next(line)) {
-    if (is_blank(line)) continue;
+    if (io::is_blank(line)) continue;
     const std::string start = lower(line.substr(0, 24));
     if (starts_with(line, kBgHeaderStart)) {
       format = NetFormat::kBiogrid;
@@ -498,8 +509,8 @@ Status detect_network_format(LineSource& lines, NetFormat& format) {
       return std::nullopt;
     }
     if (line.front() == '#') continue;
-    split_words(line, words);
-    split_tabs(line, tabs);
+    io::split_words(line, words);
+    io::split_tabs(line, tabs);
     if (words.size() >= 3 && words[0] == "protein1" && words[1] == "protein2") {
       format = NetFormat::kString;
     } else if (tabs.size() >= kMiMinFields && starts_with(tabs[kMiTaxonA], "taxid:")) {
@@ -521,7 +532,7 @@ Status detect_network_format(LineSource& lines, NetFormat& format) {
   return Error{lines.name(), 0, "no interaction line found (the file is empty or holds only comments)"};
 }
 
-Status read_network(LineSource& lines, NetFormat format, const NetworkOptions& options, NetworkRead& out) {
+Status read_network(io::LineSource& lines, NetFormat format, const NetworkOptions& options, NetworkRead& out) {
   switch (format) {
     case NetFormat::kEdgeList: return read_edge_list(lines, options, out);
     case NetFormat::kString: return read_string_links(lines, options, out);

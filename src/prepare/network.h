@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "prepare/error.h"
-#include "prepare/line_source.h"
+#include "io/line_source.h"
 
 namespace prep {
 
@@ -79,16 +79,16 @@ struct NetworkRead {
 
 // Tells the format from the first lines (an error names the line that fits no
 // format).
-Status detect_network_format(LineSource& lines, NetFormat& format);
+Status detect_network_format(io::LineSource& lines, NetFormat& format);
 
 // Reads a network file of the given format (kAuto: options.format, else
 // detected by the caller) into out.
-Status read_network(LineSource& lines, NetFormat format, const NetworkOptions& options, NetworkRead& out);
+Status read_network(io::LineSource& lines, NetFormat format, const NetworkOptions& options, NetworkRead& out);
 
-Status read_edge_list(LineSource& lines, const NetworkOptions& options, NetworkRead& out);
-Status read_string_links(LineSource& lines, const NetworkOptions& options, NetworkRead& out);
-Status read_biogrid_tab3(LineSource& lines, const NetworkOptions& options, NetworkRead& out);
-Status read_mitab(LineSource& lines, const NetworkOptions& options, NetworkRead& out);
+Status read_edge_list(io::LineSource& lines, const NetworkOptions& options, NetworkRead& out);
+Status read_string_links(io::LineSource& lines, const NetworkOptions& options, NetworkRead& out);
+Status read_biogrid_tab3(io::LineSource& lines, const NetworkOptions& options, NetworkRead& out);
+Status read_mitab(io::LineSource& lines, const NetworkOptions& options, NetworkRead& out);
 
 // Why a protein id cannot be written as a name pairgrove reads (it holds white
 // space or '|', or starts with '#'); empty when it can.

@@ -1,12 +1,14 @@
 #include "prepare/prepare.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <memory>
+#include <tuple>
+#include <utility>
 
-#include "prepare/fields.h"
-#include "prepare/line_source.h"
+#include "common/limits.h"
+#include "io/fields.h"
+#include "io/line_source.h"
+#include "io/output_transaction.h"
 
 namespace prep {
 
@@ -14,23 +16,13 @@ namespace {
 
 Status read_one_network(const std::string& path, const NetworkOptions& options, NetworkRead& out) {
   NetFormat format = options.format;
-  std::unique_ptr<LineSource> lines;
+  std::unique_ptr<io::LineSource> lines;
   if (format == NetFormat::kAuto) {
-    if (Status bad = open_lines(path, lines)) return bad;
-    if (Status bad = detect_network_format(*lines, format)) return bad;
+    if (Status bad = io::open_lines(path, lines)) return bad;
+    if (Status bad = io::prefer_damage_error(*lines, detect_network_format(*lines, format))) return bad;
   }
-  if (Status bad = open_lines(path, lines)) return bad;
-  return read_network(*lines, format, options, out);
-}
-
-// Writes the text to the file, whole.
-Status write_file(const std::string& path, const std::string& text) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return Error{path, 0, std::string("cannot write the file: ") + std::strerror(errno)};
-  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-  const bool closed = std::fclose(file) == 0;
-  if (!written || !closed) return Error{path, 0, std::string("cannot write the file: ") + std::strerror(errno)};
-  return std::nullopt;
+  if (Status bad = io::open_lines(path, lines)) return bad;
+  return io::prefer_damage_error(*lines, read_network(*lines, format, options, out));
 }
 
 // "3 comment lines, 1 header line" from a tally.
@@ -50,26 +42,54 @@ bool passes(double evalue, double threshold) { return std::max(evalue, 1e-100) <
 }  // namespace
 
 std::string network_text(const Network& net) {
-  std::string text;
+  // Each pair as "smaller larger" in byte order, the lines sorted by those two
+  // names: the same set of pairs gives the same file, however its lines and
+  // their two names came ordered.
+  struct Line {
+    const std::string* first;
+    const std::string* second;
+    double confidence;
+  };
+  std::vector<Line> lines;
+  lines.reserve(net.edges.size());
   for (const Network::Edge& e : net.edges) {
-    text += net.proteins[static_cast<std::size_t>(e.a)];
+    const std::string* a = &net.proteins[static_cast<std::size_t>(e.a)];
+    const std::string* b = &net.proteins[static_cast<std::size_t>(e.b)];
+    if (*b < *a) std::swap(a, b);
+    lines.push_back(Line{a, b, e.confidence});
+  }
+  std::sort(lines.begin(), lines.end(), [](const Line& x, const Line& y) {
+    return std::tie(*x.first, *x.second) < std::tie(*y.first, *y.second);
+  });
+  std::string text;
+  for (const Line& line : lines) {
+    text += *line.first;
     text += ' ';
-    text += net.proteins[static_cast<std::size_t>(e.b)];
+    text += *line.second;
     text += ' ';
-    text += number_text(e.confidence);
+    text += io::number_text(line.confidence);
     text += '\n';
   }
   return text;
 }
 
 std::string homology_text(const Pairing& pairing, const Network& net0, const Network& net1) {
+  // Sorted by the species-0 name, then the species-1 name (byte order).
+  std::vector<const Pairing::Pair*> pairs;
+  pairs.reserve(pairing.pairs.size());
+  for (const Pairing::Pair& p : pairing.pairs) pairs.push_back(&p);
+  const auto names = [&net0, &net1](const Pairing::Pair* p) {
+    return std::tie(net0.proteins[static_cast<std::size_t>(p->a)], net1.proteins[static_cast<std::size_t>(p->b)]);
+  };
+  std::sort(pairs.begin(), pairs.end(),
+            [&names](const Pairing::Pair* x, const Pairing::Pair* y) { return names(x) < names(y); });
   std::string text;
-  for (const Pairing::Pair& p : pairing.pairs) {
-    text += net0.proteins[static_cast<std::size_t>(p.a)];
+  for (const Pairing::Pair* p : pairs) {
+    text += net0.proteins[static_cast<std::size_t>(p->a)];
     text += ' ';
-    text += net1.proteins[static_cast<std::size_t>(p.b)];
+    text += net1.proteins[static_cast<std::size_t>(p->b)];
     text += ' ';
-    text += number_text(p.evalue);
+    text += io::number_text(p->evalue);
     text += '\n';
   }
   return text;
@@ -77,10 +97,10 @@ std::string homology_text(const Pairing& pairing, const Network& net0, const Net
 
 std::string params_text(int species, const RunParams& params) {
   std::string text = "species " + std::to_string(species) + "\n";
-  text += "beta " + number_text(params.beta) + "\n";
-  text += "blast " + number_text(params.evalue) + "\n";
-  text += "fn0 " + number_text(params.fn[0]) + "\n";
-  if (species == 2) text += "fn1 " + number_text(params.fn[1]) + "\n";
+  text += "beta " + io::number_text(params.beta) + "\n";
+  text += "blast " + io::number_text(params.evalue) + "\n";
+  text += "fn0 " + io::number_text(params.fn[0]) + "\n";
+  if (species == 2) text += "fn1 " + io::number_text(params.fn[1]) + "\n";
   return text;
 }
 
@@ -92,25 +112,37 @@ Status read_inputs(const PrepareConfig& config, Prepared& out) {
   }
   if (out.species == 1) return std::nullopt;
   for (const std::string& path : config.homology) {
-    std::unique_ptr<LineSource> lines;
-    if (Status bad = open_lines(path, lines)) return bad;
+    std::unique_ptr<io::LineSource> lines;
+    if (Status bad = io::open_lines(path, lines)) return bad;
     out.homology_files.emplace_back();
-    if (Status bad = read_blast(*lines, config.homology_options, out.hits, out.homology_files.back())) return bad;
+    if (Status bad = io::prefer_damage_error(
+            *lines, read_blast(*lines, config.homology_options, out.hits, out.homology_files.back()))) {
+      return bad;
+    }
   }
-  const IdMap* maps[2] = {nullptr, nullptr};
+  const io::IdMap* maps[2] = {nullptr, nullptr};
   for (int l = 0; l < 2; ++l) {
     if (config.maps[l].empty()) continue;
-    std::unique_ptr<LineSource> lines;
-    if (Status bad = open_lines(config.maps[l], lines)) return bad;
-    if (Status bad = read_id_map(*lines, out.maps[l])) return bad;
+    std::unique_ptr<io::LineSource> lines;
+    if (Status bad = io::open_lines(config.maps[l], lines)) return bad;
+    if (Status bad = io::prefer_damage_error(*lines, io::read_id_map(*lines, out.maps[l]))) return bad;
     out.has_map[l] = true;
     maps[l] = &out.maps[l];
   }
   out.pairing = pair_hits(out.hits, out.nets[0].net, out.nets[1].net, maps);
+  // Each pair that passes the threshold becomes a vertex of the run's graph.
+  long passing = 0;
+  for (const Pairing::Pair& pair : out.pairing.pairs) passing += passes(pair.evalue, config.params.evalue) ? 1 : 0;
+  if (passing > pg::kMaxVer) {
+    return Error{config.out_prefix + "_blast", 0,
+                 std::to_string(passing) + " protein pairs pass E <= " + io::number_text(config.params.evalue) +
+                     ", each a vertex of pairgrove's alignment graph, which takes at most " +
+                     std::to_string(pg::kMaxVer) + " (a smaller --evalue keeps fewer)"};
+  }
   return std::nullopt;
 }
 
-Status write_input_set(const PrepareConfig& config, Prepared& prepared) {
+Status write_input_set(const PrepareConfig& config, Prepared& prepared, std::FILE* notes) {
   const std::string& prefix = config.out_prefix;
   struct Output {
     std::string path;
@@ -124,10 +156,16 @@ Status write_input_set(const PrepareConfig& config, Prepared& prepared) {
   if (prepared.species == 2) {
     outputs.push_back({prefix + "_blast", homology_text(prepared.pairing, prepared.nets[0].net, prepared.nets[1].net)});
   }
+  // Each file to a temporary beside it; all put in place together at the end,
+  // or none (an error, a signal).
+  io::OutputTransaction transaction;
   for (const Output& output : outputs) {
-    if (Status bad = write_file(output.path, output.text)) return bad;
-    prepared.written.push_back(output.path);
+    if (Status bad = io::write_output(output.path, output.text)) return bad;
   }
+  io::OutputLock lock;
+  if (Status busy = lock.acquire(prefix, config.wait_for_lock, notes)) return busy;
+  if (Status bad = transaction.commit()) return bad;
+  for (const Output& output : outputs) prepared.written.push_back(output.path);
   return std::nullopt;
 }
 
@@ -145,7 +183,7 @@ void print_summary(std::FILE* out, const PrepareConfig& config, const Prepared& 
     }
     if (read.constant_confidence > 0) {
       std::fprintf(out, "  given the confidence %s (--confidence), having no score: %ld\n",
-                   number_text(config.net_options[l].confidence).c_str(), read.constant_confidence);
+                   io::number_text(config.net_options[l].confidence).c_str(), read.constant_confidence);
     }
     if (net.self_interactions > 0) std::fprintf(out, "  self-interactions dropped: %ld\n", net.self_interactions);
     if (net.repeats > 0) {
@@ -186,7 +224,7 @@ void print_summary(std::FILE* out, const PrepareConfig& config, const Prepared& 
   }
 
   const double threshold = config.params.evalue;
-  const std::string th = number_text(threshold);
+  const std::string th = io::number_text(threshold);
   std::fprintf(out, "For the run:\n");
   long passing = 0;
   std::vector<bool> has_homolog[2];

@@ -27,6 +27,7 @@ struct PrepareConfig {
   HomologyOptions homology_options;
   std::string maps[2];                 // id maps, empty when none
   RunParams params;
+  bool wait_for_lock = true;           // another run putting files in place under the prefix: wait
 
   int species() const { return nets[1].empty() ? 1 : 2; }
 };
@@ -38,7 +39,7 @@ struct Prepared {
   std::string net_names[2];
   std::vector<HomologyFileRead> homology_files;
   Hits hits;
-  IdMap maps[2];
+  io::IdMap maps[2];
   bool has_map[2] = {false, false};
   Pairing pairing;
   std::vector<std::string> written;   // the files written
@@ -48,12 +49,18 @@ struct Prepared {
 Status read_inputs(const PrepareConfig& config, Prepared& out);
 
 // Writes <prefix>_params, <prefix>0_int, and with two species <prefix>1_int
-// and <prefix>_blast; records their names in prepared.written.
-Status write_input_set(const PrepareConfig& config, Prepared& prepared);
+// and <prefix>_blast, all put in place together or none; records their names
+// in prepared.written. Waits (with a note on `notes`) while another run puts
+// files in place under the prefix, or with config.wait_for_lock false returns
+// an error.
+Status write_input_set(const PrepareConfig& config, Prepared& prepared, std::FILE* notes);
 
-// The text of an interaction file: "name name confidence" per interaction.
+// The text of an interaction file: "name name confidence" per interaction,
+// the two names in byte order, the lines sorted by the first name, then the
+// second: the order of the input lines does not show.
 std::string network_text(const Network& net);
-// The text of the homology file: "species-0 name, species-1 name, E-value" per pair.
+// The text of the homology file: "species-0 name, species-1 name, E-value" per
+// pair, sorted by the species-0 name, then the species-1 name (byte order).
 std::string homology_text(const Pairing& pairing, const Network& net0, const Network& net1);
 
 // The text of <prefix>_params.

@@ -1,12 +1,19 @@
-// The HTML page of a report: summary, score plot, drawings, sortable table.
-// Self-contained: inline CSS, inline SVG and a few lines of inline script.
+// The HTML page of a report: summary, the selected view's drawings and
+// table, the best complex of each family drawn, the score plot and the table
+// of all complexes with a search box. Self-contained: inline CSS, inline SVG,
+// the tables' data as inline JSON and an inline script that pages, sorts and
+// searches them.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "report/drawing.h"
+#include "report/enrichment.h"
+#include "report/names.h"
 #include "report/run_log.h"
+#include "report/selected.h"
 #include "report/tables.h"
 
 namespace report {
@@ -29,27 +36,40 @@ struct Thresholds {
 // complexes table's threshold column.
 Thresholds thresholds_by_size(const RunTables& tables, const RunLog* log);
 
-struct Drawing {
-  int number = 0;   // complex number
-  std::string svg;  // Drawer::draw's output
+// A drawn complex or selected core.
+struct Figure {
+  std::string id;                      // "complex-3" or "selected-2": the figure's HTML id
+  const Complex* complex = nullptr;    // the complex drawn, or the one the core came from
+  const SelectedCore* core = nullptr;  // the selected core drawn, or nullptr
+  Layout layout;
+  std::string svg;  // drawing_svg()
 };
 
 struct PageInput {
   std::string prefix;
   const RunTables* tables = nullptr;
+  const ProteinNames* names = nullptr;
   const RunLog* log = nullptr;  // nullptr without --log
   std::string log_name;
-  std::vector<Drawing> drawings;  // in the order shown
-  std::string drawings_title;     // the heading of the drawings' section
+  const std::vector<SelectedCore>* selected = nullptr;  // nullptr without a selected view
+  const Enrichment* enrichment = nullptr;
+  std::vector<Figure> selected_figures;  // in the order shown
+  std::vector<Figure> complex_figures;
+  std::string complex_title;  // the heading of the complexes' drawings
+  std::string complex_note;   // how they were chosen, a sentence
 };
 
 std::string render_page(const PageInput& input);
 
 // The legend of the drawings' edge styles as an SVG element of its own.
-std::string legend_svg(int species);
+std::string legend_svg(const ProteinNames& names, int species);
 
-// A standalone SVG document: the drawing with a title line and the legend
-// below it.
-std::string standalone_svg(const RunTables& tables, const Complex& complex, const std::string& drawing);
+// A standalone SVG document: the drawing with a title line, its styles and
+// the legend below it.
+std::string standalone_svg(const RunTables& tables, const ProteinNames& names, const Figure& figure);
+
+// The tables' data of the page: the JSON that its script reads (exposed for
+// the tests).
+std::string page_data(const PageInput& input);
 
 }  // namespace report

@@ -1,6 +1,11 @@
 #include "report/run_log.h"
 
+#include "io/fields.h"
+
 #include <cmath>
+#include <filesystem>
+#include <set>
+#include <string_view>
 #include <cstdio>
 #include <sstream>
 
@@ -38,8 +43,18 @@ Status parse_run_log(const std::string& name, const std::string& text, RunLog& l
       if (have_params) continue;
       have_params = true;
       log.params = line.substr(8);
+      log.params_line = number;
       std::istringstream words(log.params);
       words >> log.input_prefix >> log.output_prefix;
+      std::string word;
+      while (words >> word) {
+        if (word.rfind("factor=", 0) != 0) continue;
+        std::istringstream factors(word.substr(7));
+        std::string factor;
+        while (std::getline(factors, factor, ',')) {
+          if (factor != "-1") ++log.params_species;
+        }
+      }
     } else if (line == "WARNING: Simulations disabled") {
       log.debug = true;
     } else if (whole(line, "Uniq homologs pairs = %ld%n", &a)) {
@@ -55,7 +70,16 @@ Status parse_run_log(const std::string& name, const std::string& text, RunLog& l
       log.significant = a;
     } else if (whole(line, "found %ld filtered networks%n", &a)) {
       log.filtered = a;
+      log.filtered_line = number;
+    } else if (whole(line, "species %d: %ld distinct proteins in complexes%n", &l, &a)) {
+      if (l >= 0 && l < kMaxSpecies) {
+        log.proteins_in_complexes[l] = a;
+        log.proteins_line[l] = number;
+      }
     } else if (whole(line, "Complex %d score: %lf%n", &complex, &score)) {
+      if (!std::isfinite(score)) {
+        return Error{name, number, "expected a finite score in the line 'Complex N score: S', found " + line.substr(line.find(':') + 2)};
+      }
       log.scores.emplace_back(complex, score);
       log.score_lines.push_back(number);
     } else if (starts_with(line, "NET_TH:")) {
@@ -85,7 +109,40 @@ Status parse_run_log(const std::string& name, const std::string& text, RunLog& l
   return std::nullopt;
 }
 
-Status check_log_against_tables(const std::string& name, const RunLog& log, const RunTables& tables) {
+Status check_log_against_tables(const std::string& name, const std::string& prefix, const RunLog& log,
+                                const RunTables& tables) {
+  const std::string same_run = " (the log of the run that wrote the tables)";
+  const std::string run_output = std::filesystem::path(log.output_prefix).filename().string();
+  const std::string report_output = std::filesystem::path(prefix).filename().string();
+  if (run_output != report_output) {
+    return Error{name, log.params_line,
+                 "expected the log of the run written to " + io::quoted(prefix) + " (-o), found the log of a run written to " +
+                     io::quoted(log.output_prefix)};
+  }
+  if (log.params_species != 0 && log.params_species != tables.species) {
+    return Error{name, log.params_line,
+                 "expected the log of a run of " + std::to_string(tables.species) + " species as the tables hold, found " +
+                     "the log of a run of " + std::to_string(log.params_species)};
+  }
+  if (log.filtered < 0) {
+    return Error{name, 0, "expected the line 'found N filtered networks' of a finished run" + same_run + ", found none"};
+  }
+  if (log.filtered != static_cast<long>(tables.complexes.size())) {
+    return Error{name, log.filtered_line,
+                 "expected " + std::to_string(tables.complexes.size()) + " filtered networks as the tables hold " +
+                     "complexes" + same_run + ", found " + std::to_string(log.filtered)};
+  }
+  for (int l = 0; l < tables.species; ++l) {
+    if (log.proteins_in_complexes[l] < 0) continue;
+    std::set<std::string_view> proteins;
+    for (const Complex& c : tables.complexes) proteins.insert(c.proteins[l].begin(), c.proteins[l].end());
+    if (log.proteins_in_complexes[l] != static_cast<long>(proteins.size())) {
+      return Error{name, log.proteins_line[l],
+                   "expected " + std::to_string(proteins.size()) + " distinct proteins of species " + std::to_string(l) +
+                       " in complexes as the tables hold" + same_run + ", found " +
+                       std::to_string(log.proteins_in_complexes[l])};
+    }
+  }
   for (std::size_t k = 0; k < log.scores.size(); ++k) {
     const auto [number, score] = log.scores[k];
     const Complex* c = tables.find(number);

@@ -21,6 +21,8 @@ struct SpeciesCounts {
 
 struct RunLog {
   std::string params;         // the 'Params:' line without its label
+  long params_line = 0;
+  int params_species = 0;     // species the 'factor=' list uses (not -1); 0 when it does not say
   std::string input_prefix;   // its first two words
   std::string output_prefix;
   bool debug = false;         // run with -d (built-in thresholds, early stop)
@@ -31,6 +33,9 @@ struct RunLog {
   long found = -1;            // before filtering
   long significant = -1;
   long filtered = -1;
+  long filtered_line = 0;
+  long proteins_in_complexes[kMaxSpecies] = {-1, -1};  // the last 'species l: N distinct proteins in complexes'
+  long proteins_line[kMaxSpecies] = {0, 0};
   std::optional<std::vector<double>> learned;  // NET_TH, sizes 0..15
   std::vector<std::pair<int, double>> scores;  // 'Complex N score: S', with their line numbers below
   std::vector<long> score_lines;
@@ -40,8 +45,13 @@ struct RunLog {
 // line must hold 16 numbers.
 Status parse_run_log(const std::string& name, const std::string& text, RunLog& log);
 
-// Checks that the log's complex lines are those of the tables (same numbers,
-// same scores): a log of another run is an error on its first differing line.
-Status check_log_against_tables(const std::string& name, const RunLog& log, const RunTables& tables);
+// Checks that the log is the standard output of the run that wrote the
+// tables with this output prefix: its Params line names the same output
+// (last path component) and number of species, its counts of reported
+// complexes and of proteins in them are those of the tables, and its complex
+// lines are the tables' complexes (same numbers, same scores). A log of
+// another run is an error on its first differing line.
+Status check_log_against_tables(const std::string& name, const std::string& prefix, const RunLog& log,
+                                const RunTables& tables);
 
 }  // namespace report

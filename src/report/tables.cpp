@@ -1,5 +1,9 @@
 #include "report/tables.h"
 
+#include "io/fields.h"
+#include "io/table_schema.h"
+#include "io/tsv.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -11,147 +15,12 @@ namespace report {
 
 namespace {
 
-std::vector<std::string_view> split(std::string_view text, char separator) {
-  std::vector<std::string_view> parts;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t end = text.find(separator, start);
-    if (end == std::string_view::npos) {
-      parts.push_back(text.substr(start));
-      return parts;
-    }
-    parts.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-}
+using io::TsvRow;
+using io::TsvTable;
+using Table = TsvTable;
+using RowReader = TsvRow;
 
-std::string quoted(std::string_view text) {
-  constexpr std::size_t kShown = 40;
-  std::string out(1, '\'');
-  out.append(text.substr(0, kShown));
-  out.append(text.size() > kShown ? "...'" : "'");
-  return out;
-}
-
-// A tab-separated table: its header and its rows, each with its line number.
-class Table {
- public:
-  Table(std::string name, const std::string& text) : name_(std::move(name)) {
-    std::vector<std::string_view> lines = split(text, '\n');
-    if (!lines.empty() && lines.back().empty()) lines.pop_back();
-    for (std::size_t k = 0; k < lines.size(); ++k) {
-      std::string_view line = lines[k];
-      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-      if (k == 0) {
-        header_ = split(line, '\t');
-      } else {
-        rows_.push_back({static_cast<long>(k + 1), split(line, '\t')});
-      }
-    }
-  }
-
-  const std::string& name() const { return name_; }
-  bool has(std::string_view column) const { return std::find(header_.begin(), header_.end(), column) != header_.end(); }
-
-  // The place of each column, or an error on line 1 naming the first missing one.
-  Status locate(const std::vector<std::string>& columns, std::map<std::string, std::size_t>& place) const {
-    if (header_.empty() || (header_.size() == 1 && header_[0].empty())) {
-      return Error{name_, 1, "expected a header line starting 'complex' or 'name' or 'source', found an empty file"};
-    }
-    for (const std::string& column : columns) {
-      const auto it = std::find(header_.begin(), header_.end(), column);
-      if (it == header_.end()) {
-        std::string found;
-        for (std::string_view h : header_) {
-          if (!found.empty()) found += ',';
-          found.append(h);
-        }
-        return Error{name_, 1, "expected a column '" + column + "', found the columns '" + found + "'"};
-      }
-      place[column] = static_cast<std::size_t>(it - header_.begin());
-    }
-    return std::nullopt;
-  }
-
-  struct Row {
-    long line;
-    std::vector<std::string_view> fields;
-  };
-  const std::vector<Row>& rows() const { return rows_; }
-
-  Status check_width(const Row& row) const {
-    if (row.fields.size() == header_.size()) return std::nullopt;
-    return Error{name_, row.line,
-                 "expected " + std::to_string(header_.size()) + " tab-separated fields as in the header, found " +
-                     std::to_string(row.fields.size())};
-  }
-
- private:
-  std::string name_;
-  std::vector<std::string_view> header_;
-  std::vector<Row> rows_;
-};
-
-// Reads the fields of one row by column name.
-class RowReader {
- public:
-  RowReader(const Table& table, const Table::Row& row, const std::map<std::string, std::size_t>& place)
-      : table_(table), row_(row), place_(place) {}
-
-  std::string_view text(const std::string& column) const { return row_.fields[place_.at(column)]; }
-
-  Error error(const std::string& message) const { return Error{table_.name(), row_.line, message}; }
-
-  Status integer(const std::string& column, int minimum, int& value) const {
-    const std::string_view field = text(column);
-    const auto [end, ec] = std::from_chars(field.data(), field.data() + field.size(), value);
-    if (field.empty() || ec != std::errc() || end != field.data() + field.size() || value < minimum) {
-      return error("expected a whole number of at least " + std::to_string(minimum) + " in column '" + column +
-                   "', found " + quoted(field));
-    }
-    return std::nullopt;
-  }
-
-  Status number(const std::string& column, double& value) const {
-    const std::string_view field = text(column);
-    const auto [end, ec] = std::from_chars(field.data(), field.data() + field.size(), value);
-    if (field.empty() || ec != std::errc() || end != field.data() + field.size()) {
-      return error("expected a number in column '" + column + "', found " + quoted(field));
-    }
-    return std::nullopt;
-  }
-
-  // A comma-separated list of complex numbers, at least one.
-  Status numbers(const std::string& column, std::vector<int>& values) const {
-    const std::string_view field = text(column);
-    for (std::string_view part : split(field, ',')) {
-      int value = 0;
-      const auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), value);
-      if (part.empty() || ec != std::errc() || end != part.data() + part.size() || value < 1) {
-        return error("expected complex numbers separated by commas in column '" + column + "', found " +
-                     quoted(field));
-      }
-      values.push_back(value);
-    }
-    return std::nullopt;
-  }
-
-  Status word(const std::string& column, std::string& value) const {
-    const std::string_view field = text(column);
-    if (field.empty() || field.find(' ') != std::string_view::npos) {
-      return error("expected a name without spaces in column '" + column + "', found " + quoted(field));
-    }
-    value = std::string(field);
-    return std::nullopt;
-  }
-
- private:
-  const Table& table_;
-  const Table::Row& row_;
-  const std::map<std::string, std::size_t>& place_;
-};
-
-std::string species_column(int l, const char* what) { return "species" + std::to_string(l) + "_" + what; }
+std::string species_column(int l, const char* what) { return io::species_column(l, what); }
 
 Status read_complexes(const Table& table, RunTables& tables, std::vector<long>& lines) {
   tables.species = table.has("species1_proteins") || table.has("species1_protein_count") ? 2 : 1;
@@ -159,7 +28,10 @@ Status read_complexes(const Table& table, RunTables& tables, std::vector<long>& 
   for (int l = 0; l < tables.species; ++l) {
     for (const char* what : {"protein_count", "interactions", "proteins"}) columns.push_back(species_column(l, what));
   }
-  std::map<std::string, std::size_t> place;
+  for (const char* optional : {"p_value", "q_value"}) {
+    if (table.has(optional)) columns.emplace_back(optional);
+  }
+  io::ColumnPlaces place;
   if (Status s = table.locate(columns, place)) return s;
   std::map<int, long> seen;
   for (const Table::Row& row : table.rows()) {
@@ -171,12 +43,23 @@ Status read_complexes(const Table& table, RunTables& tables, std::vector<long>& 
     if (Status s = r.number("threshold", c.threshold)) return s;
     if (Status s = r.integer("vertices", 1, c.vertices)) return s;
     if (Status s = r.integer("family", 1, c.family)) return s;
+    for (auto [column, value] : {std::pair{"p_value", &c.p_value}, std::pair{"q_value", &c.q_value}}) {
+      if (!table.has(column)) continue;
+      double v = 0.0;
+      bool present = false;
+      if (Status s = r.optional_number(column, v, present)) return s;
+      if (present && (v < 0.0 || v > 1.0)) {
+        return r.error("expected a probability (0 to 1) in column '" + std::string(column) + "', found " +
+                       io::quoted(r.text(column)));
+      }
+      if (present) *value = v;
+    }
     for (int l = 0; l < tables.species; ++l) {
       if (Status s = r.integer(species_column(l, "protein_count"), 0, c.protein_count[l])) return s;
       if (Status s = r.integer(species_column(l, "interactions"), 0, c.interactions[l])) return s;
       const std::string_view list = r.text(species_column(l, "proteins"));
       if (!list.empty()) {
-        for (std::string_view p : split(list, ',')) c.proteins[l].emplace_back(p);
+        for (std::string_view p : io::split(list, ',')) c.proteins[l].emplace_back(p);
       }
       if (static_cast<int>(c.proteins[l].size()) != c.protein_count[l]) {
         return r.error("expected " + std::to_string(c.protein_count[l]) + " proteins in column '" +
@@ -197,9 +80,16 @@ Status read_complexes(const Table& table, RunTables& tables, std::vector<long>& 
 
 Status read_nodes(const Table& table, const std::string& complexes_name, RunTables& tables,
                   std::unordered_map<std::string, int>& index) {
-  std::vector<std::string> columns = {"name", "complexes"};
-  for (int l = 0; l < tables.species; ++l) columns.push_back(species_column(l, "protein"));
-  std::map<std::string, std::size_t> place;
+  std::vector<std::string> columns = {"name", "complexes", "best_complex", "best_score"};
+  std::vector<std::string> label_columns;
+  for (int l = 0; l < tables.species; ++l) {
+    columns.push_back(species_column(l, "protein"));
+    for (const char* what : {"symbol", "description"}) {
+      if (table.has(species_column(l, what))) label_columns.push_back(species_column(l, what));
+    }
+  }
+  columns.insert(columns.end(), label_columns.begin(), label_columns.end());
+  io::ColumnPlaces place;
   if (Status s = table.locate(columns, place)) return s;
   if (tables.species == 1 && table.has("species1_protein")) {
     return Error{table.name(), 1,
@@ -215,14 +105,26 @@ Status read_nodes(const Table& table, const std::string& complexes_name, RunTabl
       if (Status s = r.word(species_column(l, "protein"), node.proteins[l])) return s;
     }
     if (Status s = r.numbers("complexes", node.complexes)) return s;
+    if (Status s = r.integer("best_complex", 1, node.best_complex)) return s;
+    if (Status s = r.number("best_score", node.best_score)) return s;
+    for (int l = 0; l < tables.species; ++l) {
+      if (place.count(species_column(l, "symbol")) > 0) node.symbols[l] = std::string(r.text(species_column(l, "symbol")));
+      if (place.count(species_column(l, "description")) > 0) {
+        node.descriptions[l] = std::string(r.text(species_column(l, "description")));
+      }
+    }
     for (int number : node.complexes) {
       if (tables.find(number) == nullptr) {
         return r.error("expected complex numbers of " + complexes_name + ", found complex " + std::to_string(number));
       }
     }
+    if (std::find(node.complexes.begin(), node.complexes.end(), node.best_complex) == node.complexes.end()) {
+      return r.error("expected one of the vertex's complexes in column 'best_complex', found " +
+                     std::to_string(node.best_complex));
+    }
     const int k = static_cast<int>(tables.nodes.size());
     if (!index.emplace(node.name, k).second) {
-      return r.error("expected each vertex once, found " + quoted(node.name) + " again");
+      return r.error("expected each vertex once, found " + io::quoted(node.name) + " again");
     }
     tables.nodes.push_back(std::move(node));
   }
@@ -249,7 +151,7 @@ Status read_relation(const RowReader& r, int l, Edge& e) {
     }
   }
   return r.error("expected 'interaction', 'shared neighbour', 'same protein' or 'none' in column '" + column +
-                 "', found " + quoted(field));
+                 "', found " + io::quoted(field));
 }
 
 Status read_edges(const Table& table, const std::string& nodes_name, RunTables& tables,
@@ -259,7 +161,7 @@ Status read_edges(const Table& table, const std::string& nodes_name, RunTables& 
     columns.push_back(species_column(l, "relation"));
     columns.push_back(species_column(l, "confidence"));
   }
-  std::map<std::string, std::size_t> place;
+  io::ColumnPlaces place;
   if (Status s = table.locate(columns, place)) return s;
   for (const Table::Row& row : table.rows()) {
     if (Status s = table.check_width(row)) return s;
@@ -270,12 +172,12 @@ Status read_edges(const Table& table, const std::string& nodes_name, RunTables& 
       const std::string_view name = r.text(end);
       const auto it = index.find(std::string(name));
       if (it == index.end()) {
-        return r.error("expected a vertex of " + nodes_name + " in column '" + end + "', found " + quoted(name));
+        return r.error("expected a vertex of " + nodes_name + " in column '" + end + "', found " + io::quoted(name));
       }
       const Node& node = tables.nodes[static_cast<std::size_t>(it->second)];
       if (std::find(node.complexes.begin(), node.complexes.end(), e.complex) == node.complexes.end()) {
         return r.error("expected a vertex of complex " + std::to_string(e.complex) + " in column '" + end +
-                       "', found " + quoted(name) + ", which " + nodes_name + " does not list in it");
+                       "', found " + io::quoted(name) + ", which " + nodes_name + " does not list in it");
       }
       (std::string_view(end) == "source" ? e.source : e.target) = it->second;
     }
@@ -300,9 +202,9 @@ const Complex* RunTables::find(int number) const {
   return nullptr;
 }
 
-std::string complexes_file(const std::string& prefix) { return prefix + "-complexes.tsv"; }
-std::string nodes_file(const std::string& prefix) { return prefix + "-nodes.tsv"; }
-std::string edges_file(const std::string& prefix) { return prefix + "-complex-edges.tsv"; }
+std::string complexes_file(const std::string& prefix) { return io::kComplexesTable.file(prefix); }
+std::string nodes_file(const std::string& prefix) { return io::kNodesTable.file(prefix); }
+std::string edges_file(const std::string& prefix) { return io::kComplexEdgesTable.file(prefix); }
 
 const char* relation_name(Relation relation) {
   switch (relation) {
@@ -337,14 +239,18 @@ Status parse_tables(const std::string& complexes_name, const std::string& comple
                        " vertices in " + nodes_name + ", found " + std::to_string(c.members.size())};
     }
   }
-  return read_edges(Table(edges_name, edges_text), nodes_name, tables, index);
+  if (Status s = read_edges(Table(edges_name, edges_text), nodes_name, tables, index)) return s;
+  for (std::size_t e = 0; e < tables.edges.size(); ++e) {
+    tables.complexes[by_number.at(tables.edges[e].complex)].edges.push_back(static_cast<int>(e));
+  }
+  return std::nullopt;
 }
 
 Status read_tables(const std::string& prefix, RunTables& tables) {
   const std::string names[3] = {complexes_file(prefix), nodes_file(prefix), edges_file(prefix)};
   std::string texts[3];
   for (int k = 0; k < 3; ++k) {
-    if (Status s = read_file(names[k], texts[k])) return s;
+    if (Status s = io::read_file(names[k], texts[k])) return s;
   }
   return parse_tables(names[0], texts[0], names[1], texts[1], names[2], texts[2], tables);
 }

@@ -1,13 +1,16 @@
 // The result tables of a pairgrove run, read back for the report:
 // "<prefix>-complexes.tsv", "<prefix>-nodes.tsv" and
 // "<prefix>-complex-edges.tsv". Columns are found by their header names, so
-// the one-species tables (no species1_* columns) read as well. Every row is
+// the one-species tables (no species1_* columns) read as well, and so do
+// tables without the columns later versions added (p_value and q_value of
+// the complexes, the label columns of the nodes). Every row is
 // checked: a missing column, a field that is not a number where one is
 // expected, a vertex or complex that the other tables do not know, or a
 // complex whose vertex count disagrees with the node table stops the reading
 // with an error that names the file and line.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,13 +29,20 @@ struct Complex {
   int interactions[kMaxSpecies] = {0, 0};
   std::vector<std::string> proteins[kMaxSpecies];
   int family = 0;
+  std::optional<double> p_value;  // empty in debug runs (-d) and older tables
+  std::optional<double> q_value;
   std::vector<int> members;  // indices into RunTables::nodes, in node-table order
+  std::vector<int> edges;    // indices into RunTables::edges, in edge-table order
 };
 
 struct Node {
   std::string name;                       // as the graph file writes it: "YBL105C|O60674"
   std::string proteins[kMaxSpecies];      // one per species
   std::vector<int> complexes;             // complex numbers
+  int best_complex = 0;
+  double best_score = 0.0;
+  std::string symbols[kMaxSpecies];       // the label columns, where the table has them (else empty)
+  std::string descriptions[kMaxSpecies];
 };
 
 // How the proteins of two vertices relate in one species.

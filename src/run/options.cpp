@@ -15,7 +15,16 @@ namespace pg {
 
 namespace {
 
-enum LongOnly { kVersionOption = 256, kFamilyJaccardOption, kNoGraphOption };
+enum LongOnly {
+  kVersionOption = 256,
+  kFamilyJaccardOption,
+  kNoGraphOption,
+  kLabels0Option,
+  kLabels1Option,
+  kCoreDensityOption,
+  kSelectJaccardOption,
+  kNoWaitOption
+};
 
 constexpr int kMaxThreads = 256;
 
@@ -54,10 +63,20 @@ CommandLine parse_command_line(int argc, char** argv) {
       {"family-jaccard", required_argument, nullptr, kFamilyJaccardOption},
       {"threads", required_argument, nullptr, 't'},
       {"no-graph", no_argument, nullptr, kNoGraphOption},
+      {"labels0", required_argument, nullptr, kLabels0Option},
+      {"labels1", required_argument, nullptr, kLabels1Option},
+      {"core-density", required_argument, nullptr, kCoreDensityOption},
+      {"select-jaccard", required_argument, nullptr, kSelectJaccardOption},
+      {"no-wait", no_argument, nullptr, kNoWaitOption},
       {nullptr, 0, nullptr, 0},
   };
+  // Every call parses its own argv from the start (getopt keeps its place
+  // between calls; 0 makes glibc start over).
+  optind = 0;
   CommandLine line;
   line.flags.family_jaccard = kDefaultFamilyJaccard;
+  line.flags.core_density = kDefaultCoreDensity;
+  line.flags.select_jaccard = kDefaultSelectJaccard;
   line.flags.threads = default_threads();
   int option;
   while ((option = ::getopt_long(argc, argv, "i:o:sdht:", kLong, nullptr)) != -1) {
@@ -88,12 +107,30 @@ CommandLine parse_command_line(int argc, char** argv) {
       case kNoGraphOption:
         line.flags.graph_file = false;
         break;
+      case kLabels0Option:
+      case kLabels1Option:
+        line.flags.labels_files[option == kLabels0Option ? 0 : 1] = optarg;
+        break;
+      case kNoWaitOption:
+        line.flags.wait_for_lock = false;
+        break;
       case kFamilyJaccardOption:
         if (!parse_ratio(optarg, line.flags.family_jaccard)) {
           line.error = std::string("--family-jaccard takes a number from 0 to 1, not '") + optarg + "'";
         }
         break;
-      default:  // getopt_long has reported it on standard error
+      case kCoreDensityOption:
+        if (!parse_ratio(optarg, line.flags.core_density)) {
+          line.error = std::string("--core-density takes a number from 0 to 1, not '") + optarg + "'";
+        }
+        break;
+      case kSelectJaccardOption:
+        if (!parse_ratio(optarg, line.flags.select_jaccard)) {
+          line.error = std::string("--select-jaccard takes a number from 0 to 1, not '") + optarg + "'";
+        }
+        break;
+      default:  // '?' or ':': getopt_long has reported it on standard error
+        line.bad_option = true;
         break;
     }
   }
@@ -121,6 +158,19 @@ void print_help() {
       "      --family-jaccard X  a complex joins a family whose founder shares a\n"
       "                          fraction of at least X of their proteins (Jaccard,\n"
       "                          0 to 1; default %g)\n"
+      "      --labels0 FILE      protein labels of species 0 for PREFIX-nodes.tsv: per\n"
+      "                          line, tab-separated, a name of PREFIX0_int, its\n"
+      "                          symbol and optionally a description (plain or gzip)\n"
+      "      --labels1 FILE      the same for species 1\n"
+      "      --core-density X    the selected view: each complex is trimmed to\n"
+      "                          its dense core, at least X of the pairs of its\n"
+      "                          proteins listed (0 to 1; default %g)\n"
+      "      --select-jaccard X  the selected view: a core is kept when it shares\n"
+      "                          less than X of its proteins (Jaccard) with every\n"
+      "                          better core kept (0 to 1; default %g)\n"
+      "      --no-wait           when another run is putting its files in place under\n"
+      "                          the same output prefix, stop (status 253) instead\n"
+      "                          of waiting for it\n"
       "  -h, --help              print this help and exit\n"
       "      --version           print the version and exit\n"
       "\n"
@@ -134,18 +184,23 @@ void print_help() {
       "Output files:\n"
       "  PREFIX-graph.sif          the alignment graph (Cytoscape SIF)\n"
       "  PREFIX-network.prop       the complexes of every vertex\n"
-      "  PREFIX-complexes.tsv      one row per complex: score, threshold, proteins\n"
+      "  PREFIX-complexes.tsv      one row per complex: score, threshold, proteins,\n"
+      "                            family, p-value and q-value\n"
       "  PREFIX-families.tsv       one row per family of overlapping complexes\n"
-      "  PREFIX-nodes.tsv          one row per vertex in a complex (a node table)\n"
+      "  PREFIX-nodes.tsv          one row per vertex in a complex (a node table),\n"
+      "                            with the proteins' labels\n"
       "  PREFIX-complex-edges.tsv  the listed pairs inside each complex (a network)\n"
+      "  PREFIX-selected.tsv       the selected view: dense cores of the complexes,\n"
+      "                            best first, none overlapping another\n"
       "Progress, statistics and the ranked complexes go to standard output.\n"
       "\n"
-      "Exit status: 0 success; 255 bad parameters, options or input; 253 a file\n"
-      "cannot be opened or written; 246 the run had to stop in the randomisation or\n"
-      "the search.\n"
+      "Exit status: 0 success; 255 bad parameters, options or input (an unknown\n"
+      "option stops the run before it reads anything); 253 a file cannot be opened\n"
+      "or written, or the prefix is busy with --no-wait; 246 the run had to stop in\n"
+      "the randomisation or the search.\n"
       "\n"
       "More: man pairgrove, and README.md of the source tree.\n",
-      kDbgSolLimit, kDefaultFamilyJaccard);
+      kDbgSolLimit, kDefaultFamilyJaccard, kDefaultCoreDensity, kDefaultSelectJaccard);
 }
 
 }  // namespace pg

@@ -13,10 +13,11 @@ struct CommandLine {
   bool help = false;
   bool version = false;
   std::string error;      // a malformed option value, reported after the banner
+  bool bad_option = false;  // an unknown option or a missing argument, which getopt_long reported
 };
 
-// Parses the options with getopt_long (which reports unknown options on
-// standard error itself); prints nothing else.
+// Parses the options with getopt_long (which reports unknown options and
+// missing arguments on standard error itself); prints nothing else.
 CommandLine parse_command_line(int argc, char** argv);
 
 // The help text of -h / --help.

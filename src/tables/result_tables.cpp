@@ -7,7 +7,9 @@
 #include "common/networks.h"
 #include "common/output_file.h"
 #include "graph/alignment_graph.h"
+#include "io/table_schema.h"
 #include "search/results.h"
+#include "select/selection.h"
 #include "tables/families.h"
 
 namespace pg {
@@ -49,6 +51,11 @@ void put_names(std::FILE* file, const InputView& in, int l, const std::vector<in
   for (std::size_t k = 0; k < names.size(); ++k) std::fprintf(file, "%s%s", k == 0 ? "" : ",", names[k]->c_str());
 }
 
+// The header line of a table.
+void put_header(std::FILE* file, const std::vector<std::string>& columns) {
+  std::fprintf(file, "%s\n", io::header_line(columns).c_str());
+}
+
 void put_numbers(std::FILE* file, const std::vector<int>& numbers) {
   for (std::size_t k = 0; k < numbers.size(); ++k) std::fprintf(file, "%s%d", k == 0 ? "" : ",", numbers[k]);
 }
@@ -80,13 +87,36 @@ std::vector<int> tagged_proteins(const InputView& in, const Reported& c) {
   return set;
 }
 
+// The p-value and q-value of every complex, when the run has a null
+// distribution.
+struct Significance {
+  std::vector<double> p;
+  std::vector<double> q;
+  bool known() const { return !p.empty(); }
+};
+
+Significance significance(const NullScores* null, const std::vector<Reported>& complexes) {
+  Significance s;
+  if (null == nullptr || complexes.empty()) return s;
+  for (const Reported& c : complexes) s.p.push_back(empirical_p(*null, static_cast<int>(c.vertices.size()), c.score));
+  s.q = bh_q_values(s.p);
+  return s;
+}
+
+// "\t<p>\t<q>" of complex k, empty fields when unknown.
+void put_significance(std::FILE* file, const Significance& s, std::size_t k) {
+  if (!s.known()) {
+    std::fputs("\t\t", file);
+    return;
+  }
+  std::fprintf(file, "\t%.6g\t%.6g", s.p[k], s.q[k]);
+}
+
 void write_complexes(const InputView& in, const Thresholds& thresholds, const std::vector<Reported>& complexes,
-                     const std::vector<int>& family, const std::string& name) {
+                     const std::vector<int>& family, const Significance& sig, const std::string& name) {
   OutputFile out(name);
   std::FILE* f = out.get();
-  std::fputs("complex\tscore\tthreshold\tvertices", f);
-  for (int l = 0; l < in.ks; ++l) std::fprintf(f, "\tspecies%d_protein_count\tspecies%d_interactions\tspecies%d_proteins", l, l, l);
-  std::fputs("\tfamily\n", f);
+  put_header(f, io::complexes_table_columns(in.ks));
   for (std::size_t k = 0; k < complexes.size(); ++k) {
     const Reported& c = complexes[k];
     const int size = static_cast<int>(c.vertices.size());
@@ -95,7 +125,59 @@ void write_complexes(const InputView& in, const Thresholds& thresholds, const st
       std::fprintf(f, "\t%d\t%d\t", static_cast<int>(c.proteins[l].size()), listed_pairs(in, l, c.proteins[l]));
       put_names(f, in, l, c.proteins[l]);
     }
-    std::fprintf(f, "\t%d\n", family[k] + 1);
+    std::fprintf(f, "\t%d", family[k] + 1);
+    put_significance(f, sig, k);
+    std::fputs("\n", f);
+  }
+  out.close();
+}
+
+// The complexes as the selection reads them.
+std::vector<SelectionComplex> selection_input(const InputView& in, const Thresholds& thresholds,
+                                              const std::vector<Reported>& complexes) {
+  std::vector<SelectionComplex> list;
+  list.reserve(complexes.size());
+  for (const Reported& c : complexes) {
+    SelectionComplex s;
+    s.score = c.score;
+    s.threshold = thresholds.of_size(static_cast<int>(c.vertices.size()));
+    for (int v : c.vertices) {
+      const hom_s& h = in.hom.homologs[static_cast<std::size_t>(v)];
+      CoreMember m;
+      m.vertex = v;
+      for (int l = 0; l < in.ks; ++l) {
+        m.protein[static_cast<std::size_t>(l)] = h.ind[l];
+        m.name += (l == 0 ? "" : "|") + h.names[l];
+      }
+      s.members.push_back(std::move(m));
+    }
+    list.push_back(std::move(s));
+  }
+  return list;
+}
+
+void write_selected(const InputView& in, const Thresholds& thresholds, const std::vector<Reported>& complexes,
+                    const std::vector<int>& family, const Significance& sig, const std::vector<SelectedCore>& selected,
+                    const std::string& name) {
+  OutputFile out(name);
+  std::FILE* f = out.get();
+  put_header(f, io::selected_table_columns(in.ks));
+  for (std::size_t rank = 0; rank < selected.size(); ++rank) {
+    const SelectedCore& s = selected[rank];
+    const Reported& c = complexes[s.complex];
+    std::fprintf(f, "%zu\t%d\t%f\t%f", rank + 1, c.number, c.score,
+                 thresholds.of_size(static_cast<int>(c.vertices.size())));
+    put_significance(f, sig, s.complex);
+    std::fprintf(f, "\t%zu\t%.6g\t", s.core.members.size(), s.core.density);
+    for (std::size_t k = 0; k < s.core.members.size(); ++k) {
+      std::fprintf(f, "%s%s", k == 0 ? "" : ",", s.core.members[k].name.c_str());
+    }
+    for (int l = 0; l < in.ks; ++l) {
+      const std::vector<int>& proteins = s.core.proteins[static_cast<std::size_t>(l)];
+      std::fprintf(f, "\t%zu\t%d\t", proteins.size(), s.core.interactions[static_cast<std::size_t>(l)]);
+      put_names(f, in, l, proteins);
+    }
+    std::fprintf(f, "\t%d\n", family[s.complex] + 1);
   }
   out.close();
 }
@@ -108,9 +190,7 @@ void write_families(const InputView& in, const std::vector<Reported>& complexes,
 
   OutputFile out(name);
   std::FILE* f = out.get();
-  std::fputs("family\tfounder\tscore\tcomplexes\tmembers", f);
-  for (int l = 0; l < in.ks; ++l) std::fprintf(f, "\tspecies%d_founder\tspecies%d_core\tspecies%d_union", l, l, l);
-  std::fputs("\n", f);
+  put_header(f, io::families_table_columns(in.ks));
   for (int fam = 0; fam < families; ++fam) {
     const std::vector<int>& group = members[static_cast<std::size_t>(fam)];
     const Reported& founder = complexes[static_cast<std::size_t>(group[0])];
@@ -142,16 +222,15 @@ void write_families(const InputView& in, const std::vector<Reported>& complexes,
   out.close();
 }
 
-void write_nodes(const InputView& in, const std::vector<Reported>& complexes, const std::string& name) {
+void write_nodes(const InputView& in, const std::vector<Reported>& complexes, const SpeciesLabels& labels,
+                 const std::string& name) {
   std::vector<std::vector<int>> numbers(static_cast<std::size_t>(in.hom.h_num));
   for (const Reported& c : complexes) {
     for (int v : c.vertices) numbers[static_cast<std::size_t>(v)].push_back(c.number);
   }
   OutputFile out(name);
   std::FILE* f = out.get();
-  std::fputs("name", f);
-  for (int l = 0; l < in.ks; ++l) std::fprintf(f, "\tspecies%d_protein", l);
-  std::fputs("\tcomplexes\tbest_complex\tbest_score\n", f);
+  put_header(f, io::nodes_table_columns(in.ks));
   for (int v = 0; v < in.hom.h_num; ++v) {
     const std::vector<int>& list = numbers[static_cast<std::size_t>(v)];
     if (list.empty()) continue;
@@ -160,18 +239,24 @@ void write_nodes(const InputView& in, const std::vector<Reported>& complexes, co
     std::fputs("\t", f);
     put_numbers(f, list);
     // Complexes are numbered by descending score: the first is the best.
-    std::fprintf(f, "\t%d\t%f\n", list[0], complexes[static_cast<std::size_t>(list[0] - 1)].score);
+    std::fprintf(f, "\t%d\t%f", list[0], complexes[static_cast<std::size_t>(list[0] - 1)].score);
+    for (int l = 0; l < in.ks; ++l) {
+      const io::ProteinLabel* label =
+          labels[static_cast<std::size_t>(l)].find(in.hom.homologs[static_cast<std::size_t>(v)].names[l]);
+      std::fputs("\t", f);
+      if (label != nullptr) std::fwrite(label->symbol.data(), 1, label->symbol.size(), f);
+      std::fputs("\t", f);
+      if (label != nullptr) std::fwrite(label->description.data(), 1, label->description.size(), f);
+    }
+    std::fputs("\n", f);
   }
   out.close();
 }
 
 void write_complex_edges(const InputView& in, const std::vector<Reported>& complexes, const std::string& name) {
-  static const char* const kRelation[] = {"same protein", "interaction", "shared neighbour", "none"};
   OutputFile out(name);
   std::FILE* f = out.get();
-  std::fputs("source\ttarget\tcomplex", f);
-  for (int l = 0; l < in.ks; ++l) std::fprintf(f, "\tspecies%d_relation\tspecies%d_confidence", l, l);
-  std::fputs("\n", f);
+  put_header(f, io::complex_edges_table_columns(in.ks));
   for (const Reported& c : complexes) {
     for (std::size_t x = 0; x < c.vertices.size(); ++x) {
       for (std::size_t y = x + 1; y < c.vertices.size(); ++y) {
@@ -185,7 +270,8 @@ void write_complex_edges(const InputView& in, const std::vector<Reported>& compl
         for (int l = 0; l < in.ks; ++l) {
           double probability = 0.0;
           const int code = pair_distance(in, u, v, l, &probability);
-          std::fprintf(f, "\t%s\t", kRelation[code]);
+          const std::string_view relation = io::kRelationWords[code];
+          std::fprintf(f, "\t%.*s\t", static_cast<int>(relation.size()), relation.data());
           if (code == kDirect) std::fprintf(f, "%.7g", probability);
         }
         std::fputs("\n", f);
@@ -197,16 +283,22 @@ void write_complex_edges(const InputView& in, const std::vector<Reported>& compl
 
 }  // namespace
 
-void write_result_tables(const InputView& in, const Thresholds& thresholds, const SolutionStore& store,
-                         const std::string& prefix, double family_jaccard) {
+void write_result_tables(const InputView& in, const Thresholds& thresholds, const NullScores* null,
+                         const SolutionStore& store, const std::string& prefix, const TableOptions& options,
+                         const SpeciesLabels& labels) {
   const std::vector<Reported> complexes = reported_complexes(in, store);
   std::vector<std::vector<int>> sets;
   for (const Reported& c : complexes) sets.push_back(tagged_proteins(in, c));
-  const std::vector<int> family = group_families(sets, family_jaccard);
-  write_complexes(in, thresholds, complexes, family, prefix + "-complexes.tsv");
-  write_families(in, complexes, family, prefix + "-families.tsv");
-  write_nodes(in, complexes, prefix + "-nodes.tsv");
-  write_complex_edges(in, complexes, prefix + "-complex-edges.tsv");
+  const std::vector<int> family = group_families(sets, options.family_jaccard);
+  const Significance sig = significance(null, complexes);
+  const ListedPair listed = [&in](int l, int a, int b) { return listed_entry(in.net, a, b, l) != nullptr; };
+  const std::vector<SelectedCore> selected =
+      select_cores(selection_input(in, thresholds, complexes), in.ks, listed, options.selection);
+  write_complexes(in, thresholds, complexes, family, sig, io::kComplexesTable.file(prefix));
+  write_families(in, complexes, family, io::kFamiliesTable.file(prefix));
+  write_nodes(in, complexes, labels, io::kNodesTable.file(prefix));
+  write_complex_edges(in, complexes, io::kComplexEdgesTable.file(prefix));
+  write_selected(in, thresholds, complexes, family, sig, selected, io::kSelectedTable.file(prefix));
 }
 
 }  // namespace pg

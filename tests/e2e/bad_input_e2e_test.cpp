@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "faults.h"
 #include "support.h"
 
 namespace {
@@ -28,7 +29,8 @@ const std::map<std::string, std::string> kSound = {
 
 const std::set<std::string> kInputs = {"t_params", "t_blast", "t0_int", "t1_int"};
 const std::set<std::string> kAllOutputs = {"out-graph.sif",     "out-network.prop", "out-complexes.tsv",
-                                           "out-families.tsv",  "out-nodes.tsv",    "out-complex-edges.tsv"};
+                                           "out-families.tsv",  "out-nodes.tsv",    "out-complex-edges.tsv",
+                                           "out-selected.tsv"};
 const std::set<std::string> kNoOutputs = {};
 
 const std::string kSizeZero = pgtest::empty_graph_error();
@@ -85,6 +87,11 @@ std::vector<BadCase> cases() {
   }
   const std::string too_many_proteins = pairs("p", 15000) + "a1 a2 0.9\n";  // a1 is the 30,001st name
   const std::function<void(const TempDir&)> nothing = [](const TempDir&) {};
+  // a named temporary that a killed run of this host left in the output folder
+  const std::string stale = ".pairgrove-" + pgtest::host_name() + "-" +
+                            std::to_string(pgtest::pid_of_ended_process()) + "-0";
+  const std::string stopped = pgtest::banner() + pgtest::debug_warnings();
+  const std::string stopped_note = "NOTE: pairgrove stopped before reading anything: an option above is unknown";
   return {
       // Empty files and folders in place of files.
       {"EmptyParams", {{"t_params", ""}}, nothing, {}, error("Illegal species number (0), should be 1 or 2\n"), 255, "", {}},
@@ -147,15 +154,25 @@ std::vector<BadCase> cases() {
        nothing, {}, error("Too many alignment-graph vertices: 200500 (at most 200000)\n"), 255, "", {}},
       // Where the outputs cannot go.
       {"OutputFolderMissing", {}, nothing, {"-d", "-i", "t", "-o", "nowhere/out"},
-       error("Can't open file: nowhere/out-graph.sif\n"), 253, "", {}},
+       error("Can't open file: nowhere/out-graph.sif\n"), 253,
+       "NOTE: nowhere/out-graph.sif: cannot open: No such file or directory\n", {}},
       {"OutputPathThroughAFile", {{"plain", "a file\n"}}, nothing, {"-d", "-i", "t", "-o", "plain/out"},
        error("Can't open file: plain/out-graph.sif\n"), 253, "", {"plain"}},
       {"OutputToAFullDevice", {},
        [](const TempDir& d) { std::filesystem::create_symlink("/dev/full", d.file("out-graph.sif")); }, {},
-       error("Can't write file: out-graph.sif\n"), 253, "", {"out-graph.sif"}},
+       error("Can't write file: out-graph.sif\n"), 253, "NOTE: out-graph.sif: cannot write: No space left on device\n",
+       {"out-graph.sif"}},
       {"MembershipFileIsAFolder", {},
        [](const TempDir& d) { make_directory(d, "out-network.prop"); }, {},
-       error("Can't open file: out-network.prop\n"), 253, "", {"out-network.prop"}},
+       error("Can't open file: out-network.prop\n"), 253, "NOTE: out-network.prop: cannot open: Is a directory\n",
+       {"out-network.prop"}},
+      {"TemporaryOfAKilledRunIsRemoved", {{stale, "half a graph"}}, nothing, {}, kFinished, 0,
+       "NOTE: removed " + stale + " (12 bytes), a temporary file that a killed run left behind", kAllOutputs},
+      // Options pairgrove does not know, or without their value: nothing is read.
+      {"UnknownLongOption", {}, nothing, {"-d", "-i", "t", "-o", "out", "--evalue", "1e-20"}, stopped, 255, stopped_note,
+       {}},
+      {"UnknownShortOption", {}, nothing, {"-d", "-p", "2", "-i", "t", "-o", "out"}, stopped, 255, stopped_note, {}},
+      {"OptionWithoutItsValue", {}, nothing, {"-d", "-o", "out", "-i"}, stopped, 255, stopped_note, {}},
   };
 }
 
@@ -177,7 +194,9 @@ TEST_P(BadInput, MessageStatusAndFilesAfterwards) {
     EXPECT_NE(result.err.find(c.err_part), std::string::npos) << result.err;
   }
   std::set<std::string> expected = c.after;
-  for (const auto& [name, text] : files) expected.insert(name);
+  for (const auto& [name, text] : files) {
+    if (name.rfind(".pairgrove-", 0) != 0) expected.insert(name);  // a killed run's temporary goes
+  }
   if (!std::filesystem::exists(dir.file("t1_int")) && !std::filesystem::is_symlink(dir.file("t1_int"))) {
     expected.erase("t1_int");
   }

@@ -3,7 +3,9 @@
 // tables agree with the "Complex N score" lines, the membership file and the
 // graph file.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -54,10 +56,36 @@ class Example : public ::testing::Test {
                                               dir_->file("examples"));
     std::filesystem::create_directory(dir_->file("out"));
     auto dip = pgtest::run_tool({"-i", "examples/yeast-human/dip", "-o", "out/dip"}, dir_->path());
-    auto yh = pgtest::run_tool({"-d", "-i", "examples/yeast-human/yh", "-o", "out/yh"}, dir_->path());
+    auto yh = pgtest::run_tool({"-d", "-i", "examples/yeast-human/yh", "-o", "out/yh", "--labels0",
+                                "examples/yeast-human/raw/yeast_names.tsv.gz", "--labels1",
+                                "examples/yeast-human/raw/human_names.tsv.gz"},
+                               dir_->path());
     statuses_ = {dip.status, yh.status};
     dir_->write("out/dip.txt", dip.out);
     dir_->write("out/yh.txt", yh.out);
+#ifdef PAIRGROVE_EVALUATE_EXE
+    // The README's evaluation against the bundled MIPS catalogue: all
+    // complexes, and the founders of the families.
+    const std::vector<std::string> against = {"--reference", "examples/yeast-human/mips_complexes.tsv", "--network",
+                                              "examples/yeast-human/dip0_int"};
+    for (const std::vector<std::string>& rest : std::vector<std::vector<std::string>>{
+             {"--matches", "out/dip-matches.tsv", "--summary", "out/dip-evaluation.tsv", "out/dip-complexes.tsv"},
+             {"--column", "species0_founder", "--summary", "out/dip-founders-evaluation.tsv", "out/dip-families.tsv"}}) {
+      std::vector<std::string> args = against;
+      args.insert(args.end(), rest.begin(), rest.end());
+      statuses_.push_back(pgtest::run_program(PAIRGROVE_EVALUATE_EXE, args, dir_->path()).status);
+    }
+#endif
+#ifdef PAIRGROVE_ENRICH_EXE
+    // The README's enrichment of the yeast run.
+    auto enrich = pgtest::run_program(PAIRGROVE_ENRICH_EXE,
+                                      {"-o", "out/dip", "-i", "examples/yeast-human/dip", "--go",
+                                       "examples/yeast-human/go/go-basic.subset.obo.gz", "--annotations0",
+                                       "examples/yeast-human/go/yeast_go.tsv.gz", "--species-names", "yeast"},
+                                      dir_->path());
+    statuses_.push_back(enrich.status);
+    dir_->write("out/dip-enrich.txt", enrich.out);
+#endif
   }
   static void TearDownTestSuite() {
     delete dir_;
@@ -85,6 +113,9 @@ class Example : public ::testing::Test {
   static void check_readme();
   static void check_all_tables();
   static void check_edge_table();
+  static void check_labels();
+  static void check_significance();
+  static void check_selected(const std::string& run, int species, bool full);
 
   static pgtest::TempDir* dir_;
   static std::vector<int> statuses_;
@@ -103,6 +134,14 @@ void Example::check_readme() {
   for (std::size_t k = 0; k < readme.size(); ++k) {
     if (readme[k].rfind(marker, 0) != 0) continue;
     const std::string file = readme[k].substr(marker.size(), readme[k].find(" -->") - marker.size());
+#ifndef PAIRGROVE_EVALUATE_EXE
+    if (file.find("evaluation") != std::string::npos || file.find("matches") != std::string::npos) {
+      continue;  // pairgrove-evaluate is not built
+    }
+#endif
+#ifndef PAIRGROVE_ENRICH_EXE
+    if (file.rfind("dip-enrich", 0) == 0) continue;  // pairgrove-enrich is not built
+#endif
     std::ifstream actual(dir_->file("out/" + file), std::ios::binary);
     ASSERT_TRUE(actual.good()) << file;
     std::size_t quoted = 0;
@@ -167,7 +206,7 @@ void check_tables(const std::string& run, int species, const std::map<int, std::
       EXPECT_EQ(std::set<std::string>(listed.begin(), listed.end()), proteins) << run << " complex " << number;
       EXPECT_EQ(row[4 + 3 * l], std::to_string(proteins.size()));
     }
-    family_of[number] = std::stoi(row.back());
+    family_of[number] = std::stoi(row.at(4 + 3 * static_cast<std::size_t>(species)));
   }
   EXPECT_EQ(members.size(), complexes.size() - 1);
 
@@ -229,9 +268,209 @@ void Example::check_edge_table() {
   }
 }
 
+// A gzip-compressed label file: protein -> its symbol and description (the
+// description empty when the line has none).
+std::map<std::string, std::pair<std::string, std::string>> read_label_file(const std::string& path) {
+  std::map<std::string, std::pair<std::string, std::string>> labels;
+  gzFile file = gzopen(path.c_str(), "rb");
+  EXPECT_NE(file, nullptr) << path;
+  if (file == nullptr) return labels;
+  std::string text;
+  char buffer[65536];
+  for (int got; (got = gzread(file, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(got));
+  gzclose(file);
+  for (const auto& line : lines_of(text)) {
+    const auto fields = split(line, '\t');
+    labels[fields.at(0)] = {fields.at(1), fields.size() > 2 ? fields[2] : ""};
+  }
+  return labels;
+}
+
+// The label columns of the two-species run hold each protein's label from
+// the files given, empty for the proteins they do not list.
+void Example::check_labels() {
+  const std::string raw = std::string(PAIRGROVE_SOURCE_DIR) + "/examples/yeast-human/raw/";
+  const std::map<std::string, std::pair<std::string, std::string>> labels[2] = {
+      read_label_file(raw + "yeast_names.tsv.gz"), read_label_file(raw + "human_names.tsv.gz")};
+  const auto nodes = tsv_rows(out("yh-nodes.tsv"));
+  ASSERT_EQ(nodes.at(0).size(), 10u);
+  int labelled[2] = {0, 0};
+  for (std::size_t k = 1; k < nodes.size(); ++k) {
+    ASSERT_EQ(nodes[k].size(), 10u) << k;
+    for (std::size_t l = 0; l < 2; ++l) {
+      const auto found = labels[l].find(nodes[k][1 + l]);
+      const std::pair<std::string, std::string> expected =
+          found == labels[l].end() ? std::pair<std::string, std::string>{} : found->second;
+      EXPECT_EQ(nodes[k][6 + 2 * l], expected.first) << nodes[k][0];
+      EXPECT_EQ(nodes[k][7 + 2 * l], expected.second) << nodes[k][0];
+      labelled[l] += found != labels[l].end();
+    }
+  }
+  // Most proteins of the example have a label.
+  EXPECT_GT(labelled[0], static_cast<int>(nodes.size()) / 2);
+  EXPECT_GT(labelled[1], static_cast<int>(nodes.size()) / 2);
+}
+
+// The README's commands (its indented lines that start with a command, lines
+// ending in '\' joined) run on what a clone holds: no path leaves the
+// repository, every examples/ or workflow/ file they name is there, and no
+// two pairgrove runs write the same output prefix (the raw-data run keeps the
+// quick start's files).
+TEST(Readme, CommandsStayInsideTheRepositoryAndKeepEachOthersFiles) {
+  const std::filesystem::path source(PAIRGROVE_SOURCE_DIR);
+  const auto readme = lines_of(slurp(source / "README.md"));
+  const std::set<std::string> commands = {"./build/pairgrove", "./build/pairgrove-prepare", "./build/pairgrove-report",
+                                          "snakemake", "mkdir", "cmake", "ctest", "./scripts/install-deps",
+                                          "scripts/fuzz", "scripts/check-report-browser"};
+  std::vector<std::vector<std::string>> lines;  // each command line's words
+  for (std::size_t k = 0; k < readme.size(); ++k) {
+    if (readme[k].rfind("    ", 0) != 0) continue;
+    std::string line = readme[k];
+    while (!line.empty() && line.back() == '\\' && k + 1 < readme.size()) line.pop_back(), line += readme[++k];
+    std::istringstream in(line);
+    std::vector<std::string> words;
+    for (std::string word; in >> word;) words.push_back(word);
+    if (!words.empty() && commands.count(words[0])) lines.push_back(words);
+  }
+  ASSERT_GE(lines.size(), 15u);
+  std::map<std::string, int> outputs;  // pairgrove's -o prefixes
+  int files = 0;
+  for (const auto& words : lines) {
+    std::string program;
+    for (std::size_t w = 0; w < words.size(); ++w) {
+      const std::string& word = words[w];
+      if (w == 0 || words[w - 1] == "&&") program = word;
+      EXPECT_EQ(word.find("../"), std::string::npos) << word;
+      if (word.rfind("examples/", 0) == 0 || word.rfind("workflow/", 0) == 0) {
+        // an input prefix (-i) names its parameter file
+        const std::string file = words[w - 1] == "-i" ? word + "_params" : word;
+        EXPECT_TRUE(std::filesystem::exists(source / file)) << file;
+        ++files;
+      }
+      if (program == "./build/pairgrove" && word == "-o" && w + 1 < words.size()) ++outputs[words[w + 1]];
+    }
+  }
+  EXPECT_GE(files, 20);
+  EXPECT_EQ(outputs.count("out/yh"), 1u);
+  EXPECT_EQ(outputs.count("out/raw/yh"), 1u);
+  for (const auto& [prefix, count] : outputs) EXPECT_EQ(count, 1) << prefix << " is written by " << count << " runs";
+}
+
+// The p-values of the full one-species run: within a size, a higher score
+// never has a larger p; the q-values are Benjamini-Hochberg's of the printed
+// p-values (up to their 6 digits). The debug run has neither.
+void Example::check_significance() {
+  const auto rows = tsv_rows(out("dip-complexes.tsv"));
+  ASSERT_EQ(rows[0].at(8), "p_value");
+  ASSERT_EQ(rows[0].at(9), "q_value");
+  std::vector<double> p;
+  std::vector<double> q;
+  std::map<int, std::vector<std::pair<double, double>>> by_size;  // size -> (score, p)
+  for (std::size_t k = 1; k < rows.size(); ++k) {
+    p.push_back(std::stod(rows[k][8]));
+    q.push_back(std::stod(rows[k][9]));
+    EXPECT_GT(p.back(), 0.0);
+    EXPECT_LE(p.back(), q.back());
+    EXPECT_LE(q.back(), 1.0);
+    by_size[std::stoi(rows[k][3])].push_back({std::stod(rows[k][1]), p.back()});
+  }
+  for (auto& [size, list] : by_size) {
+    std::sort(list.begin(), list.end());
+    for (std::size_t k = 1; k < list.size(); ++k) EXPECT_LE(list[k].second, list[k - 1].second) << "size " << size;
+  }
+  std::vector<std::size_t> order(p.size());
+  for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
+  std::sort(order.begin(), order.end(), [&p](std::size_t a, std::size_t b) { return p[a] < p[b]; });
+  double least = 1.0;
+  for (std::size_t j = order.size(); j-- > 0;) {
+    least = std::min(least, p[order[j]] * static_cast<double>(p.size()) / static_cast<double>(j + 1));
+    EXPECT_NEAR(q[order[j]], least, 1e-5 * least) << "complex " << order[j] + 1;
+  }
+  for (const auto& row : tsv_rows(out("yh-complexes.tsv"))) {
+    if (row[0] == "complex") continue;
+    EXPECT_EQ(row.at(11), "");
+    EXPECT_EQ(row.at(12), "");
+  }
+}
+
+// The selected view agrees with the complexes it came from: same score,
+// threshold, p and q and family; its members are members of the complex and
+// its proteins theirs; its density is the listed pairs among its proteins
+// (counted here from the input files) over the possible ones; no two cores
+// share 0.15 of their proteins or more (the default); the ranking by score
+// over threshold; a core below the default density 0.8 has 3 members.
+void Example::check_selected(const std::string& run, int species, bool full) {
+  std::set<std::pair<std::string, std::string>> listed[2];
+  for (int l = 0; l < species; ++l) {
+    const std::string file = std::string(PAIRGROVE_SOURCE_DIR) + "/examples/yeast-human/" + run + std::to_string(l) + "_int";
+    for (const auto& line : lines_of(slurp(file))) {
+      const auto words = split(line, ' ');
+      listed[l].insert({std::min(words.at(0), words.at(1)), std::max(words.at(0), words.at(1))});
+    }
+  }
+  const auto complexes = tsv_rows(out(run + "-complexes.tsv"));
+  const auto members = membership(run);
+  const auto rows = tsv_rows(out(run + "-selected.tsv"));
+  ASSERT_GT(rows.size(), 10u);
+  std::vector<std::set<std::string>> kept;
+  double last_figure = 1e300;
+  for (std::size_t k = 1; k < rows.size(); ++k) {
+    const auto& row = rows[k];
+    ASSERT_EQ(row.size(), 10 + 3 * static_cast<std::size_t>(species)) << k;
+    EXPECT_EQ(row[0], std::to_string(k));
+    const auto& complex = complexes.at(static_cast<std::size_t>(std::stoi(row[1])));
+    EXPECT_EQ(row[2], complex[1]);
+    EXPECT_EQ(row[3], complex[2]);
+    EXPECT_EQ(row[4], complex.at(complex.size() - 2));
+    EXPECT_EQ(row[5], complex.back());
+    EXPECT_EQ(row.back(), complex.at(complex.size() - 3));
+    EXPECT_EQ(row[4].empty(), !full);
+    const double figure = std::stod(row[2]) / std::stod(row[3]);
+    EXPECT_LE(figure, last_figure * (1 + 1e-6)) << k;
+    last_figure = figure;
+
+    const auto core = split(row[8], ',');
+    EXPECT_EQ(row[6], std::to_string(core.size()));
+    const auto& of_complex = members.at(std::stoi(row[1]));
+    std::set<std::string> tagged;
+    long found = 0;
+    long possible = 0;
+    for (int l = 0; l < species; ++l) {
+      std::set<std::string> proteins;
+      for (const auto& v : core) {
+        EXPECT_NE(std::find(of_complex.begin(), of_complex.end(), v), of_complex.end()) << v;
+        proteins.insert(split(v, '|').at(static_cast<std::size_t>(l)));
+      }
+      const auto listed_proteins = split(row[9 + 3 * static_cast<std::size_t>(l) + 2], ',');
+      EXPECT_EQ(std::set<std::string>(listed_proteins.begin(), listed_proteins.end()), proteins);
+      EXPECT_EQ(row[9 + 3 * static_cast<std::size_t>(l)], std::to_string(proteins.size()));
+      long pairs = 0;
+      for (auto a = proteins.begin(); a != proteins.end(); ++a) {
+        for (auto b = std::next(a); b != proteins.end(); ++b) pairs += listed[l].count({*a, *b});
+      }
+      EXPECT_EQ(row[9 + 3 * static_cast<std::size_t>(l) + 1], std::to_string(pairs));
+      found += pairs;
+      possible += static_cast<long>(proteins.size() * (proteins.size() - 1) / 2);
+      for (const auto& protein : proteins) tagged.insert(std::to_string(l) + protein);
+    }
+    const double density = static_cast<double>(found) / static_cast<double>(possible);
+    EXPECT_NEAR(std::stod(row[7]), density, 1e-5) << k;
+    if (density < 0.8) {
+      EXPECT_EQ(core.size(), 3u) << k;
+    }
+    for (const auto& other : kept) {
+      std::size_t both = 0;
+      for (const auto& protein : tagged) both += other.count(protein);
+      EXPECT_LT(static_cast<double>(both) / static_cast<double>(tagged.size() + other.size() - both), 0.15) << k;
+    }
+    kept.push_back(tagged);
+  }
+}
+
 // One test, so that the two runs are made once.
 TEST_F(Example, RunsMatchTheReadmeAndTheirOutputsAgree) {
-  ASSERT_EQ(statuses_, (std::vector<int>{0, 0}));
+  ASSERT_GE(statuses_.size(), 2u);  // pairgrove's two runs, then pairgrove-enrich's where it is built
+  for (int status : statuses_) ASSERT_EQ(status, 0);
   {
     SCOPED_TRACE("README figures");
     check_readme();
@@ -243,6 +482,19 @@ TEST_F(Example, RunsMatchTheReadmeAndTheirOutputsAgree) {
   {
     SCOPED_TRACE("edge table against the graph file");
     check_edge_table();
+  }
+  {
+    SCOPED_TRACE("label columns against the label files");
+    check_labels();
+  }
+  {
+    SCOPED_TRACE("p-values and q-values");
+    check_significance();
+  }
+  {
+    SCOPED_TRACE("selected view");
+    check_selected("dip", 1, true);
+    check_selected("yh", 2, false);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -326,6 +327,122 @@ TEST(Notes, AFullRunNotesOnce) {
     EXPECT_LT(std::stoi(count), 20) << note;
   }
   EXPECT_EQ(sizes, 12);
+}
+
+// ---- Advice on files that are not in pairgrove's form, before they are read ----
+
+std::string edge_list_note(const std::string& file, int two_words, int lines) {
+  return "NOTE: " + file + ": " + std::to_string(two_words) + " of its first " + std::to_string(lines) +
+         " lines hold two protein names and no confidence, as an edge list does, and pairgrove skips such lines (it "
+         "reads 'protein protein confidence'); pairgrove-prepare writes an input set from edge lists, giving every "
+         "interaction a confidence (pairgrove-prepare -o PREFIX --net0 EDGES [--net1 EDGES --homology BLAST6], see "
+         "the README's \"From your data to a run\")\n";
+}
+
+std::string gzip_note(const std::string& file) {
+  return "NOTE: " + file + ": the file is gzip-compressed, and pairgrove reads plain text only; decompress it first (mv " +
+         file + " " + file + ".gz && gunzip " + file + ".gz)\n";
+}
+
+std::string gz_only_note(const std::string& file) {
+  return "NOTE: " + file + " is missing, but " + file + ".gz is there: pairgrove reads plain text only; decompress it "
+         "first (gunzip -k " + file + ".gz)\n";
+}
+
+// A two-column edge list as an interaction file: the advice comes first, then
+// the skipped lines' notes; the run ends as it did (no vertex, status 255). A
+// file with a few two-word lines among confidences gets no advice.
+TEST(Advice, TwoColumnEdgeListPointsToPrepare) {
+  TempDir dir;
+  dir.write("t_params", kTwoSpeciesParams);
+  dir.write("t_blast", "a1 b1 1e-20\na2 b2 1e-20\n");
+  dir.write("t0_int", "# yeast\na1\ta2\na2 a3\n\na3 a4 extra words\na4 a1\na1 a3\n");
+  dir.write("t1_int", "b1 b2 0.5\nb2 b3\nb3 b1 0.5\n");
+  auto result = run_tool({"-d", "-i", "t", "-o", "out"}, dir.path());
+  const std::string expected = "two protein names and a finite confidence";
+  EXPECT_EQ(file_notes(result.err),
+            edge_list_note("t0_int", 4, 5) + skipped_note("t0_int", 2, "interactions", expected) +
+                skipped_note("t0_int", 3, "interactions", expected) +
+                skipped_note("t0_int", 4, "interactions", expected) +  // a blank line is skipped, not looked at
+                count_note("t0_int", 6, "skipped lines") + skipped_note("t1_int", 2, "interactions", expected));
+  EXPECT_EQ(result.status, 255);
+  const std::string tail = pgtest::empty_graph_error();
+  ASSERT_GE(result.out.size(), tail.size());
+  EXPECT_EQ(result.out.substr(result.out.size() - tail.size()), tail);
+}
+
+// A file compressed under the plain name, and a NAME.gz where NAME is missing,
+// for each input file: the advice is the first line of standard error, and
+// the run ends with the status it has without it.
+TEST(Advice, GzipCompressedOrOnlyGzipFiles) {
+  struct Case {
+    std::string file;
+    int compressed_status;  // the file compressed under its name: nothing of it reads
+    int missing_status;     // only file.gz: the file cannot be opened
+  };
+  const Case cases[] = {
+      {"t_params", 255, 255},  // no species number
+      {"t_blast", 255, 253},   // no pair, no vertex; the homology file cannot be opened
+      {"t0_int", 255, 255},    // no protein of species 0, no vertex; an interaction file missing
+      {"t1_int", 255, 255},
+  };
+  const std::map<std::string, std::string> files = {{"t_params", kTwoSpeciesParams},
+                                                    {"t_blast", "a1 b1 1e-20\na2 b2 1e-20\n"},
+                                                    {"t0_int", "a1 a2 0.5\na2 a3 0.5\n"},
+                                                    {"t1_int", "b1 b2 0.5\nb2 b3 0.5\n"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    TempDir dir;
+    for (const auto& [name, text] : files) {
+      if (name != c.file) dir.write(name, text);
+    }
+    dir.write(c.file, pgtest::gzip_bytes(files.at(c.file)));
+    auto compressed = run_tool({"-d", "-i", "t", "-o", "out"}, dir.path());
+    EXPECT_EQ(compressed.err.substr(0, gzip_note(c.file).size()), gzip_note(c.file));
+    EXPECT_EQ(pgtest::occurrences(compressed.err, "gzip-compressed"), 1);  // the one note
+    EXPECT_EQ(compressed.status, c.compressed_status);
+
+    std::filesystem::rename(dir.file(c.file), dir.file(c.file + ".gz"));
+    auto missing = run_tool({"-d", "-i", "t", "-o", "out"}, dir.path());
+    EXPECT_EQ(missing.err.substr(0, gz_only_note(c.file).size()), gz_only_note(c.file));
+    EXPECT_EQ(pgtest::occurrences(missing.err, "gunzip"), 1);
+    EXPECT_EQ(missing.status, c.missing_status);
+  }
+  // A one-species run does not look for the files of species 1.
+  TempDir dir;
+  dir.write("s_params", kOneSpeciesParams);
+  dir.write("s0_int", "a1 a2 0.5\na2 a3 0.5\n");
+  dir.write("s_blast.gz", "");
+  dir.write("s1_int.gz", "");
+  EXPECT_EQ(file_notes(run_tool({"-d", "-i", "s", "-o", "out"}, dir.path()).err), "");
+}
+
+// A parameter file written key=value: the first such line is shown with the
+// form it should have, before the notes of the reading; the run stops as it
+// did.
+TEST(Advice, KeyValueParameterFileShowsTheLabelValueForm) {
+  struct Case {
+    std::string params, note, then;
+  };
+  const Case cases[] = {
+      {"species=2\nbeta=0.8\nblast=1e-05\n",
+       "NOTE: t_params:1: 'species=2' is written key=value, but the file holds a label and its value separated by a "
+       "space, one pair per line: write 'species 2' (the pairs in the order species, beta, blast, fn0, fn1)\n",
+       // words species=2 / beta=0.8 are the first pair: its value is no number
+       "NOTE: t_params:2: the value 'beta=0.8' of the number of species is not wholly a number\n"},
+      {"species 2\n  beta = 0.8 \r\n",
+       "NOTE: t_params:2: 'beta = 0.8' is written key=value, but the file holds a label and its value separated by a "
+       "space, one pair per line: write 'beta 0.8' (the pairs in the order species, beta, blast, fn0, fn1)\n",
+       "NOTE: t_params:2: the value '=' of beta is not wholly a number\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.params);
+    TempDir dir;
+    dir.write("t_params", c.params);
+    auto result = run_tool({"-d", "-i", "t", "-o", "out"}, dir.path());
+    EXPECT_EQ(result.err, c.note + c.then);
+    EXPECT_EQ(result.status, 255);
+  }
 }
 
 // Inputs large enough for their estimates and thresholds: no note at all

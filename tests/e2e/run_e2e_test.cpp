@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "run/options.h"
 #include "support.h"
 
 namespace {
@@ -38,13 +39,59 @@ TEST(CommandLine, NonOptionArgumentPassesUsageTest) {
   EXPECT_EQ(result.status, 255);
 }
 
-TEST(CommandLine, DebugWarningsOncePerFlagAndUnknownOptionGoesOn) {
+TEST(CommandLine, DebugWarningsOncePerFlag) {
   TempDir dir;
-  auto result = run_tool({"-d", "-x", "-d", "-i", "p"}, dir.path());
+  auto result = run_tool({"-d", "-s", "-d", "-i", "p"}, dir.path());
   EXPECT_EQ(result.out, banner() + pgtest::debug_warnings() + pgtest::debug_warnings() +
                             "\n--\nERROR: Error opening param file: p_params");
   EXPECT_EQ(result.status, 255);
-  EXPECT_NE(result.err.find('x'), std::string::npos) << result.err;
+}
+
+// An unknown option, or an option without its value, stops the run after the
+// parser's complaint, before anything is read: a setting the user believes
+// applied would otherwise be silently left out.
+TEST(CommandLine, UnknownOptionOrMissingValueStopsBeforeReading) {
+  TempDir dir;
+  dir.write("p_params", "species 1\n");
+  dir.write("p0_int", "a b 0.9\nb c 0.9\nc d 0.9\na c 0.9\nb d 0.9\na d 0.9\n");
+  const std::vector<std::vector<std::string>> lines = {
+      {"-d", "-i", "p", "-o", "out", "--evalue", "1e-20"},  // pairgrove-prepare's option
+      {"-d", "-p", "2", "-i", "p", "-o", "out"},
+      {"-d", "-x", "-d", "-i", "p", "-o", "out"},
+      {"-d", "-o", "out", "-i"},                           // -i without its value
+      {"-d", "-i", "p", "-o", "out", "--threads"},
+      {"-d", "-i", "p", "-o", "out", "--no-graph=yes"},
+  };
+  for (const auto& args : lines) {
+    const auto result = run_tool(args, dir.path());
+    const std::string shown = args[args.size() - 1];
+    EXPECT_EQ(result.status, 255) << shown;
+    int debug_flags = 0;
+    for (const std::string& word : args) debug_flags += word == "-d" ? 1 : 0;
+    std::string expected = banner();
+    for (int k = 0; k < debug_flags; ++k) expected += pgtest::debug_warnings();
+    EXPECT_EQ(result.out, expected) << shown;  // no Params line: nothing was read
+    EXPECT_NE(result.err.find("NOTE: pairgrove stopped before reading anything"), std::string::npos) << result.err;
+    EXPECT_FALSE(dir.exists("out-network.prop")) << shown;
+  }
+  // the parser's complaint comes first, in its own words
+  const auto result = run_tool({"-d", "-x", "-i", "p"}, dir.path());
+  EXPECT_LT(result.err.find("-- 'x'"), result.err.find("NOTE: "));
+}
+
+// A process that parses several command lines (the fuzzing harness of a
+// whole run) gets each one's own options.
+TEST(CommandLine, EachParseReadsItsOwnOptions) {
+  for (const char* prefix : {"first", "second"}) {
+    std::vector<std::string> words = {"pairgrove", "-d", "-i", prefix, "-o", "out"};
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    const pg::CommandLine line = pg::parse_command_line(static_cast<int>(words.size()), argv.data());
+    EXPECT_EQ(line.flags.i_prefix, prefix);
+    EXPECT_EQ(line.flags.o_prefix, "out");
+    EXPECT_EQ(line.debug_options, 1);
+  }
 }
 
 TEST(CommandLine, LaterPrefixReplacesEarlierAndAttachedArgumentWorks) {

@@ -16,7 +16,7 @@ using pgtest::run_tool;
 using pgtest::TempDir;
 
 const char* const kOutputs[] = {"-graph.sif", "-network.prop", "-complexes.tsv", "-families.tsv", "-nodes.tsv",
-                                "-complex-edges.tsv"};
+                                "-complex-edges.tsv", "-selected.tsv"};
 
 // A random input: planted cliques of strong interactions among weaker random
 // ones; with two species, homologs pair the proteins, some of them with

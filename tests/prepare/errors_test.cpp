@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "prepare/homology.h"
-#include "prepare/line_source.h"
+#include "io/line_source.h"
 #include "prepare/network.h"
 #include "support.h"
 
@@ -23,7 +23,7 @@ struct ErrorCase {
   std::string expected;
 };
 
-prep::Status run_reader(Reader reader, prep::LineSource& lines) {
+prep::Status run_reader(Reader reader, pg::io::LineSource& lines) {
   prep::NetworkOptions options;
   prep::NetworkRead read;
   switch (reader) {
@@ -41,8 +41,8 @@ prep::Status run_reader(Reader reader, prep::LineSource& lines) {
       return prep::read_blast(lines, {}, hits, file);
     }
     case Reader::kMap: {
-      prep::IdMap map;
-      return prep::read_id_map(lines, map);
+      pg::io::IdMap map;
+      return pg::io::read_id_map(lines, map);
     }
   }
   return std::nullopt;
@@ -69,6 +69,12 @@ const std::string kBlastLayouts =
 TEST(PrepareErrors, MalformedLinesNameFileLineAndWhatWasExpected) {
   const std::string bg_ok = tabs(37, {{13, "physical"}, {16, "559292"}, {17, "559292"}});
   const std::string mi_tax = "taxid:9606(human)";
+  std::string over_the_protein_limit;  // 15,000 lines of two new proteins each, then q
+  for (int k = 0; k < 15000; ++k) {
+    over_the_protein_limit.append("p").append(std::to_string(2 * k)).append(" p").append(std::to_string(2 * k + 1));
+    over_the_protein_limit.append("\n");
+  }
+  over_the_protein_limit += "p0 q\n";
   const ErrorCase cases[] = {
       // detection
       {Reader::kDetect, "# comment\na b c d\n",
@@ -143,12 +149,36 @@ TEST(PrepareErrors, MalformedLinesNameFileLineAndWhatWasExpected) {
       {Reader::kBlast, "sp|P1|A_HUMAN b 1e-5\n",
        "f.txt:1: the id 'sp|P1|A_HUMAN' cannot be used: it holds '|', which joins the names of a vertex in "
        "pairgrove's output; --fasta-ids reduces ids like sp|P12345|NAME to the accession"},
+      // numbers that are not finite
+      {Reader::kEdges, "A B 0.5\nC D inf\n",
+       "f.txt:2: expected a confidence (a number between 0 and 1) in field 3, found 'inf'"},
+      {Reader::kEdges, "A B 0.5\nC D 1e999\n",
+       "f.txt:2: expected a confidence (a number between 0 and 1) in field 3, found '1e999'"},
+      {Reader::kBlast, "a b nan\n", "f.txt:1: expected an E-value (a number, 0 or more) in field 3, found 'nan'"},
+      {Reader::kBlast, "a\tb\t50\t10\t5\t0\t1\t10\t1\t10\tinf\t30\n",
+       "f.txt:1: expected an E-value (a number, 0 or more) in field 11, found 'inf'"},
+      {Reader::kString, "protein1 protein2 combined_score\n4932.A 4932.B nan\n",
+       "f.txt:2: expected a combined score (a whole number from 0 to 1000) in field 3, found 'nan'"},
+      {Reader::kMitab,
+       tabs(15, {{1, "uniprotkb:P1"}, {2, "uniprotkb:P2"}, {10, mi_tax}, {11, mi_tax}, {15, "intact-miscore:nan"}}),
+       "f.txt:1: expected a number after intact-miscore: in field 15, found 'intact-miscore:nan'"},
+      // a NUL byte inside a name (the message shows it as \0)
+      {Reader::kEdges, std::string("A B 0.5\nC\0X D 0.5\n", 18),
+       "f.txt:2: the protein id 'C\\0X' cannot be used: it holds a NUL byte (\\0), which no name can hold (is the "
+       "file binary or damaged?)"},
+      {Reader::kBlast, std::string("a b 1e-5\nc\0 d 1e-5\n", 20),
+       "f.txt:2: the id 'c\\0' cannot be used: it holds a NUL byte (\\0), which no name can hold (is the file binary "
+       "or damaged?)"},
+      // the 30,001st protein of a network: more than pairgrove takes per species
+      {Reader::kEdges, over_the_protein_limit,
+       "f.txt:15001: the protein 'q' is one more than the 30000 proteins pairgrove takes per species (leave out "
+       "interactions: --min-score, --taxon0, --taxon1)"},
       // id maps
       {Reader::kMap, "acc1 orf1\nacc2 orf2 extra\n",
        "f.txt:2: expected 2 fields (an id of the homology files and the network's name for it), found 3"},
   };
   for (const ErrorCase& c : cases) {
-    prep::MemoryLines lines("f.txt", c.input);
+    pg::io::MemoryLines lines("f.txt", c.input);
     const prep::Status status = run_reader(c.reader, lines);
     ASSERT_TRUE(status.has_value()) << c.expected;
     EXPECT_EQ(status->text(), c.expected);
@@ -157,8 +187,8 @@ TEST(PrepareErrors, MalformedLinesNameFileLineAndWhatWasExpected) {
 
 TEST(PrepareErrors, FilesThatCannotBeReadWhole) {
   pgtest::TempDir dir;
-  std::unique_ptr<prep::LineSource> lines;
-  const prep::Status missing = prep::open_lines(dir.file("none.txt"), lines);
+  std::unique_ptr<pg::io::LineSource> lines;
+  const prep::Status missing = pg::io::open_lines(dir.file("none.txt"), lines);
   ASSERT_TRUE(missing.has_value());
   EXPECT_EQ(missing->text(), dir.file("none.txt") + ": cannot open the file: No such file or directory");
 
@@ -171,7 +201,7 @@ TEST(PrepareErrors, FilesThatCannotBeReadWhole) {
   gzclose(file);
   const std::string whole = dir.read("cut.gz");
   dir.write("cut.gz", whole.substr(0, whole.size() / 2));
-  ASSERT_EQ(prep::open_lines(dir.file("cut.gz"), lines), std::nullopt);
+  ASSERT_EQ(pg::io::open_lines(dir.file("cut.gz"), lines), std::nullopt);
   prep::NetworkRead read;
   const prep::Status cut = prep::read_edge_list(*lines, {}, read);
   ASSERT_TRUE(cut.has_value());

@@ -1,16 +1,18 @@
 // pairgrove-prepare's format readers on small fixtures of every format, with
-// the prepared interaction and homology files worked out by hand. Each network
+// the prepared interaction and homology files worked out by hand (each pair's
+// names in byte order, the lines sorted). Each network
 // fixture is read twice: from memory and from a gzip file.
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "prepare/homology.h"
-#include "prepare/line_source.h"
+#include "io/line_source.h"
 #include "prepare/network.h"
 #include "prepare/prepare.h"
 #include "support.h"
@@ -122,14 +124,14 @@ std::vector<NetCase> network_cases() {
       {"edges: two columns, tabs, constant confidence", kAuto, kEdges, {},
        "YAL001C\tYBR002W\nYBR002W\tYCL003X\n", "YAL001C YBR002W 0.9\nYBR002W YCL003X 0.9\n", 0, 0, {}},
       {"edges: three columns, header, both directions, self, CRLF", kAuto, kEdges, {},
-       "protein_a protein_b weight\r\nA B 0.5\r\nB A 0.7\r\nA A 1\r\nC B 0.25\r\n", "A B 0.7\nC B 0.25\n", 1, 1, {}},
+       "protein_a protein_b weight\r\nA B 0.5\r\nB A 0.7\r\nA A 1\r\nC B 0.25\r\n", "A B 0.7\nB C 0.25\n", 1, 1, {}},
       {"edges: two-column header, comments, blank lines, --confidence", kAuto, kEdges,
        with([](NetworkOptions& o) { o.confidence = 0.5; }), "# exported network\n\ngene1\tgene2\nx\ty\n\n# end\n",
        "x y 0.5\n", 0, 0, {}},
       {"edges: names like ID1 are data, not a header", kAuto, kEdges, {}, "ID1 ID3\nID2 ID3\n",
        "ID1 ID3 0.9\nID2 ID3 0.9\n", 0, 0, {}},
       {"edges: header forced off", kEdges, kEdges, with([](NetworkOptions& o) { o.header = prep::HeaderRule::kNo; }),
-       "source target\nA B\n", "source target 0.9\nA B 0.9\n", 0, 0, {}},
+       "source target\nA B\n", "A B 0.9\nsource target 0.9\n", 0, 0, {}},
       {"edges: header forced on", kEdges, kEdges, with([](NetworkOptions& o) { o.header = prep::HeaderRule::kYes; }),
        "A B 0.5\nC D 0.5\n", "C D 0.5\n", 0, 0, {}},
       {"edges: runs of spaces and tabs, last line without line end", kAuto, kEdges, {}, "a  b\t 0.125\nb c 1",
@@ -173,7 +175,7 @@ std::vector<NetCase> network_cases() {
        }),
        kTab3Header + tab3("7157", "4193", "-", "-", "TP53", "MDM2", "physical", "9606", "9606") +
            tab3("7157", "22059", "-", "-", "TP53", "Trp53", "physical", "9606", "10090"),
-       "TP53 MDM2 0.9\n", 0, 0, {{"an interactor of another organism than 9606 (--taxon)", 1}}},
+       "MDM2 TP53 0.9\n", 0, 0, {{"an interactor of another organism than 9606 (--taxon)", 1}}},
       {"biogrid: Entrez ids, genetic too, no header", kAuto, kBiogrid,
        with([](NetworkOptions& o) {
          o.biogrid_id = prep::BiogridId::kEntrez;
@@ -181,7 +183,7 @@ std::vector<NetCase> network_cases() {
        }),
        tab3("7157", "4193", "-", "-", "TP53", "MDM2", "physical", "9606", "9606") +
            tab3("7157", "1026", "-", "-", "TP53", "CDKN1A", "genetic", "9606", "9606"),
-       "7157 4193 0.9\n7157 1026 0.9\n", 0, 0, {}},
+       "1026 7157 0.9\n4193 7157 0.9\n", 0, 0, {}},
       // ---- PSI-MITAB ----
       {"mitab: 2.5, header, isoforms merged, miscore, alt ids, taxon", kAuto, kMitab,
        with([](NetworkOptions& o) { o.taxon = 4932; }),
@@ -193,7 +195,7 @@ std::vector<NetCase> network_cases() {
            mitab("uniprotkb:P12345", "uniprotkb:P22222", "-", "-", kYeast, kHuman, "-") +
            mitab("uniprotkb:Q67890", "uniprotkb:P12345", "-", "-", kYeast, kYeast,
                  "author score:high|intact-miscore:0.4"),
-       "P12345 Q67890 0.56\nP11111 P12345 0.9\n", 0, 1,
+       "P11111 P12345 0.9\nP12345 Q67890 0.56\n", 0, 1,
        {{"an interactor without a uniprotkb: id", 1}, {"an interactor of another organism than 4932 (--taxon)", 1}}},
       {"mitab: isoforms kept, every organism", kAuto, kMitab,
        with([](NetworkOptions& o) { o.keep_isoforms = true; }),
@@ -203,7 +205,7 @@ std::vector<NetCase> network_cases() {
            mitab("chebi:\"CHEBI:15422\"", "uniprotkb:P12345", "-", "-", kYeast, kYeast, "-") +
            mitab("uniprotkb:P12345", "uniprotkb:P22222", "-", "-", kYeast, kHuman, "-") +
            mitab("uniprotkb:Q67890", "uniprotkb:P12345", "-", "-", kYeast, kYeast, "intact-miscore:0.4"),
-       "P12345 Q67890-2 0.56\nP12345 P22222 0.9\nQ67890 P12345 0.4\n", 0, 0,
+       "P12345 P22222 0.9\nP12345 Q67890 0.4\nP12345 Q67890-2 0.56\n", 0, 0,
        {{"an interactor without a uniprotkb: id", 1}}},
       {"mitab: 2.7 without header, negative interactions, in vitro taxon", kAuto, kMitab, {},
        mitab("uniprotkb:O00001", "uniprotkb:O00002", "-", "-", kHuman, kHuman, "intact-miscore:0.9", 42, "true") +
@@ -214,7 +216,7 @@ std::vector<NetCase> network_cases() {
 }
 
 // Reads the fixture from a line source as pairgrove-prepare does.
-void read_case(const NetCase& c, prep::LineSource& detect, prep::LineSource& lines, prep::NetworkRead& out) {
+void read_case(const NetCase& c, pg::io::LineSource& detect, pg::io::LineSource& lines, prep::NetworkRead& out) {
   NetFormat format = c.given;
   if (format == NetFormat::kAuto) {
     ASSERT_EQ(prep::detect_network_format(detect, format), std::nullopt);
@@ -234,8 +236,8 @@ void expect_result(const NetCase& c, const prep::NetworkRead& read) {
 TEST(PrepareFormats, NetworkFixturesFromMemory) {
   for (const NetCase& c : network_cases()) {
     SCOPED_TRACE(c.name);
-    prep::MemoryLines detect("f", c.input);
-    prep::MemoryLines lines("f", c.input);
+    pg::io::MemoryLines detect("f", c.input);
+    pg::io::MemoryLines lines("f", c.input);
     prep::NetworkRead read;
     read_case(c, detect, lines, read);
     expect_result(c, read);
@@ -254,9 +256,9 @@ TEST(PrepareFormats, NetworkFixturesFromGzipFiles) {
   for (const NetCase& c : network_cases()) {
     SCOPED_TRACE(c.name);
     write_gzip(dir.file("net.gz"), c.input);
-    std::unique_ptr<prep::LineSource> detect, lines;
-    ASSERT_EQ(prep::open_lines(dir.file("net.gz"), detect), std::nullopt);
-    ASSERT_EQ(prep::open_lines(dir.file("net.gz"), lines), std::nullopt);
+    std::unique_ptr<pg::io::LineSource> detect, lines;
+    ASSERT_EQ(pg::io::open_lines(dir.file("net.gz"), detect), std::nullopt);
+    ASSERT_EQ(pg::io::open_lines(dir.file("net.gz"), lines), std::nullopt);
     prep::NetworkRead read;
     read_case(c, *detect, *lines, read);
     expect_result(c, read);
@@ -270,16 +272,25 @@ TEST(PrepareFormats, LongLinesAcrossTheGzipBuffer) {
   const std::string long_a(100000, 'a');
   const std::string long_b(70000, 'b');
   std::string text = long_a + " " + long_b + " 0.5\n";
-  std::string expected = long_a + " " + long_b + " 0.5\n";
-  for (int k = 0; k < 20000; ++k) {
-    (((text += "p") += std::to_string(k)) += " q") += std::to_string(k) + " 0.25\n";
-    (((expected += "p") += std::to_string(k)) += " q") += std::to_string(k) + " 0.25\n";
+  std::vector<std::string> short_lines;
+  for (int k = 0; k < 20000; ++k) {  // a chain: 20,001 proteins, below the 30,000 a species may have
+    std::string a = "p";
+    std::string b = "p";
+    a += std::to_string(k);
+    b += std::to_string(k + 1);
+    text += a + " " + b + " 0.25\n";
+    if (b < a) std::swap(a, b);  // each pair written with its names in byte order
+    short_lines.push_back(a + " " + b + " 0.25\n");
   }
+  // Written sorted by name: p0, p1, p10, p100, ...
+  std::sort(short_lines.begin(), short_lines.end());
+  std::string expected = long_a + " " + long_b + " 0.5\n";
+  for (const std::string& line : short_lines) expected += line;
   write_gzip(dir.file("big.gz"), text);
   dir.write("big.txt", text);
   for (const char* name : {"big.gz", "big.txt"}) {
-    std::unique_ptr<prep::LineSource> lines;
-    ASSERT_EQ(prep::open_lines(dir.file(name), lines), std::nullopt);
+    std::unique_ptr<pg::io::LineSource> lines;
+    ASSERT_EQ(pg::io::open_lines(dir.file(name), lines), std::nullopt);
     prep::NetworkRead read;
     ASSERT_EQ(prep::read_edge_list(*lines, {}, read), std::nullopt);
     EXPECT_EQ(read.lines, 20001);
@@ -337,16 +348,16 @@ TEST(PrepareFormats, HomologyFixtures) {
     SCOPED_TRACE(c.name);
     prep::Hits hits;
     for (std::size_t k = 0; k < c.files.size(); ++k) {
-      prep::MemoryLines lines("h", c.files[k]);
+      pg::io::MemoryLines lines("h", c.files[k]);
       prep::HomologyFileRead read;
       const prep::Status status = prep::read_blast(lines, c.options, hits, read);
       ASSERT_EQ(status, std::nullopt) << status->text();
     }
-    prep::IdMap map;
-    const prep::IdMap* maps[2] = {nullptr, nullptr};
+    pg::io::IdMap map;
+    const pg::io::IdMap* maps[2] = {nullptr, nullptr};
     if (!c.map0.empty()) {
-      prep::MemoryLines lines("m", c.map0);
-      ASSERT_EQ(prep::read_id_map(lines, map), std::nullopt);
+      pg::io::MemoryLines lines("m", c.map0);
+      ASSERT_EQ(pg::io::read_id_map(lines, map), std::nullopt);
       maps[0] = &map;
     }
     const prep::Pairing pairing = prep::pair_hits(hits, c.net0, c.net1, maps);

@@ -1,16 +1,7 @@
-// pairgrove-report on small hand-written runs: the page holds exactly the
-// complexes, members, edge styles and counts of the tables; malformed tables
-// and logs stop it with the file and line, and leave an earlier page as it was.
-//
-// The hand-made two-species run (9 vertices, 3 complexes). Species 0 proteins
-// A..H, species 1 proteins S..Z. Vertex C|Y and C|Z share C; E|U and F|U share U.
-//   complex 1 (A|W B|X C|Y C|Z): A|W-B|X both; A|W-C|Y species 0, shared
-//     neighbour in 1; B|X-C|Y species 1 only; C|Y-C|Z species 1, same protein
-//     in 0; B|X-C|Z species 0 only.
-//   complex 2 (A|W B|X D|V E|U F|U): A|W-B|X both; D|V-E|U both; D|V-A|W
-//     species 1, shared neighbour in 0; E|U-B|X species 0, shared neighbour in
-//     1; E|U-F|U species 0, same protein in 1.
-//   complex 3 (A|W D|V G|T H|S): G|T-H|S both; H|S-A|W species 0 only.
+// pairgrove-report on small hand-written runs (report_fixtures.h): the page
+// holds exactly the complexes, members, edge styles and counts of the tables;
+// malformed tables and logs stop it with the file and line, and leave an
+// earlier page as it was.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -25,104 +16,13 @@
 #include "report/report.h"
 #include "report/run_log.h"
 #include "report/tables.h"
+#include "report_fixtures.h"
 #include "support.h"
 #include "text.h"
 
 namespace {
 
-const char* const kComplexes =
-    "complex\tscore\tthreshold\tvertices\tspecies0_protein_count\tspecies0_interactions\tspecies0_proteins\t"
-    "species1_protein_count\tspecies1_interactions\tspecies1_proteins\tfamily\n"
-    "1\t50.500000\t30.000000\t4\t3\t3\tA,B,C\t4\t4\tW,X,Y,Z\t1\n"
-    "2\t40.250000\t35.000000\t5\t5\t4\tA,B,D,E,F\t4\t3\tU,V,W,X\t2\n"
-    "3\t31.125000\t30.000000\t4\t4\t2\tA,D,G,H\t4\t1\tS,T,V,W\t1\n";
-
-const char* const kNodes =
-    "name\tspecies0_protein\tspecies1_protein\tcomplexes\tbest_complex\tbest_score\n"
-    "A|W\tA\tW\t1,2,3\t1\t50.500000\n"
-    "B|X\tB\tX\t1,2\t1\t50.500000\n"
-    "C|Y\tC\tY\t1\t1\t50.500000\n"
-    "C|Z\tC\tZ\t1\t1\t50.500000\n"
-    "D|V\tD\tV\t2,3\t2\t40.250000\n"
-    "E|U\tE\tU\t2\t2\t40.250000\n"
-    "F|U\tF\tU\t2\t2\t40.250000\n"
-    "G|T\tG\tT\t3\t3\t31.125000\n"
-    "H|S\tH\tS\t3\t3\t31.125000\n";
-
-const char* const kEdges =
-    "source\ttarget\tcomplex\tspecies0_relation\tspecies0_confidence\tspecies1_relation\tspecies1_confidence\n"
-    "A|W\tB|X\t1\tinteraction\t0.9\tinteraction\t0.8\n"
-    "A|W\tC|Y\t1\tinteraction\t0.9\tshared neighbour\t\n"
-    "B|X\tC|Y\t1\tnone\t\tinteraction\t0.7\n"
-    "C|Y\tC|Z\t1\tsame protein\t\tinteraction\t0.9\n"
-    "B|X\tC|Z\t1\tinteraction\t0.5\tnone\t\n"
-    "A|W\tB|X\t2\tinteraction\t0.9\tinteraction\t0.8\n"
-    "D|V\tE|U\t2\tinteraction\t0.9\tinteraction\t0.9\n"
-    "D|V\tA|W\t2\tshared neighbour\t\tinteraction\t0.9\n"
-    "E|U\tB|X\t2\tinteraction\t0.6\tshared neighbour\t\n"
-    "E|U\tF|U\t2\tinteraction\t0.9\tsame protein\t\n"
-    "G|T\tH|S\t3\tinteraction\t0.9\tinteraction\t0.9\n"
-    "H|S\tA|W\t3\tinteraction\t0.9\tnone\t\n";
-
-// A full run's standard output for the same complexes (learned thresholds).
-const char* const kLog =
-    "Pairgrove v1.15\n"
-    "Params: data/toy out/toy beta=0.8 factor=2,2,-1 th=1e-07\n"
-    "STATUS: Reading data\n"
-    "Uniq homologs pairs = 12\n"
-    "40 interactions for species 0 on 20 genes\n"
-    "35 interactions for species 1 on 18 genes\n"
-    "Finished building graph on 99 edges, 11 vertices\n"
-    "NET_TH: 0 0 0 0 29.5 33.25 36 40 44 48 52 56 60 64 68 72.5 \n"
-    "17 interactions for species 0 on 20 genes\n"
-    "Finished building graph on 30 edges, 10 vertices\n"
-    "before filtering 7 sols\n"
-    "found 5 significant networks\n"
-    "found 3 filtered networks\n"
-    "Complex 1 score: 50.500000\n"
-    "Complex 2 score: 40.250000\n"
-    "Complex 3 score: 31.125000\n"
-    "STATUS: Finished\n";
-
-// The same complexes of a one-species run.
-const char* const kComplexes1 =
-    "complex\tscore\tthreshold\tvertices\tspecies0_protein_count\tspecies0_interactions\tspecies0_proteins\tfamily\n"
-    "1\t20.000000\t10.000000\t4\t4\t4\tP,Q,R,S\t1\n";
-const char* const kNodes1 =
-    "name\tspecies0_protein\tcomplexes\tbest_complex\tbest_score\n"
-    "P\tP\t1\t1\t20.000000\nQ\tQ\t1\t1\t20.000000\nR\tR\t1\t1\t20.000000\nS\tS\t1\t1\t20.000000\n";
-const char* const kEdges1 =
-    "source\ttarget\tcomplex\tspecies0_relation\tspecies0_confidence\n"
-    "P\tQ\t1\tinteraction\t0.9\nP\tR\t1\tinteraction\t0.9\nQ\tR\t1\tinteraction\t0.9\nR\tS\t1\tinteraction\t0.9\n";
-
-pgtest::RunResult run_report(const std::vector<std::string>& args, const std::string& cwd) {
-  return pgtest::run_program(PAIRGROVE_REPORT_EXE, args, cwd);
-}
-
-// The part of text from the first occurrence of start to the next end (inclusive).
-std::string between(const std::string& text, const std::string& start, const std::string& end) {
-  const std::size_t a = text.find(start);
-  if (a == std::string::npos) return "";
-  const std::size_t b = text.find(end, a);
-  return b == std::string::npos ? "" : text.substr(a, b + end.size() - a);
-}
-
-std::string figure(const std::string& page, int number) {
-  return between(page, "<figure class=\"complex\" id=\"complex-" + std::to_string(number) + "\"", "</figure>");
-}
-
-std::vector<std::string> files_in(const std::string& dir) {
-  std::vector<std::string> names;
-  if (DIR* d = opendir(dir.c_str())) {
-    while (dirent* e = readdir(d)) {
-      const std::string name = e->d_name;
-      if (name != "." && name != "..") names.push_back(name);
-    }
-    closedir(d);
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
+using namespace report_fixtures;
 
 class ReportRun : public ::testing::Test {
  protected:
@@ -143,7 +43,8 @@ struct StyleCount {
 
 TEST_F(ReportRun, PageHoldsTheComplexesMembersEdgeStylesAndCounts) {
   write_run();
-  const pgtest::RunResult r = run_report({"-o", "run"}, dir_.path());
+  // --per-family 0: every complex drawn (complexes 1 and 3 are of one family).
+  const pgtest::RunResult r = run_report({"-o", "run", "--per-family", "0"}, dir_.path());
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "Wrote run-report.html: 3 complexes, 3 drawn\n");
   const std::string page = dir_.read("run-report.html");
@@ -152,18 +53,21 @@ TEST_F(ReportRun, PageHoldsTheComplexesMembersEdgeStylesAndCounts) {
   EXPECT_EQ(pgtest::occurrences(page, "<figure class=\"complex\""), 3);
   EXPECT_LT(page.find("id=\"complex-1\""), page.find("id=\"complex-2\""));
   EXPECT_LT(page.find("id=\"complex-2\""), page.find("id=\"complex-3\""));
+  EXPECT_NE(page.find("<h2>All 3 complexes</h2>"), std::string::npos);
   const std::vector<std::vector<std::string>> vertices = {
       {"A|W", "B|X", "C|Y", "C|Z"}, {"A|W", "B|X", "D|V", "E|U", "F|U"}, {"A|W", "D|V", "G|T", "H|S"}};
   for (int n = 1; n <= 3; ++n) {
     SCOPED_TRACE(n);
     const std::string f = figure(page, n);
     ASSERT_FALSE(f.empty());
-    EXPECT_EQ(pgtest::occurrences(f, "class=\"node vertex\""), static_cast<int>(vertices[n - 1].size()));
-    for (const std::string& v : vertices[n - 1]) EXPECT_EQ(pgtest::occurrences(f, "<title>" + v + "</title>"), 1) << v;
+    EXPECT_EQ(drawn_vertices(f), vertices[static_cast<std::size_t>(n - 1)]);
   }
-  // Each label holds both proteins in their species' colours.
-  EXPECT_EQ(pgtest::occurrences(figure(page, 1), "fill=\"#d55e00\">C</text>"), 2);
-  EXPECT_EQ(pgtest::occurrences(figure(page, 1), "fill=\"#0072b2\">Z</text>"), 1);
+  // Each box holds both proteins, each in its species' colour; hovering it
+  // names the vertex and its complexes.
+  EXPECT_EQ(pgtest::occurrences(figure(page, 1), "class=\"s0\">C</text>"), 2);
+  EXPECT_EQ(pgtest::occurrences(figure(page, 1), "class=\"s1\">Z</text>"), 1);
+  EXPECT_NE(figure(page, 2).find("<title>species 0: A\nspecies 1: W\nvertex A|W, in complexes 1, 2, 3</title>"),
+            std::string::npos);
 
   const StyleCount styles[] = {
       {1, "conserved", 1}, {1, "neighbour0", 1}, {1, "only1", 1}, {1, "same1", 1}, {1, "only0", 1},
@@ -179,33 +83,41 @@ TEST_F(ReportRun, PageHoldsTheComplexesMembersEdgeStylesAndCounts) {
         "<span class=\"kind_" + std::string(s.kind) + "\" data-count=\"" + std::to_string(s.edges) + "\">";
     EXPECT_EQ(pgtest::occurrences(f, counted), s.edges > 0 ? 1 : 0);
   }
-  // Styles: conserved dark and thick, species 1 only in species 1's colour.
-  const std::string conserved = between(figure(page, 1), "class=\"edge rel_conserved\"", "</g>");
-  EXPECT_NE(conserved.find("stroke=\"#2b2b2b\""), std::string::npos) << conserved;
-  EXPECT_NE(conserved.find("stroke-width=\"2.6\""), std::string::npos) << conserved;
-  const std::string only1 = between(figure(page, 1), "class=\"edge rel_only1\"", "</g>");
-  EXPECT_NE(only1.find("stroke=\"#0072b2\""), std::string::npos) << only1;
-  const std::string neighbour0 = between(figure(page, 1), "class=\"edge rel_neighbour0\"", "</g>");
-  EXPECT_NE(neighbour0.find("stroke=\"#d55e00\""), std::string::npos) << neighbour0;
-  EXPECT_NE(neighbour0.find("stroke-dasharray=\"5,2\""), std::string::npos) << neighbour0;
+  // Styles: conserved dark and thick, species 1 only in species 1's colour,
+  // a shared neighbour dashed, the same protein dotted.
+  for (const char* rule : {".rel_conserved{stroke:#2b2b2b;stroke-width:2.6}", ".rel_only1{stroke:#0072B2;stroke-width:1.4}",
+                           ".rel_neighbour0{stroke:#D55E00;stroke-width:1.4;stroke-dasharray:5,2}",
+                           ".rel_same1{stroke:#0072B2;stroke-width:2.0;stroke-dasharray:1,5}", ".s0{fill:#D55E00}"}) {
+    EXPECT_NE(between(page, "<style>", "</style>").find(rule), std::string::npos) << rule;
+  }
   // Hovering an edge names both relations and the listed confidences.
-  EXPECT_NE(figure(page, 1).find("<a><title>species 0: B &#45; C interaction (confidence 0.5); species 1: X &#45; Z "
+  EXPECT_NE(figure(page, 1).find("<title>species 0: B \u2013 C interaction (confidence 0.5)\nspecies 1: X \u2013 Z "
                                  "none</title>"),
             std::string::npos);
-  EXPECT_NE(figure(page, 1).find("<a><title>species 0: C &#45; C same protein; species 1: Y &#45; Z interaction "
+  EXPECT_NE(figure(page, 1).find("<title>species 0: C same protein\nspecies 1: Y \u2013 Z interaction "
                                  "(confidence 0.9)</title>"),
             std::string::npos);
-  EXPECT_EQ(page.find("xlink:title"), std::string::npos);
-  const std::string same1 = between(figure(page, 1), "class=\"edge rel_same1\"", "</g>");
-  EXPECT_NE(same1.find("stroke-dasharray=\"1,5\""), std::string::npos) << same1;
 
-  // The table: every complex, its members, its link to the drawing.
-  const std::string table = between(page, "<table id=\"complex-table\"", "</table>");
-  EXPECT_EQ(pgtest::occurrences(table, "<tr id=\"row-"), 3);
-  EXPECT_NE(table.find("<td class=\"p\">A, B, D, E, F</td><td class=\"p\">U, V, W, X</td>"), std::string::npos);
-  EXPECT_NE(table.find("<a href=\"#complex-3\">3</a>"), std::string::npos);
-  EXPECT_NE(table.find("<td class=\"n\" data-v=\"20.500000\">+20.50</td>"), std::string::npos);
-  EXPECT_NE(table.find("<td class=\"n\" data-v=\"5.250000\">+5.25</td>"), std::string::npos);
+  // The table's data: every complex with its numbers and members; the
+  // drawn ones are linked.
+  const Json data = page_data(page);
+  ASSERT_TRUE(data.is_object());
+  ASSERT_EQ(data["complexes"].size(), 3u);
+  const Json& second = data["complexes"][1];
+  EXPECT_EQ(second[0], 2);
+  EXPECT_DOUBLE_EQ(second[1].get<double>(), 40.25);
+  EXPECT_DOUBLE_EQ(second[2].get<double>(), 35.0);
+  EXPECT_EQ(second[3], 5);
+  EXPECT_TRUE(second[4].is_null());  // no p-value column
+  EXPECT_EQ(second[6], 2);           // family
+  EXPECT_EQ(second[7], 4);           // species 0 interactions
+  EXPECT_EQ(decoded_members(data, 0, second[8]), (std::vector<std::string>{"A", "B", "D", "E", "F"}));
+  EXPECT_EQ(second[9], 3);
+  EXPECT_EQ(decoded_members(data, 1, second[10]), (std::vector<std::string>{"U", "V", "W", "X"}));
+  EXPECT_EQ(data["drawn"]["complexes"], Json::array({1, 2, 3}));
+  EXPECT_EQ(data["species"], Json::array({"species 0", "species 1"}));
+  EXPECT_TRUE(data["selected"].is_null());
+  EXPECT_NE(page.find("<div class=\"table-wrap\" id=\"complex-table\"></div>"), std::string::npos);
 
   // The summary cards: 3 complexes, families 1 and 2, 9 vertices, 8 proteins
   // per species (A-H, S-Z), 12 edge rows.
@@ -235,6 +147,36 @@ TEST_F(ReportRun, PageHoldsTheComplexesMembersEdgeStylesAndCounts) {
   EXPECT_EQ(page.find("href=\"http"), std::string::npos);
 }
 
+// By default one complex of each family is drawn: complexes 1 and 2 (family
+// 1 and 2); complex 3, of family 1, only in the table.
+TEST_F(ReportRun, OneDrawingPerFamilyUnlessAsked) {
+  write_run();
+  const struct {
+    std::vector<std::string> args;
+    std::vector<int> drawn;
+    const char* title;
+  } cases[] = {
+      {{}, {1, 2}, "The best complex of each family"},
+      {{"--top", "1"}, {1}, "The best complex of each family"},
+      {{"--per-family", "2"}, {1, 2, 3}, "All 3 complexes"},
+      {{"--per-family", "0", "--top", "2"}, {1, 2}, "The 2 best complexes"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"-o", "run"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const pgtest::RunResult r = run_report(args, dir_.path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string page = dir_.read("run-report.html");
+    std::vector<int> drawn;
+    for (int n = 1; n <= 3; ++n) {
+      if (!figure(page, n).empty()) drawn.push_back(n);
+    }
+    EXPECT_EQ(drawn, c.drawn) << c.title;
+    EXPECT_NE(page.find(std::string("<h2>") + c.title + "</h2>"), std::string::npos) << c.title;
+    EXPECT_EQ(page_data(page)["drawn"]["complexes"], Json(c.drawn)) << c.title;
+  }
+}
+
 TEST_F(ReportRun, LogAddsTheLearnedThresholdsAndCounts) {
   write_run();
   dir_.write("run.txt", kLog);
@@ -261,11 +203,11 @@ TEST_F(ReportRun, LogAddsTheLearnedThresholdsAndCounts) {
     EXPECT_NE(summary.find(fact), std::string::npos) << fact;
   }
   EXPECT_NE(summary.find("learned"), std::string::npos);
-  // --top 1: one drawing; the other rows are not linked.
+  // --top 1: one drawing, and the table links that one alone.
   EXPECT_EQ(pgtest::occurrences(page, "<figure class=\"complex\""), 1);
   EXPECT_FALSE(figure(page, 1).empty());
   EXPECT_EQ(page.find("href=\"#complex-2\""), std::string::npos);
-  EXPECT_NE(page.find("<tr id=\"row-2\"><td class=\"n\" data-v=\"2\">2</td>"), std::string::npos);
+  EXPECT_EQ(page_data(page)["drawn"]["complexes"], Json::array({1}));
 }
 
 TEST_F(ReportRun, OneComplexAndSvgFiles) {
@@ -278,10 +220,14 @@ TEST_F(ReportRun, OneComplexAndSvgFiles) {
   EXPECT_EQ(files_in(dir_.file("svg")), std::vector<std::string>{"complex-2.svg"});
   const std::string svg = dir_.read("svg/complex-2.svg");
   EXPECT_EQ(svg.rfind("<?xml", 0), 0u);
-  EXPECT_EQ(pgtest::occurrences(svg, "class=\"node vertex\""), 5);
-  EXPECT_EQ(pgtest::occurrences(svg, "class=\"edge rel_conserved\""), 2);
+  const std::string drawing = between(svg, "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"drawing-svg\"", "</svg>");
+  EXPECT_EQ(pgtest::occurrences(drawing, "class=\"node vertex\""), 5);
+  EXPECT_EQ(pgtest::occurrences(drawing, "class=\"edge rel_conserved\""), 2);
   EXPECT_NE(svg.find("Complex 2: score 40.25 (threshold 35.00), 5 vertices, family 2"), std::string::npos);
   EXPECT_NE(svg.find("class=\"legend_same0\""), std::string::npos);
+  // Its styles travel with it.
+  EXPECT_NE(svg.find("<style>"), std::string::npos);
+  EXPECT_NE(svg.find(".rel_conserved{stroke:#2b2b2b;stroke-width:2.6}"), std::string::npos);
 
   const pgtest::RunResult missing = run_report({"-o", "run", "--complex", "4"}, dir_.path());
   EXPECT_EQ(missing.status, 1);
@@ -296,8 +242,11 @@ TEST_F(ReportRun, OneSpeciesRunHasNoSpeciesOneColumns) {
   const std::string page = dir_.read("run-report.html");
   EXPECT_EQ(page.find("species 1"), std::string::npos);
   EXPECT_EQ(pgtest::occurrences(figure(page, 1), "class=\"edge rel_single\""), 4);
-  EXPECT_EQ(pgtest::occurrences(figure(page, 1), "class=\"node vertex\""), 4);
-  EXPECT_NE(page.find("<td class=\"p\">P, Q, R, S</td></tr>"), std::string::npos);
+  EXPECT_EQ(drawn_vertices(figure(page, 1)), (std::vector<std::string>{"P", "Q", "R", "S"}));
+  const Json data = page_data(page);
+  EXPECT_EQ(data["species"], Json::array({"species 0"}));
+  EXPECT_EQ(data["complexes"][0].size(), 9u);  // 7 columns, then the interactions and members of species 0
+  EXPECT_EQ(decoded_members(data, 0, data["complexes"][0][8]), (std::vector<std::string>{"P", "Q", "R", "S"}));
 }
 
 TEST_F(ReportRun, RunWithoutComplexes) {
@@ -308,7 +257,7 @@ TEST_F(ReportRun, RunWithoutComplexes) {
   EXPECT_EQ(r.out, "Wrote run-report.html: 0 complexes, 0 drawn\n");
   const std::string page = dir_.read("run-report.html");
   EXPECT_EQ(pgtest::occurrences(page, "<figure"), 0);
-  EXPECT_EQ(pgtest::occurrences(page, "<tr id=\"row-"), 0);
+  EXPECT_EQ(page_data(page)["complexes"], Json::array());
   EXPECT_EQ(pgtest::occurrences(page, "<circle class=\"point"), 0);
   EXPECT_NE(page.find("<b>0</b><span>complexes reported"), std::string::npos);
   EXPECT_NE(page.find("No complex to draw."), std::string::npos);
@@ -322,14 +271,11 @@ struct ErrorCase {
   std::string message;  // after "pairgrove-report: error: "
 };
 
-std::string replace(std::string text, const std::string& from, const std::string& to) {
-  const std::size_t at = text.find(from);
-  EXPECT_NE(at, std::string::npos) << from;
-  if (at != std::string::npos) text.replace(at, from.size(), to);
-  return text;
-}
-
 TEST_F(ReportRun, MalformedInputsNameFileAndLineAndLeaveNoPage) {
+  std::string without_scores = kLog;
+  for (const char* line : {"Complex 1 score: 50.500000\n", "Complex 2 score: 40.250000\n", "Complex 3 score: 31.125000\n"}) {
+    without_scores = replace(without_scores, line, "");
+  }
   const std::string nodes_without_complexes =
       replace(kNodes, "name\tspecies0_protein\tspecies1_protein\tcomplexes", "name\tspecies0_protein\tspecies1_protein\tcomplex");
   const std::vector<ErrorCase> cases = {
@@ -349,7 +295,7 @@ TEST_F(ReportRun, MalformedInputsNameFileAndLineAndLeaveNoPage) {
        "run-complex-edges.tsv: cannot read: No such file or directory"},
       {"unknown complex in nodes", kComplexes, replace(kNodes, "G|T\tG\tT\t3", "G|T\tG\tT\t3,7"), kEdges, {}, "",
        "run-nodes.tsv:9: expected complex numbers of run-complexes.tsv, found complex 7"},
-      {"vertex count", kComplexes, replace(kNodes, "H|S\tH\tS\t3\t", "H|S\tH\tS\t2\t"), kEdges, {}, "",
+      {"vertex count", kComplexes, replace(kNodes, "H|S\tH\tS\t3\t3\t", "H|S\tH\tS\t2\t2\t"), kEdges, {}, "",
        "run-complexes.tsv:3: expected complex 2 to have its 5 vertices in run-nodes.tsv, found 6"},
       {"unknown vertex", kComplexes, kNodes, replace(kEdges, "G|T\tH|S", "G|T\tH|Q"), {}, "",
        "run-complex-edges.tsv:12: expected a vertex of run-nodes.tsv in column 'target', found 'H|Q'"},
@@ -368,7 +314,39 @@ TEST_F(ReportRun, MalformedInputsNameFileAndLineAndLeaveNoPage) {
        "run.txt:8: expected a number in the NET_TH line, found '3b'"},
       {"log of another run", kComplexes, kNodes, kEdges, {"--log", "run.txt"},
        replace(kLog, "Complex 2 score: 40.250000", "Complex 2 score: 41.000000"),
-       "run.txt:15: expected complex 2 to score 40.250000 as in the tables (a log of the same run), found 41.000000"},
+       "run.txt:17: expected complex 2 to score 40.250000 as in the tables (a log of the same run), found 41.000000"},
+      // The log of another run without complex lines: its Params line names
+      // another output, or its counts are not the tables'.
+      {"log of another output", kComplexes, kNodes, kEdges, {"--log", "run.txt"},
+       replace(without_scores, "out/run beta", "out/toy beta"),
+       "run.txt:2: expected the log of the run written to 'run' (-o), found the log of a run written to 'out/toy'"},
+      {"log of one species", kComplexes, kNodes, kEdges, {"--log", "run.txt"},
+       replace(without_scores, "factor=2,2,-1", "factor=2,-1,-1"),
+       "run.txt:2: expected the log of a run of 2 species as the tables hold, found the log of a run of 1"},
+      {"log with another count", kComplexes, kNodes, kEdges, {"--log", "run.txt"},
+       replace(without_scores, "found 3 filtered", "found 0 filtered"),
+       "run.txt:15: expected 3 filtered networks as the tables hold complexes (the log of the run that wrote the "
+       "tables), found 0"},
+      {"log with other proteins", kComplexes, kNodes, kEdges, {"--log", "run.txt"},
+       replace(without_scores, "species 1: 8 distinct", "species 1: 9 distinct"),
+       "run.txt:17: expected 8 distinct proteins of species 1 in complexes as the tables hold (the log of the run that "
+       "wrote the tables), found 9"},
+      {"log of an unfinished run", kComplexes, kNodes, kEdges, {"--log", "run.txt"},
+       std::string(kLog).substr(0, std::string(kLog).find("before filtering")),
+       "run.txt: expected the line 'found N filtered networks' of a finished run (the log of the run that wrote the "
+       "tables), found none"},
+      // Numbers that are not finite, in every reader.
+      {"nan score in the log", kComplexes, kNodes, kEdges, {"--log", "run.txt"},
+       replace(kLog, "Complex 2 score: 40.250000", "Complex 2 score: nan"),
+       "run.txt:17: expected a finite score in the line 'Complex N score: S', found nan"},
+      {"inf in NET_TH", kComplexes, kNodes, kEdges, {"--log", "run.txt"}, replace(kLog, " 36 ", " inf "),
+       "run.txt:8: expected a number in the NET_TH line, found 'inf'"},
+      {"nan score", replace(kComplexes, "40.250000", "nan"), kNodes, kEdges, {}, "",
+       "run-complexes.tsv:3: expected a finite number in column 'score', found 'nan'"},
+      {"infinite threshold", replace(kComplexes, "35.000000", "-inf"), kNodes, kEdges, {}, "",
+       "run-complexes.tsv:3: expected a finite number in column 'threshold', found '-inf'"},
+      {"nan confidence", kComplexes, kNodes, replace(kEdges, "\t0.7\n", "\tNaN\n"), {}, "",
+       "run-complex-edges.tsv:4: expected a finite number in column 'species1_confidence', found 'NaN'"},
       {"not a log", kComplexes, kNodes, kEdges, {"--log", "run.txt"}, "hello\nworld\n",
        "run.txt: expected the standard output of a pairgrove run (a line starting 'Params: '), found none in 2 lines"},
   };
@@ -402,8 +380,33 @@ TEST(ReportCommandLine, UsageErrorsAndHelp) {
   const pgtest::RunResult no_prefix = run_report({"--top", "3"}, dir.path());
   EXPECT_EQ(no_prefix.status, 2);
   EXPECT_NE(no_prefix.err.find("--output is required"), std::string::npos) << no_prefix.err;
-  const pgtest::RunResult bad_top = run_report({"-o", "x", "--top", "many"}, dir.path());
-  EXPECT_EQ(bad_top.status, 2);
+  // A value that is not a number, or a number out of range, says which.
+  const struct {
+    std::vector<std::string> args;
+    const char* message;
+  } bad_values[] = {
+      {{"--top", "many"}, "--top: expected a whole number of at least 0, found 'many' (not a number)"},
+      {{"--top", "-1"}, "--top: expected a whole number of at least 0, found -1 (out of range)"},
+      {{"--top", "2.5"}, "--top: expected a whole number of at least 0, found 2.5 (not a whole number)"},
+      {{"--top", "99999999999999999999"},
+       "--top: expected a whole number of at least 0, found 99999999999999999999 (out of range)"},
+      {{"--complex", "abc"}, "--complex: expected a whole number of at least 1, found 'abc' (not a number)"},
+      {{"--complex", "0"}, "--complex: expected a whole number of at least 1, found 0 (out of range)"},
+      {{"--complex", "1e3"}, "--complex: expected a whole number of at least 1, found 1e3 (not a whole number)"},
+  };
+  for (const auto& bad : bad_values) {
+    std::vector<std::string> args = {"-o", "x"};
+    args.insert(args.end(), bad.args.begin(), bad.args.end());
+    const pgtest::RunResult r = run_report(args, dir.path());
+    EXPECT_EQ(r.status, 2) << bad.message;
+    EXPECT_EQ(r.err, std::string("pairgrove-report: error: ") + bad.message +
+                         "\nRun with --help for more information.\n");
+  }
+  // --version alone.
+  const pgtest::RunResult version = run_report({"--version"}, dir.path());
+  EXPECT_EQ(version.status, 0) << version.err;
+  EXPECT_EQ(version.out, "pairgrove-report v1.15\n");
+  EXPECT_EQ(version.err, "");
   dir.write("x-complexes.tsv", kComplexes);
   dir.write("x-nodes.tsv", kNodes);
   dir.write("x-complex-edges.tsv", kEdges);

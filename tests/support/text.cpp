@@ -1,7 +1,10 @@
 #include "text.h"
 
+#include <zlib.h>
+
 #include <cstdio>
 #include <sstream>
+#include <stdexcept>
 
 namespace pgtest {
 
@@ -55,6 +58,24 @@ std::vector<std::vector<std::string>> tsv_rows(const std::string& text) {
     rows.push_back(fields);
   }
   return rows;
+}
+
+std::string gzip_bytes(const std::string& text) {
+  z_stream stream{};
+  // 15 bits of window, +16: a gzip header and trailer.
+  if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+    throw std::runtime_error("deflateInit2 failed");
+  }
+  std::string out(deflateBound(&stream, static_cast<uLong>(text.size())) + 32, '\0');
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+  stream.avail_in = static_cast<uInt>(text.size());
+  stream.next_out = reinterpret_cast<Bytef*>(out.data());
+  stream.avail_out = static_cast<uInt>(out.size());
+  const int status = deflate(&stream, Z_FINISH);
+  deflateEnd(&stream);
+  if (status != Z_STREAM_END) throw std::runtime_error("deflate failed");
+  out.resize(stream.total_out);
+  return out;
 }
 
 }  // namespace pgtest

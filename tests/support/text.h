@@ -23,4 +23,7 @@ int occurrences(const std::string& text, const std::string& part);
 // The lines of a tab-separated table, each split at its tabs.
 std::vector<std::vector<std::string>> tsv_rows(const std::string& text);
 
+// The text compressed in the gzip format (as `gzip` writes it).
+std::string gzip_bytes(const std::string& text);
+
 }  // namespace pgtest

@@ -1,6 +1,7 @@
 """One row per pair of the workflow's runs: the complexes found, the best score,
-the proteins of each species in the network and in a reported complex, and the
-time BLAST (both directions) and pairgrove took.
+the proteins of each species in the network and in a reported complex, the
+time BLAST (both directions) and pairgrove took, and the cores of the selected
+view.
 
 Run by the rule 'summary' of workflow/Snakefile (its inputs come in pair order)."""
 
@@ -31,6 +32,12 @@ def complexes(path):
     return len(rows), top, [len(s) for s in covered]
 
 
+def rows(path):
+    """The number of rows of a table with a header line."""
+    with open(path, newline="") as table:
+        return sum(1 for _ in csv.DictReader(table, delimiter="\t"))
+
+
 def seconds(path):
     """The wall time in seconds that a Snakemake benchmark file holds."""
     with open(path, newline="") as table:
@@ -41,7 +48,7 @@ def main(smk):
     columns = [
         "pair", "species0", "species1", "complexes", "top_score",
         "species0_proteins", "species0_covered", "species1_proteins", "species1_covered",
-        "blast_seconds", "run_seconds",
+        "blast_seconds", "run_seconds", "selected",
     ]
     with open(smk.output[0], "w") as out:
         out.write("\t".join(columns) + "\n")
@@ -53,6 +60,7 @@ def main(smk):
                 network_proteins(smk.input.int0[index]), covered[0],
                 network_proteins(smk.input.int1[index]), covered[1],
                 f"{blast:.2f}", f"{seconds(smk.input.run_time[index]):.2f}",
+                rows(smk.input.selected[index]),
             ]
             out.write("\t".join(str(field) for field in row) + "\n")
 

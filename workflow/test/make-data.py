@@ -20,7 +20,7 @@ The three species use the three ways the workflow meets names:
   accession (B0A001); its FASTA file is gzip-compressed;
 - wasp: FASTA ids are accessions (W00001), the network uses gene names (Wsp1),
   a map joins them; its network, a two-column edge list without header, is
-  gzip-compressed.
+  gzip-compressed; a label file gives each protein a symbol and a description.
 
 The output depends on nothing but this script: the same files every time
 (its own random stream, gzip without a time stamp)."""
@@ -150,6 +150,8 @@ def main():
     write(folder, "wasp_acc_to_gene.tsv", "".join(f"{a}\t{g}\n" for a, g in zip(accessions, genes)))
     lines = [f"{genes[a]}\t{genes[b]}" for a, b in interactions(stream, wasp)]
     write(folder, "wasp.edges.tsv.gz", "\n".join(lines) + "\n")
+    # Labels of the wasp proteins by network name: a symbol and a description.
+    write(folder, "wasp_names.tsv", "".join(f"{g}\tWSP{n + 1}\twasp protein {n + 1}\n" for n, g in enumerate(genes)))
 
 
 main()

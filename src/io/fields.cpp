@@ -1,10 +1,10 @@
-#include "prepare/fields.h"
+#include "io/fields.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 
-namespace prep {
+namespace pg::io {
 
 void split_words(std::string_view line, std::vector<std::string_view>& out) {
   out.clear();
@@ -66,13 +66,17 @@ bool is_blank(std::string_view line) { return line.find_first_not_of(" \t") == s
 
 std::string quoted(std::string_view text) {
   std::string out(1, '\'');
-  if (text.size() > 40) {
-    out.append(text.substr(0, 37)).append("...");
-  } else {
-    out.append(text);
+  const std::string_view shown = text.size() > 40 ? text.substr(0, 37) : text;
+  for (char c : shown) {
+    if (c == '\0') {
+      out += "\\0";  // a terminal shows nothing for it
+    } else {
+      out += c;
+    }
   }
+  if (shown.size() < text.size()) out += "...";
   out += '\'';
   return out;
 }
 
-}  // namespace prep
+}  // namespace pg::io

@@ -23,4 +23,9 @@ struct FileError {
 // Success, or the error that stopped the work.
 using FileStatus = std::optional<FileError>;
 
+namespace io {
+using ::pg::FileError;
+using ::pg::FileStatus;
+}  // namespace io
+
 }  // namespace pg

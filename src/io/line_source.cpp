@@ -1,13 +1,14 @@
-#include "prepare/line_source.h"
+#include "io/line_source.h"
 
 #include <zlib.h>
 
 #include <cstring>
 #include <vector>
 
-namespace prep {
+namespace pg::io {
 
 std::string_view LineSource::finish_line(std::string_view raw) {
+  if (line_number_ == 0 && raw.substr(0, 3) == "\xEF\xBB\xBF") raw.remove_prefix(3);
   ++line_number_;
   if (!raw.empty() && raw.back() == '\n') raw.remove_suffix(1);
   if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
@@ -30,6 +31,7 @@ class GzLines : public LineSource {
  public:
   GzLines(std::string name, gzFile file) : LineSource(std::move(name)), file_(file) { buffer_.resize(1 << 16); }
   ~GzLines() override { gzclose(file_); }
+  bool compressed() const override { return gzdirect(file_) == 0; }
   GzLines(const GzLines&) = delete;
   GzLines& operator=(const GzLines&) = delete;
 
@@ -65,7 +67,10 @@ class GzLines : public LineSource {
     if (got < 0) {
       int code = 0;
       const char* what = gzerror(file_, &code);
-      error_ = Error{name_, line_number_ + 1, std::string("cannot read the file: ") + what};
+      error_ = FileError{name_, line_number_ + 1,
+                         code == Z_DATA_ERROR ? std::string("cannot read the file: the compressed data is damaged (") +
+                                                    what + ")"
+                                              : std::string("cannot read the file: ") + what};
       return;
     }
     if (got == 0) {
@@ -74,7 +79,7 @@ class GzLines : public LineSource {
       int code = 0;
       gzerror(file_, &code);
       if (code != Z_OK && code != Z_STREAM_END) {
-        error_ = Error{name_, line_number_ + 1, "cannot read the file: the compressed data is damaged"};
+        error_ = FileError{name_, line_number_ + 1, "cannot read the file: the compressed data is damaged"};
       }
     }
     end_ += static_cast<std::size_t>(got);
@@ -89,14 +94,22 @@ class GzLines : public LineSource {
 
 }  // namespace
 
-Status open_lines(const std::string& path, std::unique_ptr<LineSource>& out) {
+FileStatus open_lines(const std::string& path, std::unique_ptr<LineSource>& out) {
   gzFile file = gzopen(path.c_str(), "rb");
   if (file == nullptr) {
-    return Error{path, 0, std::string("cannot open the file: ") + std::strerror(errno)};
+    return FileError{path, 0, std::string("cannot open the file: ") + std::strerror(errno)};
   }
   gzbuffer(file, 1 << 17);
   out = std::make_unique<GzLines>(path, file);
   return std::nullopt;
 }
 
-}  // namespace prep
+FileStatus prefer_damage_error(LineSource& lines, FileStatus status) {
+  if (!status || lines.error() || !lines.compressed()) return status;
+  std::string_view line;
+  while (lines.next(line)) {
+  }
+  return lines.error() ? lines.error() : status;
+}
+
+}  // namespace pg::io

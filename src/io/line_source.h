@@ -1,14 +1,15 @@
 // Sources of text lines for the format readers: a file (plain or gzip) or a
-// string in memory. Line ends (LF or CRLF) are removed.
+// string in memory. Line ends (LF or CRLF) are removed, and so is a UTF-8
+// byte-order mark at the start of the first line (some editors write one).
 #pragma once
 
 #include <memory>
 #include <string>
 #include <string_view>
 
-#include "prepare/error.h"
+#include "io/file_error.h"
 
-namespace prep {
+namespace pg::io {
 
 class LineSource {
  public:
@@ -21,7 +22,9 @@ class LineSource {
   // The name used in messages.
   const std::string& name() const { return name_; }
   // The read error that ended the lines, if any.
-  const Status& error() const { return error_; }
+  const FileStatus& error() const { return error_; }
+  // Whether the lines are decompressed from gzip data.
+  virtual bool compressed() const { return false; }
 
  protected:
   explicit LineSource(std::string name) : name_(std::move(name)) {}
@@ -29,7 +32,7 @@ class LineSource {
   std::string_view finish_line(std::string_view raw);
   long line_number_ = 0;
   std::string name_;
-  Status error_;
+  FileStatus error_;
 };
 
 // The lines of a string; the string must outlive the source.
@@ -45,6 +48,13 @@ class MemoryLines : public LineSource {
 
 // Opens a file, plain or gzip-compressed (told by its content), as lines.
 // Returns the error when it cannot be opened.
-Status open_lines(const std::string& path, std::unique_ptr<LineSource>& out);
+FileStatus open_lines(const std::string& path, std::unique_ptr<LineSource>& out);
 
-}  // namespace prep
+// A reader's error on gzip data can come from damage that decoded into
+// garbage lines before zlib noticed it (at the latest, at the check sum of the
+// end): reads the rest of the lines and returns the damage ("cannot read the
+// file: the compressed data is damaged (...)") instead when there is any.
+// Other errors, and those of plain files, come back as they are.
+FileStatus prefer_damage_error(LineSource& lines, FileStatus status);
+
+}  // namespace pg::io

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace prep {
+namespace pg::io {
 
 // The words of a line separated by runs of spaces and tabs.
 void split_words(std::string_view line, std::vector<std::string_view>& out);
@@ -26,7 +26,7 @@ std::string number_text(double value);
 // Whether a line is empty or holds only spaces and tabs.
 bool is_blank(std::string_view line);
 
-// The text quoted for messages, cut to 40 characters.
+// The text quoted for messages, cut to 40 characters; a NUL byte shows as \0.
 std::string quoted(std::string_view text);
 
-}  // namespace prep
+}  // namespace pg::io
