@@ -10,6 +10,7 @@
 #include "graph/alignment_graph.h"
 #include "graph/pair_weights.h"
 #include "graph/scoring.h"
+#include "run/views.h"
 #include "significance/randomise.h"
 #include "literal_graph.h"
 #include "support.h"
@@ -218,6 +219,61 @@ TEST(AlignmentGraph, SameAsLiteralLoopOnRandomStates) {
       }
     }
   }
+}
+
+// The relations of one protein with all others, from one pass over its
+// two-hop paths, are the literal merge's, code and probability bit for bit:
+// on random networks (duplicate interactions of unequal confidence, so that
+// entries pair by occurrence), again after random swaps (mirror entries of
+// unequal weight), and with a protein walked again or left out between
+// queries.
+TEST(TwoHopRelations, SameAsLiteralPairDistance) {
+  std::mt19937 rng(9090);
+  long distance_two = 0;
+  for (int round = 0; round < 300; ++round) {
+    auto ctx = pgtest::random_state(rng);
+    const int ks = ctx->params.KS;
+    // A vertex for every protein of every species.
+    int most = 0;
+    for (int l = 0; l < ks; ++l) most = std::max(most, ctx->input.names.n_genes[l]);
+    for (int p = 0; p < most; ++p) {
+      std::vector<int> proteins;
+      for (int l = 0; l < ks; ++l) proteins.push_back(p % ctx->input.names.n_genes[l]);
+      add_vertex(*ctx, proteins);
+    }
+    pgtest::run_statistics(*ctx);
+    for (int shuffled = 0; shuffled < 2; ++shuffled) {
+      if (shuffled == 1) {
+        for (int l = 0; l < ks; ++l) {
+          for (int attempt = 0; attempt < 60; ++attempt) pgtest::swap_once(*ctx, l);
+          pg::sort_s_graph_tables(ctx->input.net.s_graph[l], ctx->input.net.degS[l].data(),
+                                  ctx->input.names.n_genes[l]);
+        }
+      }
+      const pg::InputView in = pg::input_view(*ctx);
+      const pg::MirrorWeights mirrors(in);
+      pg::TwoHopRelations relations[pg::kSpeciesSlots];
+      const int h = ctx->input.hom.h_num;
+      for (int u = 0; u < h; ++u) {
+        for (int v = 0; v < h; ++v) {
+          const int w = static_cast<int>(rng() % static_cast<unsigned>(h));  // queries in a random order
+          for (int l = 0; l < ks; ++l) {
+            relations[l].prepare(in, mirrors, ctx->input.hom.protein(u, l), l);
+            double got = -1.0;
+            double want = -1.0;
+            const int code = relations[l].relation(ctx->input.hom.protein(w, l), &got);
+            ASSERT_EQ(code, pgref::literal_pair_distance(*ctx, u, w, l, &want)) << "round " << round;
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(got), std::bit_cast<std::uint64_t>(want)) << "round " << round;
+            distance_two += code == pg::kDistanceTwo ? 1 : 0;
+          }
+          if (v % 3 == 0) {
+            for (int l = 0; l < ks; ++l) relations[l].prepare(in, mirrors, ctx->input.hom.protein(w, l), l);
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(distance_two, 5000);
 }
 
 // The pass's weight table gives compute_vp_weight's weights bit for bit: on
