@@ -121,9 +121,13 @@ struct GrowthScratch {
     std::uint8_t present = 0;        // members holding the protein
     bool exact_only = false;
     bool touched = false;            // the part was changed in this growth (listed in touched)
+    bool stale = false;              // its open holders' keys wait for the next step (listed in stale)
   };
   std::vector<ProteinPart> protein_parts[kSpeciesSlots];
   std::vector<int> touched[kSpeciesSlots];
+  // The proteins whose parts changed since the open candidates' keys were
+  // last set: a step sets the keys of their open holders once.
+  std::vector<int> stale[kSpeciesSlots];
   // Per class: its class part, kept for the classes of the current candidates
   // (the active ones) only.
   struct ClassSums {

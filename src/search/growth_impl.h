@@ -316,13 +316,32 @@ inline void remove_candidate(const GrowthInput& in, GrowthScratch& s, int v) {
 }
 
 // Protein q's part of species l changed: so did the keys of the open
-// candidates holding it.
+// candidates holding it, set by the next step (set_stale_keys).
+inline void rekey_holders(GrowthScratch& s, int q, int l) {
+  GrowthScratch::ProteinPart& part = s.protein_parts[l][static_cast<std::size_t>(q)];
+  if (part.open_holders == 0 || part.stale) return;
+  part.stale = true;
+  s.stale[l].push_back(q);
+}
+
+// Sets the keys of the open holders of the proteins whose parts changed.
 template <class Weight>
-void rekey_holders(const GrowthInput& in, GrowthScratch& s, const Weight& weight, int q, int l) {
-  if (s.protein_parts[l][static_cast<std::size_t>(q)].open_holders == 0) return;
-  for (int x : weight.holders(q, l)) {
-    const int at = s.vertices[static_cast<std::size_t>(x)].candidate_at;
-    if (at >= 0) s.open_bounds.set(at, open_key(in, s, s.open[static_cast<std::size_t>(at)].record));
+void set_stale_keys(const GrowthInput& in, GrowthScratch& s, const Weight& weight) {
+  for (int l = 0; l < in.ks; ++l) {
+    for (int q : s.stale[l]) {
+      GrowthScratch::ProteinPart& part = s.protein_parts[l][static_cast<std::size_t>(q)];
+      part.stale = false;
+      int left = part.open_holders;
+      // Only the open holders have keys: stop once all of them are set.
+      const auto holders = weight.holders(q, l);
+      for (auto x = holders.begin(); left > 0 && x != holders.end(); ++x) {
+        const int at = s.vertices[static_cast<std::size_t>(*x)].candidate_at;
+        if (at < 0) continue;
+        s.open_bounds.set(at, open_key(in, s, s.open[static_cast<std::size_t>(at)].record));
+        --left;
+      }
+    }
+    s.stale[l].clear();
   }
 }
 
@@ -346,12 +365,12 @@ void move_member(const GrowthInput& in, GrowthScratch& s, const Weight& weight, 
     const double itself = 0.0 - weight.unlisted(cp, cp, l);
     if (itself != 0.0) {
       sums::move(touch_protein(s, p, l), itself, sign, with_v);
-      rekey_holders(in, s, weight, p, l);
+      rekey_holders(s, p, l);
     }
     for (const auto& listed : weight.listed_with(p, l)) {
       if (listed.difference == 0.0) continue;
       sums::move(touch_protein(s, listed.protein, l), listed.difference, sign, with_v);
-      rekey_holders(in, s, weight, listed.protein, l);
+      rekey_holders(s, listed.protein, l);
     }
   }
 }
@@ -437,9 +456,10 @@ void leave_all(const GrowthInput& in, GrowthScratch& s, const Weight& weight) {
     for (int q : s.touched[l]) {
       GrowthScratch::ProteinPart& part = s.protein_parts[l][static_cast<std::size_t>(q)];
       part.sum = part.abs = part.drift = 0.0;
-      part.exact_only = part.touched = false;
+      part.exact_only = part.touched = part.stale = false;
     }
     s.touched[l].clear();
+    s.stale[l].clear();
   }
 }
 
@@ -452,6 +472,7 @@ void leave_all(const GrowthInput& in, GrowthScratch& s, const Weight& weight) {
 // a key and the largest class parts can reach the best lower bound so far.
 template <class Weight>
 int choose_move(const GrowthInput& in, GrowthScratch& s, const Weight& weight, double& gain_out) {
+  set_stale_keys(in, s, weight);
   const bool full = s.size > kMaxComplex - 1;
   double best_lower = -kInfinity;
   s.possible.clear();

@@ -802,6 +802,7 @@ TEST(GrowthSums, StayWithinTheirBoundThroughJoinsAndLeaves) {
         join(in, s, weight, j, kGrown);
       }
       ASSERT_EQ(s.open_bounds.size(), static_cast<int>(s.open.size()));
+      set_stale_keys(in, s, weight);  // as the next step sets them
       for (std::size_t k = 0; k < s.open.size(); ++k) {
         // An open candidate: no member, no member holds its proteins, its key bounds its protein parts.
         const pg::VertexRecord& record = s.open[k].record;
