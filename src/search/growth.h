@@ -117,7 +117,8 @@ struct GrowthScratch {
     double sum = 0.0;
     double abs = 0.0;
     double drift = 0.0;
-    std::uint16_t open_holders = 0;  // open candidates holding the protein
+    std::uint16_t open_holders = 0;       // open candidates holding the protein
+    std::uint16_t candidate_holders = 0;  // candidates (open or not) holding it
     std::uint8_t present = 0;        // members holding the protein
     bool exact_only = false;
     bool touched = false;            // the part was changed in this growth (listed in touched)

@@ -252,6 +252,7 @@ inline bool is_open(const GrowthInput& in, const GrowthScratch& s, const GrowthS
 // set in the tree only with fix (else by the caller's fix_from).
 inline void place(const GrowthInput& in, GrowthScratch& s, const GrowthScratch::Candidate& candidate, bool fix) {
   int& at = s.vertices[static_cast<std::size_t>(candidate.vertex)].candidate_at;
+  for (int l = 0; l < in.ks; ++l) ++s.protein_parts[l][static_cast<std::size_t>(candidate.record.protein[l])].candidate_holders;
   if (is_open(in, s, candidate)) {
     at = static_cast<int>(s.open.size());
     s.open.push_back(candidate);
@@ -282,6 +283,7 @@ inline GrowthScratch::Candidate take_out(const GrowthInput& in, GrowthScratch& s
     s.vertices[static_cast<std::size_t>(s.others.back().vertex)].candidate_at = at;
     s.others.pop_back();
   }
+  for (int l = 0; l < in.ks; ++l) --s.protein_parts[l][static_cast<std::size_t>(taken.record.protein[l])].candidate_holders;
   s.vertices[static_cast<std::size_t>(v)].candidate_at = -1;
   return taken;
 }
@@ -299,7 +301,15 @@ inline void replace(const GrowthInput& in, GrowthScratch& s, int v) {
 // members change.
 template <class Weight>
 void replace_holders(const GrowthInput& in, GrowthScratch& s, const Weight& weight, int p, int l) {
-  for (int x : weight.holders(p, l)) replace(in, s, x);
+  // Only candidates move, and none comes or goes here: stop once all of them
+  // are looked at.
+  int left = s.protein_parts[l][static_cast<std::size_t>(p)].candidate_holders;
+  const auto holders = weight.holders(p, l);
+  for (auto x = holders.begin(); left > 0 && x != holders.end(); ++x) {
+    if (s.vertices[static_cast<std::size_t>(*x)].candidate_at == -1) continue;
+    replace(in, s, *x);
+    --left;
+  }
 }
 
 template <class Weight>
@@ -444,9 +454,15 @@ void leave_all(const GrowthInput& in, GrowthScratch& s, const Weight& weight) {
   s.size = 0;
   for (const GrowthScratch::Candidate& gone : s.open) {
     s.vertices[static_cast<std::size_t>(gone.vertex)].candidate_at = -1;
-    for (int l = 0; l < in.ks; ++l) s.protein_parts[l][static_cast<std::size_t>(gone.record.protein[l])].open_holders = 0;
+    for (int l = 0; l < in.ks; ++l) {
+      GrowthScratch::ProteinPart& part = s.protein_parts[l][static_cast<std::size_t>(gone.record.protein[l])];
+      part.open_holders = part.candidate_holders = 0;
+    }
   }
-  for (const GrowthScratch::Candidate& gone : s.others) s.vertices[static_cast<std::size_t>(gone.vertex)].candidate_at = -1;
+  for (const GrowthScratch::Candidate& gone : s.others) {
+    s.vertices[static_cast<std::size_t>(gone.vertex)].candidate_at = -1;
+    for (int l = 0; l < in.ks; ++l) s.protein_parts[l][static_cast<std::size_t>(gone.record.protein[l])].candidate_holders = 0;
+  }
   s.open.clear();
   s.open_bounds.clear();
   s.others.clear();

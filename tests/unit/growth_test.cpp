@@ -803,6 +803,17 @@ TEST(GrowthSums, StayWithinTheirBoundThroughJoinsAndLeaves) {
       }
       ASSERT_EQ(s.open_bounds.size(), static_cast<int>(s.open.size()));
       set_stale_keys(in, s, weight);  // as the next step sets them
+      // Every protein's counts of its open holders and of all its holders among the candidates.
+      for (int l = 0; l < ks; ++l) {
+        std::vector<int> open_count(s.protein_parts[l].size(), 0);
+        std::vector<int> candidate_count(s.protein_parts[l].size(), 0);
+        for (const auto& candidate : s.open) ++open_count[candidate.record.protein[l]];
+        for (const auto& candidate : candidates()) ++candidate_count[candidate.record.protein[l]];
+        for (std::size_t q = 0; q < open_count.size(); ++q) {
+          ASSERT_EQ(s.protein_parts[l][q].open_holders, open_count[q]);
+          ASSERT_EQ(s.protein_parts[l][q].candidate_holders, candidate_count[q]);
+        }
+      }
       for (std::size_t k = 0; k < s.open.size(); ++k) {
         // An open candidate: no member, no member holds its proteins, its key bounds its protein parts.
         const pg::VertexRecord& record = s.open[k].record;
@@ -849,7 +860,11 @@ TEST(GrowthSums, StayWithinTheirBoundThroughJoinsAndLeaves) {
       EXPECT_TRUE(s.active[l].empty());
       EXPECT_TRUE(s.touched[l].empty());
       EXPECT_TRUE(std::all_of(s.protein_parts[l].begin(), s.protein_parts[l].end(),
-                              [](const pg::GrowthScratch::ProteinPart& part) { return part.present == 0 && !part.touched; }));
+                              [](const pg::GrowthScratch::ProteinPart& part) {
+                                return part.present == 0 && !part.touched && !part.stale && part.open_holders == 0 &&
+                                       part.candidate_holders == 0;
+                              }));
+      EXPECT_TRUE(s.stale[l].empty());
     }
     EXPECT_TRUE(candidates().empty());
     EXPECT_EQ(s.open_bounds.size(), 0);
