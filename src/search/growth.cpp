@@ -25,6 +25,8 @@ void GrowthScratch::fit(const GrowthInput& in, const int* class_counts) {
   for (int l = 0; l < in.ks; ++l) {
     const auto genes = static_cast<std::size_t>(in.n_genes[l]);
     if (protein_parts[l].size() < genes) protein_parts[l].resize(genes);
+    if (open_first[l].size() < genes) open_first[l].resize(genes, -1);
+    if (open_links[l].size() < static_cast<std::size_t>(in.hom.h_num)) open_links[l].resize(static_cast<std::size_t>(in.hom.h_num));
     if (classes[l].size() < static_cast<std::size_t>(class_counts[l])) {
       classes[l].resize(static_cast<std::size_t>(class_counts[l]));
     }

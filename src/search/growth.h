@@ -94,6 +94,14 @@ struct GrowthScratch {
   std::vector<Candidate> open;
   MaxTree open_bounds;  // per position in open
   std::vector<Candidate> others;
+  // Per species, the open candidates holding each protein, linked through
+  // the vertices: open_first per protein (-1: none), open_links per vertex.
+  struct Links {
+    int next = -1;
+    int previous = -1;
+  };
+  std::vector<int> open_first[kSpeciesSlots];
+  std::vector<Links> open_links[kSpeciesSlots];
 
   // A candidate's gain in an open species l is the sum over the members of
   // their shares with it: the unlisted weight of its class with each

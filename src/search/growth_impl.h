@@ -258,7 +258,14 @@ inline void place(const GrowthInput& in, GrowthScratch& s, const GrowthScratch::
     s.open.push_back(candidate);
     s.open_bounds.push_back(open_key(in, s, candidate.record));
     if (fix) s.open_bounds.fix_from(at);
-    for (int l = 0; l < in.ks; ++l) ++s.protein_parts[l][static_cast<std::size_t>(candidate.record.protein[l])].open_holders;
+    for (int l = 0; l < in.ks; ++l) {
+      const auto p = static_cast<std::size_t>(candidate.record.protein[l]);
+      ++s.protein_parts[l][p].open_holders;
+      int& first = s.open_first[l][p];
+      s.open_links[l][static_cast<std::size_t>(candidate.vertex)] = GrowthScratch::Links{first, -1};
+      if (first >= 0) s.open_links[l][static_cast<std::size_t>(first)].previous = candidate.vertex;
+      first = candidate.vertex;
+    }
   } else {
     at = -2 - static_cast<int>(s.others.size());
     s.others.push_back(candidate);
@@ -271,7 +278,17 @@ inline GrowthScratch::Candidate take_out(const GrowthInput& in, GrowthScratch& s
   GrowthScratch::Candidate taken;
   if (at >= 0) {
     taken = s.open[static_cast<std::size_t>(at)];
-    for (int l = 0; l < in.ks; ++l) --s.protein_parts[l][static_cast<std::size_t>(taken.record.protein[l])].open_holders;
+    for (int l = 0; l < in.ks; ++l) {
+      const auto p = static_cast<std::size_t>(taken.record.protein[l]);
+      --s.protein_parts[l][p].open_holders;
+      const GrowthScratch::Links links = s.open_links[l][static_cast<std::size_t>(v)];
+      if (links.previous >= 0) {
+        s.open_links[l][static_cast<std::size_t>(links.previous)].next = links.next;
+      } else {
+        s.open_first[l][p] = links.next;
+      }
+      if (links.next >= 0) s.open_links[l][static_cast<std::size_t>(links.next)].previous = links.previous;
+    }
     s.open[static_cast<std::size_t>(at)] = s.open.back();
     s.vertices[static_cast<std::size_t>(s.open.back().vertex)].candidate_at = at;
     s.open.pop_back();
@@ -297,12 +314,17 @@ inline void replace(const GrowthInput& in, GrowthScratch& s, int v) {
   place(in, s, take_out(in, s, v), true);
 }
 
-// The candidates holding protein p of species l, as p's holders among the
-// members change.
+// Protein p of species l has its first holder among the members: its open
+// holders are open no longer.
+inline void close_holders(const GrowthInput& in, GrowthScratch& s, int p, int l) {
+  for (int x; (x = s.open_first[l][static_cast<std::size_t>(p)]) >= 0;) replace(in, s, x);
+}
+
+// Protein p of species l has no holder among the members any more: its
+// holders among the candidates may be open again. Only candidates move, and
+// none comes or goes here: the walk stops once all of them are looked at.
 template <class Weight>
-void replace_holders(const GrowthInput& in, GrowthScratch& s, const Weight& weight, int p, int l) {
-  // Only candidates move, and none comes or goes here: stop once all of them
-  // are looked at.
+void reopen_holders(const GrowthInput& in, GrowthScratch& s, const Weight& weight, int p, int l) {
   int left = s.protein_parts[l][static_cast<std::size_t>(p)].candidate_holders;
   const auto holders = weight.holders(p, l);
   for (auto x = holders.begin(); left > 0 && x != holders.end(); ++x) {
@@ -335,20 +357,14 @@ inline void rekey_holders(GrowthScratch& s, int q, int l) {
 }
 
 // Sets the keys of the open holders of the proteins whose parts changed.
-template <class Weight>
-void set_stale_keys(const GrowthInput& in, GrowthScratch& s, const Weight& weight) {
+inline void set_stale_keys(const GrowthInput& in, GrowthScratch& s) {
   for (int l = 0; l < in.ks; ++l) {
     for (int q : s.stale[l]) {
       GrowthScratch::ProteinPart& part = s.protein_parts[l][static_cast<std::size_t>(q)];
       part.stale = false;
-      int left = part.open_holders;
-      // Only the open holders have keys: stop once all of them are set.
-      const auto holders = weight.holders(q, l);
-      for (auto x = holders.begin(); left > 0 && x != holders.end(); ++x) {
-        const int at = s.vertices[static_cast<std::size_t>(*x)].candidate_at;
-        if (at < 0) continue;
+      for (int x = s.open_first[l][static_cast<std::size_t>(q)]; x >= 0; x = s.open_links[l][static_cast<std::size_t>(x)].next) {
+        const int at = s.vertices[static_cast<std::size_t>(x)].candidate_at;
         s.open_bounds.set(at, open_key(in, s, s.open[static_cast<std::size_t>(at)].record));
-        --left;
       }
     }
     s.stale[l].clear();
@@ -400,7 +416,7 @@ void join(const GrowthInput& in, GrowthScratch& s, const Weight& weight, int v, 
   }
   const VertexRecord& record = weight.vertex(v);
   for (int l = 0; l < in.ks; ++l) {
-    if (present_of(s, record.protein[l], l) == 1) replace_holders(in, s, weight, record.protein[l], l);
+    if (present_of(s, record.protein[l], l) == 1) close_holders(in, s, record.protein[l], l);
   }
   move_member(in, s, weight, v, +1);
   const int first_new = s.open_bounds.size();
@@ -432,7 +448,7 @@ void leave(const GrowthInput& in, GrowthScratch& s, const Weight& weight, int v)
   --s.size;
   const VertexRecord& record = weight.vertex(v);
   for (int l = 0; l < in.ks; ++l) {
-    if (present_of(s, record.protein[l], l) == 0) replace_holders(in, s, weight, record.protein[l], l);
+    if (present_of(s, record.protein[l], l) == 0) reopen_holders(in, s, weight, record.protein[l], l);
   }
   if (s.vertices[static_cast<std::size_t>(v)].adjacent == 0) {
     remove_candidate(in, s, v);
@@ -457,6 +473,7 @@ void leave_all(const GrowthInput& in, GrowthScratch& s, const Weight& weight) {
     for (int l = 0; l < in.ks; ++l) {
       GrowthScratch::ProteinPart& part = s.protein_parts[l][static_cast<std::size_t>(gone.record.protein[l])];
       part.open_holders = part.candidate_holders = 0;
+      s.open_first[l][static_cast<std::size_t>(gone.record.protein[l])] = -1;
     }
   }
   for (const GrowthScratch::Candidate& gone : s.others) {
@@ -488,7 +505,7 @@ void leave_all(const GrowthInput& in, GrowthScratch& s, const Weight& weight) {
 // a key and the largest class parts can reach the best lower bound so far.
 template <class Weight>
 int choose_move(const GrowthInput& in, GrowthScratch& s, const Weight& weight, double& gain_out) {
-  set_stale_keys(in, s, weight);
+  set_stale_keys(in, s);
   const bool full = s.size > kMaxComplex - 1;
   double best_lower = -kInfinity;
   s.possible.clear();

@@ -802,7 +802,7 @@ TEST(GrowthSums, StayWithinTheirBoundThroughJoinsAndLeaves) {
         join(in, s, weight, j, kGrown);
       }
       ASSERT_EQ(s.open_bounds.size(), static_cast<int>(s.open.size()));
-      set_stale_keys(in, s, weight);  // as the next step sets them
+      set_stale_keys(in, s);  // as the next step sets them
       // Every protein's counts of its open holders and of all its holders among the candidates.
       for (int l = 0; l < ks; ++l) {
         std::vector<int> open_count(s.protein_parts[l].size(), 0);
@@ -812,6 +812,14 @@ TEST(GrowthSums, StayWithinTheirBoundThroughJoinsAndLeaves) {
         for (std::size_t q = 0; q < open_count.size(); ++q) {
           ASSERT_EQ(s.protein_parts[l][q].open_holders, open_count[q]);
           ASSERT_EQ(s.protein_parts[l][q].candidate_holders, candidate_count[q]);
+          int linked = 0;  // the open holders' links, both ways
+          for (int x = s.open_first[l][q], previous = -1; x >= 0; previous = x, x = s.open_links[l][static_cast<std::size_t>(x)].next) {
+            ASSERT_EQ(s.open_links[l][static_cast<std::size_t>(x)].previous, previous);
+            ASSERT_GE(s.vertices[static_cast<std::size_t>(x)].candidate_at, 0);
+            ASSERT_EQ(in.hom.protein(x, l), static_cast<int>(q));
+            ++linked;
+          }
+          ASSERT_EQ(linked, open_count[q]);
         }
       }
       for (std::size_t k = 0; k < s.open.size(); ++k) {
@@ -865,6 +873,7 @@ TEST(GrowthSums, StayWithinTheirBoundThroughJoinsAndLeaves) {
                                        part.candidate_holders == 0;
                               }));
       EXPECT_TRUE(s.stale[l].empty());
+      EXPECT_TRUE(std::all_of(s.open_first[l].begin(), s.open_first[l].end(), [](int first) { return first == -1; }));
     }
     EXPECT_TRUE(candidates().empty());
     EXPECT_EQ(s.open_bounds.size(), 0);
