@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/fatal.h"
 #include "common/limits.h"
 #include "common/ordered_chunks.h"
 #include "graph/scoring.h"
@@ -22,6 +23,39 @@ void append_neighbour(AlignmentGraph& g, int v, int neighbour) {
   ++g.degG[at];
 }
 
+// The relations of a pair in every species, with their probabilities.
+struct PairRelations {
+  int code[kSpeciesSlots] = {kUnrelated, kUnrelated, kUnrelated};
+  double probability[kSpeciesSlots] = {0.0, 0.0, 0.0};
+};
+
+// The edge rule (is_edge) on the pair's relations.
+bool is_edge_of(const InputView& in, int u, int v, const PairRelations& relations) {
+  if (u == v) return false;
+  const int ks = in.ks;
+  int same = 0;
+  int direct = 0;
+  int distance_two = 0;
+  for (int l = 0; l < ks; ++l) {
+    if (in.net.degree(in.hom.protein(u, l), l) == 0 || in.net.degree(in.hom.protein(v, l), l) == 0) return false;
+    const double probability = relations.probability[l];
+    switch (relations.code[l]) {
+      case kSameProtein:
+        ++same;
+        break;
+      case kDirect:
+        if (probability >= kEdgeThreshold) ++direct;
+        break;
+      case kDistanceTwo:
+        if (ks != 1 && probability >= kEdgeThreshold) ++distance_two;
+        break;
+      default:
+        break;
+    }
+  }
+  return direct >= 1 && direct + distance_two + same >= ks;
+}
+
 // The pairs of a chunk of vertices u: each u's edges to later vertices, and
 // the graph file's lines of its pairs.
 struct PairChunk {
@@ -36,24 +70,39 @@ constexpr int kPairChunk = 64;
 // pairs, on `threads` threads: the chunks of vertices are taken over in
 // order, so the lists and the graph file are those of one thread. Returns
 // the number of edges.
+// What a thread of the pair loop keeps: the candidates of a vertex, and the
+// relations of its protein in each species.
+struct PairScratch {
+  std::vector<int> partners;
+  TwoHopRelations relations[kSpeciesSlots];
+};
+
 int connect_pairs(const InputView& in, AlignmentGraph& g, GraphFileSink* sif, int threads) {
   const PairCandidates candidates(in);
+  const MirrorWeights mirrors(in);
   const int h_num = in.hom.h_num;
   int edges = 0;
   ordered_chunks(
-      (h_num + kPairChunk - 1) / kPairChunk, threads, [] { return std::vector<int>(); },
-      [&](int c, std::vector<int>& partners) {
+      (h_num + kPairChunk - 1) / kPairChunk, threads, [] { return PairScratch(); },
+      [&](int c, PairScratch& scratch) {
         PairChunk chunk;
         const int last = std::min(h_num, (c + 1) * kPairChunk);
         for (int u = c * kPairChunk; u < last; ++u) {
-          candidates.of(u, partners);
+          candidates.of(u, scratch.partners);
+          for (int l = 0; l < in.ks; ++l) scratch.relations[l].prepare(in, mirrors, in.hom.protein(u, l), l);
           int count = 0;
-          for (int v : partners) {
-            if (is_edge(in, u, v)) {
+          for (int v : scratch.partners) {
+            PairRelations relations;
+            for (int l = 0; l < in.ks; ++l) {
+              relations.code[l] = scratch.relations[l].relation(in.hom.protein(v, l), &relations.probability[l]);
+            }
+            if (is_edge_of(in, u, v, relations)) {
               chunk.edge_to.push_back(v);
               ++count;
             }
-            if (sif != nullptr && is_interaction(in, u, v)) sif->format_pair(in, u, v, chunk.sif);
+            // A listed pair in some species (is_interaction).
+            const bool listed = std::find(relations.code, relations.code + in.ks, kDirect) != relations.code + in.ks;
+            if (sif != nullptr && listed) sif->format_pair(in, u, v, relations.code, chunk.sif);
           }
           chunk.edge_count.push_back(count);
         }
@@ -115,6 +164,96 @@ void PairCandidates::of(int u, std::vector<int>& out) const {
   }
   std::sort(out.begin(), out.end());
   out.erase(std::unique(out.begin(), out.end()), out.end());
+}
+
+MirrorWeights::MirrorWeights(const InputView& in) {
+  for (int l = 0; l < in.ks; ++l) {
+    const auto n = static_cast<std::size_t>(in.names.n_genes[l]);
+    start_[l].assign(n + 1, 0);
+    for (std::size_t p = 0; p < n; ++p) {
+      start_[l][p + 1] = start_[l][p] + static_cast<std::size_t>(std::max(in.net.degree(static_cast<int>(p), l), 0));
+    }
+    weight_[l].resize(start_[l][n]);
+    for (std::size_t p = 0; p < n; ++p) {
+      const auto& row = in.net.row(static_cast<int>(p), l);
+      const int degree = in.net.degree(static_cast<int>(p), l);
+      int occurrence = 0;
+      for (int k = 0; k < degree; ++k) {
+        const int q = row[static_cast<std::size_t>(k)].gene;
+        occurrence = k > 0 && row[static_cast<std::size_t>(k) - 1].gene == q ? occurrence + 1 : 0;
+        const auto& mirror_row = in.net.row(q, l);
+        const int mirror_degree = in.net.degree(q, l);
+        const int first = find_in_row(mirror_row, mirror_degree, static_cast<int>(p));
+        const int at = first + occurrence;
+        PG_CHECK(first >= 0 && at < mirror_degree && mirror_row[static_cast<std::size_t>(at)].gene == static_cast<int>(p),
+                 "every pair listed from both ends equally often");
+        weight_[l][start_[l][p] + static_cast<std::size_t>(k)] = mirror_row[static_cast<std::size_t>(at)].weight;
+      }
+    }
+  }
+}
+
+void TwoHopRelations::prepare(const InputView& in, const MirrorWeights& mirrors, int a, int l) {
+  if (a == a_ && l == l_) return;
+  a_ = a;
+  l_ = l;
+  const auto n = static_cast<std::size_t>(in.names.n_genes[l]);
+  if (seen_.size() < n) {
+    seen_.assign(n, 0);
+    listed_.assign(n, 0);
+    product_.assign(n, 1.0);
+    listed_weight_.assign(n, 0.0);
+    stamp_ = 0;
+  }
+  if (++stamp_ == 0) {  // stamps wrapped around: forget every mark
+    std::fill(seen_.begin(), seen_.end(), 0);
+    std::fill(listed_.begin(), listed_.end(), 0);
+    stamp_ = 1;
+  }
+  const auto& row_a = in.net.row(a, l);
+  const double* mirror_a = mirrors.of(a, l);
+  const int deg_a = in.net.degree(a, l);
+  int occurrence_a = 0;
+  for (int i = 0; i < deg_a; ++i) {
+    const single_weight_s& ea = row_a[static_cast<std::size_t>(i)];
+    const int c = ea.gene;
+    occurrence_a = i > 0 && row_a[static_cast<std::size_t>(i) - 1].gene == c ? occurrence_a + 1 : 0;
+    if (occurrence_a == 0) {
+      // listed_entry's weight: the first entry naming the other in the
+      // shorter row, a's on equal lengths.
+      listed_[static_cast<std::size_t>(c)] = stamp_;
+      listed_weight_[static_cast<std::size_t>(c)] = deg_a <= in.net.degree(c, l) ? ea.weight : mirror_a[i];
+    }
+    const auto& row_c = in.net.row(c, l);
+    const double* mirror_c = mirrors.of(c, l);
+    const int deg_c = in.net.degree(c, l);
+    int occurrence_b = 0;
+    for (int j = 0; j < deg_c; ++j) {
+      const int b = row_c[static_cast<std::size_t>(j)].gene;
+      occurrence_b = j > 0 && row_c[static_cast<std::size_t>(j) - 1].gene == b ? occurrence_b + 1 : 0;
+      // The merge of a's and b's rows pairs a's t-th entry naming c with
+      // b's t-th entry naming c: the mirror of c's t-th entry naming b.
+      if (occurrence_b != occurrence_a) continue;
+      const auto at = static_cast<std::size_t>(b);
+      if (seen_[at] != stamp_) {
+        seen_[at] = stamp_;
+        product_[at] = 1;
+      }
+      product_[at] *= 1 - ea.weight * mirror_c[j];
+    }
+  }
+}
+
+int TwoHopRelations::relation(int b, double* probability) const {
+  *probability = 0.0;
+  if (a_ == b) return kSameProtein;
+  if (listed_[static_cast<std::size_t>(b)] == stamp_) {
+    *probability = listed_weight_[static_cast<std::size_t>(b)];
+    return kDirect;
+  }
+  if (seen_[static_cast<std::size_t>(b)] != stamp_) return kUnrelated;
+  *probability = 1 - product_[static_cast<std::size_t>(b)];
+  return kDistanceTwo;
 }
 
 int pair_distance(const InputView& in, int u, int v, int l, double* probability) {

@@ -1,6 +1,7 @@
 // The alignment graph: edge rule, construction and the SIF export.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -25,13 +26,14 @@ bool is_interaction(const InputView& in, int u, int v);
 
 // Where the construction sends the pairs of the graph file: every pair that
 // is_interaction accepts, u < v, in the order of the loop over all pairs.
-// format_pair appends the pair's text and is called on any of the
+// format_pair appends the pair's text, given the pair's PairCode in each
+// species (relation_codes[l], l < in.ks), and is called on any of the
 // construction's threads (it must only read); write takes the text of the
 // pairs in order, on the calling thread.
 class GraphFileSink {
  public:
   virtual ~GraphFileSink() = default;
-  virtual void format_pair(const InputView& in, int u, int v, std::string& text) const = 0;
+  virtual void format_pair(const InputView& in, int u, int v, const int* relation_codes, std::string& text) const = 0;
   virtual void write(const std::string& text) = 0;
 };
 
@@ -52,6 +54,46 @@ GraphSummary build_graph(int ks, const NameTables& names, const HomologTables& h
 
 // Rebuilds only the adjacency lists from the current networks and vertices.
 void build_G(const InputView& in, AlignmentGraph& graph, int threads = 1);
+
+// Per network state, the weight of every row entry's mirror: for the t-th
+// entry of p's row naming q, the t-th entry of q's row naming p (the rows list
+// every pair from both ends, equally often).
+class MirrorWeights {
+ public:
+  explicit MirrorWeights(const InputView& in);
+  // The mirror weights of p's row in species l, entry by entry.
+  const double* of(int p, int l) const {
+    return weight_[l].data() + start_[l][static_cast<std::size_t>(p)];
+  }
+
+ private:
+  std::vector<std::size_t> start_[kSpeciesSlots];  // per protein
+  std::vector<double> weight_[kSpeciesSlots];
+};
+
+// The relations of one protein a with every protein b of its species, as
+// pair_distance gives them, bit for bit: the distance-two probabilities of
+// all b at once, in one pass over a's two-hop paths (a's entry for c, then
+// c's entries), instead of one merge of two rows per pair. The factors of
+// each b come in the merge's order: ascending c, and the t-th entry of a's
+// row naming c with the t-th entry of b's row naming c.
+class TwoHopRelations {
+ public:
+  // Walks the paths of protein a of species l (nothing when a is already the
+  // protein walked).
+  void prepare(const InputView& in, const MirrorWeights& mirrors, int a, int l);
+  // pair_distance(in, u, v, l) for u's protein the prepared a, v's b.
+  int relation(int b, double* probability) const;
+
+ private:
+  int a_ = -1;
+  int l_ = 0;
+  std::uint32_t stamp_ = 0;
+  std::vector<std::uint32_t> seen_;  // == stamp_: b shares a neighbour with a
+  std::vector<double> product_;      // per b: the product of 1 - w(a, c) w(c, b)
+  std::vector<std::uint32_t> listed_;  // == stamp_: the pair a, b is listed
+  std::vector<double> listed_weight_;  // its weight, as listed_entry finds it
+};
 
 // The candidates of the pair loop: for every vertex u, the vertices v > u whose
 // protein is a neighbour of u's protein in some species, ascending. These are

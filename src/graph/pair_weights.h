@@ -4,6 +4,7 @@
 // for bit.
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "common/limits.h"
@@ -19,87 +20,38 @@ class PairWeights {
   // unlisted pairs are tabled (classes squared entries); beyond, computed.
   PairWeights(const ScoringModel& model, int ks, const int* n_genes, int max_classes = 1024);
 
-  // The weights of every protein with one protein p of species l:
-  // partner(q) == weight(q, p, l). It marks p's neighbours in `marks` (one
-  // byte per protein of the species, all 0 outside a Partner's life), so
-  // that an unlisted pair needs no search.
-  class Partner {
-   public:
-    Partner(const PairWeights& weights, int p, int l, std::vector<int>& marks)
-        : weights_(weights), species_(weights.species_[l]), p_(p), l_(l), marks_(marks),
-          row_(weights.model_.net.row(p, l)), degree_(species_.degree[static_cast<std::size_t>(p)]) {
-      // From the end, so that each neighbour keeps its first position.
-      for (int k = degree_ - 1; k >= 0; --k) marks_[static_cast<std::size_t>(row_[static_cast<std::size_t>(k)].gene)] = k + 1;
-    }
-    ~Partner() {
-      for (int k = 0; k < degree_; ++k) marks_[static_cast<std::size_t>(row_[static_cast<std::size_t>(k)].gene)] = 0;
-    }
-    Partner(const Partner&) = delete;
-    Partner& operator=(const Partner&) = delete;
-
-    // Whether q's weight with p is other than the unlisted weight of their
-    // classes: q listed with p, or p itself.
-    bool special(int q) const { return q == p_ || marks_[static_cast<std::size_t>(q)] != 0; }
-
-    double operator()(int q) const {
-      if (q == p_) return 0.0;
-      // Rows list each other: q is in p's row exactly when p is in q's.
-      const int k = marks_[static_cast<std::size_t>(q)] - 1;
-      if (k < 0) return weights_.unlisted(species_, q, p_, l_);
-      // The confidence is the first entry in the shorter row, q's on equal
-      // lengths: q's first entry in p's row, or p's first entry in q's row.
-      if (species_.degree[static_cast<std::size_t>(q)] > degree_) {
-        return species_.listed[static_cast<std::size_t>(p_)][static_cast<std::size_t>(k)];
-      }
-      return species_.listed[static_cast<std::size_t>(q)][static_cast<std::size_t>(
-          species_.mirror[static_cast<std::size_t>(p_)][static_cast<std::size_t>(k)])];
-    }
-
-   private:
-    const PairWeights& weights_;
-    const Species& species_;
-    int p_;
-    int l_;
-    std::vector<int>& marks_;
-    const std::vector<single_weight_s>& row_;
-    int degree_;
-  };
-
   int degree(int p, int l) const { return species_[l].degree[static_cast<std::size_t>(p)]; }
 
-  // weight(p, q, l) for q, the neighbour at position k of p's row, k being
-  // q's first position there.
-  double listed_from(int p, int k, int l) const {
-    const Species& s = species_[l];
-    const int q = model_.net.row(p, l)[static_cast<std::size_t>(k)].gene;
-    if (s.degree[static_cast<std::size_t>(p)] <= s.degree[static_cast<std::size_t>(q)]) {
-      return s.listed[static_cast<std::size_t>(p)][static_cast<std::size_t>(k)];
-    }
-    return s.listed[static_cast<std::size_t>(q)][static_cast<std::size_t>(
-        s.mirror[static_cast<std::size_t>(p)][static_cast<std::size_t>(k)])];
-  }
-
-  // weight(q, p, l) for q, the neighbour at position k of p's row, k being
-  // q's first position there: read from whichever row holds the confidence.
-  double listed_with(int p, int k, int l) const {
-    const Species& s = species_[l];
-    const int q = model_.net.row(p, l)[static_cast<std::size_t>(k)].gene;
-    if (s.degree[static_cast<std::size_t>(q)] > s.degree[static_cast<std::size_t>(p)]) {
-      return s.listed[static_cast<std::size_t>(p)][static_cast<std::size_t>(k)];
-    }
-    return s.listed[static_cast<std::size_t>(q)][static_cast<std::size_t>(
-        s.mirror[static_cast<std::size_t>(p)][static_cast<std::size_t>(k)])];
-  }
-  const std::vector<single_weight_s>& row(int p, int l) const { return model_.net.row(p, l); }
-
-  // Unlisted pairs weigh by the two proteins' classes of rounded expected
-  // degree; where there are few classes, the weights are tabled by class
-  // (tabled(l)), and by_class(c, d, l) is every such weight, symmetric.
-  bool tabled(int l) const { return !species_[l].by_class.empty(); }
+  // A pair that is not listed weighs by the classes of its proteins' rounded
+  // expected degrees alone: weight(a, b, l) == unlisted(class_of(a, l),
+  // class_of(b, l), l) for every such pair a != b.
   int classes(int l) const { return species_[l].classes; }
   int class_of(int p, int l) const { return species_[l].class_of[static_cast<std::size_t>(p)]; }
-  const double* class_row(int c, int l) const {
-    return species_[l].by_class.data() + static_cast<std::size_t>(c) * static_cast<std::size_t>(species_[l].classes);
+  bool tabled(int l) const { return !species_[l].by_class.empty(); }
+  double unlisted(int c, int d, int l) const {
+    const Species& s = species_[l];
+    if (!s.by_class.empty()) {
+      // The table is symmetric (calc_single_weight is, bit for bit): read
+      // along d's row, so that the weights of one class d with every class
+      // lie side by side.
+      return s.by_class[static_cast<std::size_t>(d) * static_cast<std::size_t>(s.classes) + static_cast<std::size_t>(c)];
+    }
+    return calc_single_weight(model_, s.values[static_cast<std::size_t>(c)], s.values[static_cast<std::size_t>(d)],
+                              model_.net.p_te[l], l);
+  }
+
+  // A protein q listed with p: what the weight of the pair adds to the
+  // unlisted weight of the two classes, weight(q, p, l) - unlisted(class of
+  // q, class of p, l).
+  struct Listed {
+    int protein;
+    double difference;
+  };
+  // Every protein listed with p in species l, once each, in row order.
+  std::span<const Listed> listed_with(int p, int l) const {
+    const Species& s = species_[l];
+    const auto at = static_cast<std::size_t>(p);
+    return {s.listed_with.data() + s.listed_start[at], s.listed_with.data() + s.listed_start[at + 1]};
   }
 
   double weight(int a, int b, int l) const {
@@ -114,31 +66,22 @@ class PairWeights {
     const int other = deg_a <= deg_b ? b : a;
     const int at = find_in_row(model_.net.row(owner, l), deg_a <= deg_b ? deg_a : deg_b, other);
     if (at >= 0) return s.listed[static_cast<std::size_t>(owner)][static_cast<std::size_t>(at)];
-    return unlisted(s, a, b, l);
+    return unlisted(class_of(a, l), class_of(b, l), l);
   }
 
  private:
   struct Species {
-    std::vector<int> degree;                 // entries of each protein's row
-    std::vector<int> rounded;                // each protein's expected degree, rounded
+    std::vector<int> degree;                  // entries of each protein's row
     std::vector<std::vector<double>> listed;  // per row entry: the weight of the pair with its confidence
-    std::vector<std::vector<int>> mirror;     // per row entry: the first position of the row's protein in the neighbour's row
-    // Unlisted pairs weigh by the two rounded degrees only: a table over the
-    // classes of equal rounded degree, when there are few classes.
+    // The classes: the distinct rounded expected degrees, ascending.
+    std::vector<int> values;
     std::vector<int> class_of;  // per protein
     int classes = 0;
     std::vector<double> by_class;  // classes x classes, or empty
+    // listed_with(p) of every protein p, one after the other.
+    std::vector<std::size_t> listed_start;  // per protein, and the end
+    std::vector<Listed> listed_with;
   };
-
-  double unlisted(const Species& s, int a, int b, int l) const {
-    if (!s.by_class.empty()) {
-      return s.by_class[static_cast<std::size_t>(s.class_of[static_cast<std::size_t>(a)]) *
-                            static_cast<std::size_t>(s.classes) +
-                        static_cast<std::size_t>(s.class_of[static_cast<std::size_t>(b)])];
-    }
-    return calc_single_weight(model_, s.rounded[static_cast<std::size_t>(a)], s.rounded[static_cast<std::size_t>(b)],
-                              model_.net.p_te[l], l);
-  }
 
   ScoringModel model_;
   Species species_[kSpeciesSlots];

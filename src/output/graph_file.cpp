@@ -4,7 +4,7 @@
 
 namespace pg {
 
-void GraphFile::format_pair(const InputView& in, int u, int v, std::string& text) const {
+void GraphFile::format_pair(const InputView& in, int u, int v, const int* relation_codes, std::string& text) const {
   const int ks = in.ks;
   const hom_s& hu = in.hom.homologs[static_cast<std::size_t>(u)];
   const hom_s& hv = in.hom.homologs[static_cast<std::size_t>(v)];
@@ -13,8 +13,7 @@ void GraphFile::format_pair(const InputView& in, int u, int v, std::string& text
   if (ks == 1) {
     text += '1';
   } else {
-    double probability = 0.0;
-    for (int l = 0; l < ks; ++l) text += static_cast<char>('0' + pair_distance(in, u, v, l, &probability));
+    for (int l = 0; l < ks; ++l) text += static_cast<char>('0' + relation_codes[l]);
   }
   (text += ' ') += hv.names[0];
   for (int l = 1; l < ks; ++l) (text += '|') += hv.names[l];

@@ -18,7 +18,7 @@ class GraphFile : public GraphFileSink {
   // Opens the file (a failure stops the run, status 253).
   explicit GraphFile(const std::string& name) : file_(name) {}
 
-  void format_pair(const InputView& in, int u, int v, std::string& text) const override;
+  void format_pair(const InputView& in, int u, int v, const int* relation_codes, std::string& text) const override;
   void write(const std::string& text) override;
   // Closes the file (a failed write stops the run, status 253).
   void close() { file_.close(); }

@@ -8,36 +8,35 @@ namespace pg {
 
 namespace {
 
+// The pass's weights as the growth reads them.
 struct TabledWeight {
   const PassTables& tables;
   double operator()(int a, int b, int l) const { return tables.weights.weight(a, b, l); }
-  const PairWeights& table() const { return tables.weights; }
-  const KeyIndex& holders(int l) const { return tables.holders[l]; }
+  int classes(int l) const { return tables.weights.classes(l); }
+  double unlisted(int c, int d, int l) const { return tables.weights.unlisted(c, d, l); }
+  std::span<const PairWeights::Listed> listed_with(int p, int l) const { return tables.weights.listed_with(p, l); }
+  const VertexRecord& vertex(int v) const { return tables.vertices[static_cast<std::size_t>(v)]; }
+  std::span<const int> holders(int p, int l) const { return tables.holders[l].of(p); }
 };
 
 }  // namespace
 
-void GrowthScratch::fit(const GrowthInput& in) {
-  for (int l = 0; l < kSpeciesSlots; ++l) {
+void GrowthScratch::fit(const GrowthInput& in, const int* class_counts) {
+  for (int l = 0; l < in.ks; ++l) {
     const auto genes = static_cast<std::size_t>(in.n_genes[l]);
-    if (present[l].size() < genes) present[l].resize(genes, 0);
-    if (partner_marks[l].size() < genes) partner_marks[l].resize(genes, 0);
-    if (protein_stamps[l].size() < genes) protein_stamps[l].resize(genes, 0u);
-    if (candidates_of[l].size() < genes) candidates_of[l].resize(genes, 0);
+    if (protein_parts[l].size() < genes) protein_parts[l].resize(genes);
+    if (open_first[l].size() < genes) open_first[l].resize(genes, -1);
+    if (open_links[l].size() < static_cast<std::size_t>(in.hom.h_num)) open_links[l].resize(static_cast<std::size_t>(in.hom.h_num));
+    if (classes[l].size() < static_cast<std::size_t>(class_counts[l])) {
+      classes[l].resize(static_cast<std::size_t>(class_counts[l]));
+    }
   }
-  const auto vertices = static_cast<std::size_t>(in.hom.h_num);
-  if (member_marks.size() < vertices) {
-    member_marks.resize(vertices, 0);
-    adjacent.resize(vertices, 0);
-    candidate_at.resize(vertices, -1);
-  }
+  if (vertices.size() < static_cast<std::size_t>(in.hom.h_num)) vertices.resize(static_cast<std::size_t>(in.hom.h_num));
 }
 
-void Neighbourhood::mark(const AlignmentGraph& graph, int h_num, int root) {
-  const auto vertices = static_cast<std::size_t>(h_num);
-  if (hop2_stamps.size() < vertices) hop2_stamps.resize(vertices, 0);
+void GrowthScratch::mark_neighbourhood(const AlignmentGraph& graph, int root) {
   if (++stamp == 0) {  // stamps wrapped around: forget every mark
-    std::fill(hop2_stamps.begin(), hop2_stamps.end(), 0u);
+    for (VertexState& state : vertices) state.hop2 = 0;
     stamp = 1;
   }
   const int* neighbours = graph.neighbours(root);
@@ -46,17 +45,25 @@ void Neighbourhood::mark(const AlignmentGraph& graph, int h_num, int root) {
   hop1.push_back(root);
   // The seed path takes the first of equal gains: ascending order.
   std::sort(hop1.begin(), hop1.end());
-  hop2_stamps[static_cast<std::size_t>(root)] = stamp;
+  vertices[static_cast<std::size_t>(root)].hop2 = stamp;
   for (int k = 0; k < degree; ++k) {
     const int u = neighbours[k];
-    hop2_stamps[static_cast<std::size_t>(u)] = stamp;
+    vertices[static_cast<std::size_t>(u)].hop2 = stamp;
     const int* second = graph.neighbours(u);
-    for (int m = 0; m < graph.degree(u); ++m) hop2_stamps[static_cast<std::size_t>(second[m])] = stamp;
+    for (int m = 0; m < graph.degree(u); ++m) vertices[static_cast<std::size_t>(second[m])].hop2 = stamp;
   }
 }
 
 PassTables::PassTables(const GrowthInput& in, const ScoringModel& model, int max_classes)
-    : weights(model, in.ks, in.n_genes, max_classes) {
+    : weights(model, in.ks, in.n_genes, max_classes), vertices(static_cast<std::size_t>(in.hom.h_num)) {
+  for (int v = 0; v < in.hom.h_num; ++v) {
+    VertexRecord& record = vertices[static_cast<std::size_t>(v)];
+    for (int l = 0; l < in.ks; ++l) {
+      const int p = in.hom.protein(v, l);
+      record.protein[l] = static_cast<std::uint16_t>(p);
+      record.cls[l] = static_cast<std::uint16_t>(weights.class_of(p, l));
+    }
+  }
   for (int l = 0; l < in.ks; ++l) {
     holders[l] = KeyIndex(in.n_genes[l], in.hom.h_num, [&](int v, auto emit) { emit(in.hom.protein(v, l)); });
   }

@@ -11,6 +11,7 @@
 #include "common/significance_data.h"
 #include "common/vertices.h"
 #include "graph/pair_weights.h"
+#include "search/max_tree.h"
 
 namespace pg {
 
@@ -40,63 +41,104 @@ struct GrowthResult {
   ScoresBySize best{};
 };
 
-// The one-hop and two-hop neighbourhood of a root (the only vertices the
-// growth ever looks at): the root and its neighbours, ascending, and a stamp
-// per vertex within two hops.
-struct Neighbourhood {
-  std::vector<int> hop1;
-  std::vector<std::uint32_t> hop2_stamps;  // == stamp: within two hops of the current root
-  std::uint32_t stamp = 0;
-
-  // Marks the root's neighbourhood, forgetting the previous root's.
-  void mark(const AlignmentGraph& graph, int h_num, int root);
-  bool within_two_hops(int v) const { return hop2_stamps[static_cast<std::size_t>(v)] == stamp; }
+// A vertex as the growth reads it: its protein and that protein's class of
+// rounded expected degree, per species (a species has fewer proteins, and so
+// fewer classes, than 16 bits count).
+struct VertexRecord {
+  std::uint16_t protein[kSpeciesSlots] = {0, 0, 0};
+  std::uint16_t cls[kSpeciesSlots] = {0, 0, 0};
 };
+static_assert(kMaxGenes <= 65536, "protein indices fit in 16 bits");
 
 // The working tables of the growths of one search pass, reused from root to
 // root; every table is back to its empty state between roots. One pass (or
 // one thread of a pass) owns one.
 struct GrowthScratch {
-  // Sizes the tables for the vertices and proteins of the input.
-  void fit(const GrowthInput& in);
+  // Sizes the tables for the vertices and proteins of the input, and for
+  // classes[l] classes of species l.
+  void fit(const GrowthInput& in, const int* classes);
 
-  Neighbourhood hood;
-  std::vector<int> present[kSpeciesSlots];  // members holding each protein
-  std::vector<unsigned char> member_marks;  // kOutside, kGrown or kSeed
-  std::vector<int> adjacent;                // members whose adjacency list holds the vertex
+  // The root's neighbourhood, the only vertices a growth looks at: hop1
+  // (the root and its neighbours, ascending), and the vertices within two
+  // hops marked, the previous root's forgotten.
+  void mark_neighbourhood(const AlignmentGraph& graph, int root);
+  std::vector<int> hop1;
+  std::uint32_t stamp = 0;
+
+  // What the growth keeps per vertex.
+  struct VertexState {
+    int adjacent = 0;         // members whose adjacency list holds the vertex
+    // Its position in open (0 or more), -2 - its position in others (-2 or
+    // less), or -1 when it is no candidate (see below).
+    int candidate_at = -1;
+    std::uint32_t hop2 = 0;   // == stamp: within two hops of the root
+    unsigned char mark = 0;   // kOutside, kGrown or kSeed
+  };
+  std::vector<VertexState> vertices;
+  bool within_two_hops(int v) const { return vertices[static_cast<std::size_t>(v)].hop2 == stamp; }
+
   std::vector<int> members;                 // the vertices with a non-zero mark, ascending
   int size = 0;
 
-  // The vertices a growth step may move, in no particular order: within two
-  // hops of the root, not seeds, and members or listed by a member.
-  std::vector<int> candidates;
-  std::vector<int> candidate_at;  // per vertex: its position in candidates, or -1
-  std::vector<int> candidates_of[kSpeciesSlots];  // per protein: the candidates holding it
+  // The vertices a growth step may move: within two hops of the root, not
+  // seeds, and members or listed by a member; each with its record. The
+  // open ones (not members, and no member holds one of their proteins) are
+  // kept by the most their protein parts can add to their gain, so that a
+  // step finds those that may be the best without looking at the others.
+  // The others are the grown members and the candidates that share a
+  // protein with a member.
+  struct Candidate {
+    int vertex = 0;
+    VertexRecord record;
+  };
+  std::vector<Candidate> open;
+  MaxTree open_bounds;  // per position in open
+  std::vector<Candidate> others;
+  // Per species, the open candidates holding each protein, linked through
+  // the vertices: open_first per protein (-1: none), open_links per vertex.
+  struct Links {
+    int next = -1;
+    int previous = -1;
+  };
+  std::vector<int> open_first[kSpeciesSlots];
+  std::vector<Links> open_links[kSpeciesSlots];
 
-  // Per candidate (same positions): its gain's terms per species, summed as
-  // members join and leave, so that a step need not add them all again. The
-  // sums are approximate; a step computes the gains of the few candidates
-  // that can be the best exactly, in the order the gain is defined in.
+  // A candidate's gain in an open species l is the sum over the members of
+  // their shares with it: the unlisted weight of its class with each
+  // member's class (the class part, the same for every candidate of the
+  // class), plus, for each member whose protein is the candidate's or is
+  // listed with it, the difference of their weight from that unlisted weight
+  // (the protein part, the same for every candidate holding the protein).
+  // Both parts are summed as members join and leave, so that a step need not
+  // add up every candidate's terms again. The sums are approximate; a step
+  // computes the gains of the few candidates that can be the best exactly,
+  // in the order the gain is defined in.
   struct Accumulator {
     double sum = 0.0;          // the shares, summed incrementally
     double abs = 0.0;          // their absolute values, summed
     double drift = 0.0;        // bounds the rounding of the two sums
     bool exact_only = false;   // a share was not finite: always compute exactly
   };
-  struct Sums {
-    int protein[2] = {0, 0};  // the candidate's protein per species
-    int cls[2] = {0, 0};      // its class of rounded expected degree, where classes are tabled
-    // Per species: the shares, or, where classes are tabled, what the
-    // listed pairs and the same protein add to its class's shares.
-    Accumulator part[2];
+  // Per protein: its protein part, with what else the growth keeps per
+  // protein beside it.
+  struct ProteinPart {
+    double sum = 0.0;
+    double abs = 0.0;
+    double drift = 0.0;
+    std::uint16_t open_holders = 0;       // open candidates holding the protein
+    std::uint16_t candidate_holders = 0;  // candidates (open or not) holding it
+    std::uint8_t present = 0;        // members holding the protein
+    bool exact_only = false;
+    bool touched = false;            // the part was changed in this growth (listed in touched)
+    bool stale = false;              // its open holders' keys wait for the next step (listed in stale)
   };
-  std::vector<Sums> sums;
-  std::vector<double> upper;  // per candidate, during a step: the most its gain can be
-  std::vector<int> partner_marks[kSpeciesSlots];  // per protein, for PairWeights::Partner
-
-  // Where the weights of unlisted pairs are tabled by degree class, a
-  // member's share of an unlisted pair is the same for every candidate of a
-  // class: summed once per class of the current candidates (the active ones).
+  std::vector<ProteinPart> protein_parts[kSpeciesSlots];
+  std::vector<int> touched[kSpeciesSlots];
+  // The proteins whose parts changed since the open candidates' keys were
+  // last set: a step sets the keys of their open holders once.
+  std::vector<int> stale[kSpeciesSlots];
+  // Per class: its class part, kept for the classes of the current candidates
+  // (the active ones) only.
   struct ClassSums {
     Accumulator part;
     int users = 0;  // candidates of the class
@@ -104,17 +146,25 @@ struct GrowthScratch {
   };
   std::vector<ClassSums> classes[kSpeciesSlots];
   std::vector<int> active[kSpeciesSlots];
-  std::vector<std::uint32_t> protein_stamps[kSpeciesSlots];  // proteins seen in an update
-  std::uint32_t protein_stamp = 0;
 
+  // During a step: the candidates whose gain may be the best, with the most
+  // their gain can be.
+  struct Possible {
+    int vertex;
+    double upper;
+  };
+  std::vector<Possible> possible;
+  // The member sets held since the seed, each as its members and count.
+  std::vector<SolutionRecord> held;
 };
 
-// What a search pass prepares once for all its growths: the pair weights
-// and, per species, the vertices holding each protein.
+// What a search pass prepares once for all its growths: the pair weights,
+// every vertex's record and, per species, the vertices holding each protein.
 struct PassTables {
   // max_classes as PairWeights takes it.
   PassTables(const GrowthInput& in, const ScoringModel& model, int max_classes = 1024);
   PairWeights weights;
+  std::vector<VertexRecord> vertices;
   KeyIndex holders[kSpeciesSlots];
 };
 

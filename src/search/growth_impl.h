@@ -1,6 +1,15 @@
-// The greedy growth, generic over the pair weight (a functor of two proteins
-// and a species): the run scores pairs with the pass's PairWeights; tests may
-// score them from a table.
+// The greedy growth, generic over the pair weights: the run scores pairs with
+// the pass's tables (growth.cpp); tests may score them from tables of their
+// own. The weights give
+//   weight(a, b, l)      the weight of proteins a and b of species l, the
+//                        candidate's protein first; 0.0 when a == b;
+//   classes(l)           the number of classes of species l's proteins;
+//   unlisted(c, d, l)    the weight of every pair that is not listed, a of
+//                        class c and b of class d, a != b;
+//   listed_with(p, l)    the proteins q listed with p, each once, with
+//                        weight(q, p, l) - unlisted(class of q, class of p, l);
+//   vertex(v)            v's protein and class per species (VertexRecord);
+//   holders(p, l)        the vertices whose protein of species l is p.
 //
 // From a root, the growth picks a seed path of four vertices, then grows each
 // seed (a subset of the path) by best-improvement moves: add a vertex listed
@@ -11,7 +20,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <set>
 #include <span>
 #include <vector>
 
@@ -30,13 +38,23 @@ enum Mark : unsigned char { kOutside = 0, kGrown = 1, kSeed = 2 };
 // path (0b1111); with one species only from the whole path.
 constexpr unsigned kSeedMasks[3] = {0b1011, 0b1101, 0b1111};
 
-inline int protein(const GrowthInput& in, int v, int l) { return in.hom.protein(v, l); }
+// A gain's own sum of at most 30 shares errs by less than 30 x 2^-53 of the
+// shares' absolute sum; kSlack covers it, the sums over the parts and
+// species, the differences from the unlisted weights and the bounds' own
+// rounding, with room to spare; kFloor covers subnormal shares.
+constexpr double kSlack = 0x1p-40;
+constexpr double kFloor = 0x1p-1000;
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 // The members holding protein p of species l.
-inline int& present_of(GrowthScratch& s, int p, int l) { return s.present[l][static_cast<std::size_t>(p)]; }
+inline std::uint8_t& present_of(GrowthScratch& s, int p, int l) {
+  return s.protein_parts[l][static_cast<std::size_t>(p)].present;
+}
 
-inline int& present(const GrowthInput& in, GrowthScratch& s, int v, int l) {
-  return present_of(s, protein(in, v, l), l);
+// The members holding vertex v's protein of species l.
+template <class Weight>
+std::uint8_t& present(GrowthScratch& s, const Weight& weight, int v, int l) {
+  return present_of(s, weight.vertex(v).protein[l], l);
 }
 
 inline bool may_keep(const GrowthInput& in, int size, double h) {
@@ -44,18 +62,24 @@ inline bool may_keep(const GrowthInput& in, int size, double h) {
 }
 
 inline bool is_member(const GrowthScratch& s, int v) {
-  return s.member_marks[static_cast<std::size_t>(v)] != kOutside;
+  return s.vertices[static_cast<std::size_t>(v)].mark != kOutside;
 }
 
-// The member set after moving j in or out.
-inline std::vector<int> moved_set(const GrowthScratch& s, int j) {
-  std::vector<int> next(s.members);
-  auto at = std::lower_bound(next.begin(), next.end(), j);
-  if (is_member(s, j)) {
-    next.erase(at);
-  } else {
-    next.insert(at, j);
+// The member set after moving j in or out (as it is for j < 0): the members
+// ascending, their count in the count slot, zeros between.
+inline SolutionRecord moved_set(const GrowthScratch& s, int j) {
+  SolutionRecord next{};
+  int n = 0;
+  bool placed = j < 0 || is_member(s, j);
+  for (int i : s.members) {
+    if (!placed && j < i) {
+      next[static_cast<std::size_t>(n++)] = j;
+      placed = true;
+    }
+    if (i != j) next[static_cast<std::size_t>(n++)] = i;
   }
+  if (!placed) next[static_cast<std::size_t>(n++)] = j;
+  next[kCountSlot] = n;
   return next;
 }
 
@@ -67,17 +91,19 @@ inline std::vector<int> moved_set(const GrowthScratch& s, int j) {
 template <class Weight>
 double w_addition_with(const GrowthInput& in, GrowthScratch& s, int j, const Weight& weight) {
   const bool member = is_member(s, j);
+  const VertexRecord& moved = weight.vertex(j);
   bool closed[kSpeciesSlots] = {false, false, false};
   for (int l = 0; l < in.ks; ++l) {
-    const int count = present(in, s, j, l);
+    const int count = present_of(s, moved.protein[l], l);
     closed[l] = member ? count > 1 : count > 0;
   }
   double g = 0;
   for (int i : s.members) {
     if (i == j) continue;
+    const VertexRecord& other = weight.vertex(i);
     for (int l = 0; l < in.ks; ++l) {
       if (closed[l]) continue;
-      g += weight(protein(in, j, l), protein(in, i, l), l) / present(in, s, i, l);
+      g += weight(moved.protein[l], other.protein[l], l) / present_of(s, other.protein[l], l);
     }
   }
   return member ? -g : g;
@@ -92,7 +118,7 @@ double compute_sgw_with(const GrowthInput& in, const GrowthScratch& s, const Wei
   for (int l = 0; l < in.ks; ++l) {
     int n = 0;
     for (int v : s.members) {
-      const int p = protein(in, v, l);
+      const int p = weight.vertex(v).protein[l];
       if (std::find(proteins, proteins + n, p) == proteins + n) proteins[n++] = p;
     }
     std::sort(proteins, proteins + n);
@@ -104,9 +130,10 @@ double compute_sgw_with(const GrowthInput& in, const GrowthScratch& s, const Wei
 }
 
 // The candidates' gains, kept up to date as members join and leave, so that
-// a step need not add up every candidate's terms again. Each update adds or
-// removes a share (weight / present) of a gain; the sums differ from the
-// gains only by rounding, which the accumulators' drift bounds.
+// a step need not add up every candidate's terms again (see
+// GrowthScratch::Accumulator). Each update adds or removes a share
+// (weight / present) of a gain; the sums differ from the gains only by
+// rounding, which the accumulators' drift bounds.
 namespace sums {
 
 using Accumulator = GrowthScratch::Accumulator;
@@ -123,14 +150,16 @@ inline double share_of(double weight, int count) {
   return weight / count;
 }
 
-inline void add(Accumulator& part, double share) {
+template <class Part>
+void add(Part& part, double share) {
   if (!std::isfinite(share)) part.exact_only = true;
   part.drift += kUpdateRounding * (part.abs + std::fabs(share));
   part.sum += share;
   part.abs += std::fabs(share);
 }
 
-inline void remove(Accumulator& part, double share) {
+template <class Part>
+void remove(Part& part, double share) {
   if (!std::isfinite(share)) part.exact_only = true;
   part.drift += kUpdateRounding * (part.abs + std::fabs(share));
   part.sum -= share;
@@ -141,7 +170,8 @@ inline void remove(Accumulator& part, double share) {
 // `with_v` members (v counted) joins (sign +1) or leaves (sign -1): v's share
 // comes or goes, and the shares of the protein's `with_v - 1` other holders
 // change their divisor between with_v - 1 and with_v.
-inline void move(Accumulator& part, double w, int sign, int with_v) {
+template <class Part>
+void move(Part& part, double w, int sign, int with_v) {
   const int without_v = with_v - 1;
   if (sign > 0) {
     add(part, share_of(w, with_v));
@@ -156,49 +186,27 @@ inline void move(Accumulator& part, double w, int sign, int with_v) {
 
 }  // namespace sums
 
-// The run's weights: PairWeights with the vertices holding each protein.
-template <class Weight>
-constexpr bool kTabled = requires(const Weight& weight) { weight.table(); };
-
-// Whether species l's sums are split by degree class: with the run's tabled
-// weights, where the species' unlisted weights are tabled.
-template <class Weight>
-bool by_class(const Weight& weight, int l) {
-  if constexpr (kTabled<Weight>) {
-    return weight.table().tabled(l);
-  } else {
-    return false;
+// The protein part of protein q of species l, to be changed: it is cleared
+// with the growth's other tables.
+inline GrowthScratch::ProteinPart& touch_protein(GrowthScratch& s, int q, int l) {
+  GrowthScratch::ProteinPart& part = s.protein_parts[l][static_cast<std::size_t>(q)];
+  if (!part.touched) {
+    part.touched = true;
+    s.touched[l].push_back(q);
   }
+  return part;
 }
 
-// Calls visit(weigh) with weigh(q) == weight(q, p, l) for every protein q of
-// species l. With the run's tabled weights and p's neighbours few against
-// the number of uses, weigh marks them once and then needs no search.
-template <class Weight, class Visit>
-void with_partner(const Weight& weight, GrowthScratch& s, int p, int l, std::size_t uses, Visit&& visit) {
-  if constexpr (kTabled<Weight>) {
-    const PairWeights& table = weight.table();
-    if (static_cast<std::size_t>(table.degree(p, l)) <= 4 * uses) {
-      const PairWeights::Partner partner(table, p, l, s.partner_marks[l]);
-      visit(partner);
-      return;
-    }
-  }
-  visit([&weight, p, l](int q) { return weight(q, p, l); });
-}
-
-// A class's shares over the members as they are: every member's weight of an
-// unlisted pair between the class and the member's protein's class.
+// A candidate of class c in species l comes: the class's part is summed over
+// the members as they are when the class has no other candidate.
 template <class Weight>
-void activate_class(const GrowthInput& in, GrowthScratch& s, const Weight& weight, int c, int l) {
+void use_class(GrowthScratch& s, const Weight& weight, int c, int l) {
   GrowthScratch::ClassSums& cls = s.classes[l][static_cast<std::size_t>(c)];
   if (cls.users++ > 0) return;
   cls.part = sums::Accumulator{};
-  const PairWeights& table = weight.table();
-  const double* row = table.class_row(c, l);
   for (int i : s.members) {
-    const int p = protein(in, i, l);
-    sums::add(cls.part, sums::share_of(row[table.class_of(p, l)], present_of(s, p, l)));
+    const VertexRecord& member = weight.vertex(i);
+    sums::add(cls.part, sums::share_of(weight.unlisted(c, member.cls[l], l), present_of(s, member.protein[l], l)));
   }
   cls.at = static_cast<int>(s.active[l].size());
   s.active[l].push_back(c);
@@ -214,293 +222,348 @@ inline void release_class(GrowthScratch& s, int c, int l) {
   cls.at = -1;
 }
 
-inline void remove_candidate(GrowthScratch& s, int ks, bool classed[], int v) {
-  int& at = s.candidate_at[static_cast<std::size_t>(v)];
-  if (at < 0) return;
-  for (int l = 0; l < ks; ++l) {
-    const GrowthScratch::Sums& gone = s.sums[static_cast<std::size_t>(at)];
-    --s.candidates_of[l][static_cast<std::size_t>(gone.protein[l])];
-    if (classed[l]) release_class(s, gone.cls[l], l);
-  }
-  const int last = s.candidates.back();
-  s.candidates[static_cast<std::size_t>(at)] = last;
-  s.sums[static_cast<std::size_t>(at)] = s.sums.back();
-  s.candidate_at[static_cast<std::size_t>(last)] = at;
-  s.candidates.pop_back();
-  s.sums.pop_back();
-  at = -1;
+// The most a part can add to a gain: its sum and the bound of its error;
+// infinite where that is not a finite number.
+template <class Part>
+double part_upper(const Part& part) {
+  if (part.exact_only) return kInfinity;
+  const double upper = part.sum + (kSlack * part.abs + 2.0 * part.drift);
+  return std::isfinite(upper) ? upper : kInfinity;
 }
 
-// The per-class form of an update of species l as member v joins (+1) or
-// leaves (-1): each active class by the unlisted weight of its class and v's,
-// and the candidates whose protein is v's protein or listed with it by the
-// difference of their weight with v's protein from that unlisted weight.
-// A candidate's shares are then its class's part plus its own part, every
-// member counted (a candidate's share with itself, weight 0, is the unlisted
-// weight plus its negative).
-template <class Weight>
-void update_class_sums(const GrowthInput& in, GrowthScratch& s, const Weight& weight, int v, int sign, int l) {
-  const PairWeights& table = weight.table();
-  const int p = protein(in, v, l);
-  const int with_v = present_of(s, p, l);
-  const int cp = table.class_of(p, l);
-  const double* row = table.class_row(cp, l);
-  for (int c : s.active[l]) sums::move(s.classes[l][static_cast<std::size_t>(c)].part, row[c], sign, with_v);
-
-  if (++s.protein_stamp == 0) {
-    for (auto& stamps : s.protein_stamps) std::fill(stamps.begin(), stamps.end(), 0u);
-    s.protein_stamp = 1;
-  }
-  std::vector<std::uint32_t>& seen = s.protein_stamps[l];
-  const std::vector<int>& wanted = s.candidates_of[l];
-  auto visit = [&](int q, double w) {
-    if (wanted[static_cast<std::size_t>(q)] == 0 || seen[static_cast<std::size_t>(q)] == s.protein_stamp) return;
-    seen[static_cast<std::size_t>(q)] = s.protein_stamp;
-    const double difference = w - row[table.class_of(q, l)];
-    if (difference == 0.0) return;
-    for (int x : weight.holders(l).of(q)) {
-      const int at = s.candidate_at[static_cast<std::size_t>(x)];
-      if (at >= 0) sums::move(s.sums[static_cast<std::size_t>(at)].part[l], difference, sign, with_v);
-    }
-  };
-  visit(p, 0.0);  // a protein's weight with itself
-  const auto& neighbours = table.row(p, l);
-  for (int k = 0; k < table.degree(p, l); ++k) {
-    const int q = neighbours[static_cast<std::size_t>(k)].gene;
-    // Its first position comes first: the one that gives the weight.
-    if (wanted[static_cast<std::size_t>(q)] != 0 && seen[static_cast<std::size_t>(q)] != s.protein_stamp) {
-      visit(q, table.listed_with(p, k, l));
-    }
-  }
+// An open candidate's key: the most its protein parts can add.
+inline double open_key(const GrowthInput& in, const GrowthScratch& s, const VertexRecord& record) {
+  double key = 0.0;
+  for (int l = 0; l < in.ks; ++l) key += part_upper(s.protein_parts[l][static_cast<std::size_t>(record.protein[l])]);
+  return std::isfinite(key) ? key : kInfinity;
 }
 
-// Moves every candidate's sums as member v joins (sign +1, after v is counted
-// in present) or leaves (sign -1, before v is uncounted).
-template <class Weight>
-void update_sums(const GrowthInput& in, GrowthScratch& s, const Weight& weight, int v, int sign) {
+// Whether a candidate is open: not a member, and no member holds one of its
+// proteins.
+inline bool is_open(const GrowthInput& in, const GrowthScratch& s, const GrowthScratch::Candidate& candidate) {
+  if (is_member(s, candidate.vertex)) return false;
   for (int l = 0; l < in.ks; ++l) {
-    if constexpr (kTabled<Weight>) {
-      if (by_class(weight, l)) {
-        update_class_sums(in, s, weight, v, sign, l);
-        continue;
-      }
+    if (s.protein_parts[l][static_cast<std::size_t>(candidate.record.protein[l])].present > 0) return false;
+  }
+  return true;
+}
+
+// Appends a candidate to the open ones or the others; an open one's key is
+// set in the tree only with fix (else by the caller's fix_from).
+inline void place(const GrowthInput& in, GrowthScratch& s, const GrowthScratch::Candidate& candidate, bool fix) {
+  int& at = s.vertices[static_cast<std::size_t>(candidate.vertex)].candidate_at;
+  for (int l = 0; l < in.ks; ++l) ++s.protein_parts[l][static_cast<std::size_t>(candidate.record.protein[l])].candidate_holders;
+  if (is_open(in, s, candidate)) {
+    at = static_cast<int>(s.open.size());
+    s.open.push_back(candidate);
+    s.open_bounds.push_back(open_key(in, s, candidate.record));
+    if (fix) s.open_bounds.fix_from(at);
+    for (int l = 0; l < in.ks; ++l) {
+      const auto p = static_cast<std::size_t>(candidate.record.protein[l]);
+      ++s.protein_parts[l][p].open_holders;
+      int& first = s.open_first[l][p];
+      s.open_links[l][static_cast<std::size_t>(candidate.vertex)] = GrowthScratch::Links{first, -1};
+      if (first >= 0) s.open_links[l][static_cast<std::size_t>(first)].previous = candidate.vertex;
+      first = candidate.vertex;
     }
-    // Every candidate by its weight with v's protein: v's own share, and the
-    // change of the shares of the other members that hold v's protein, whose
-    // divisor goes between the count without v and the count with v. A
-    // candidate's gain leaves out its own share.
-    const int p = protein(in, v, l);
-    const int with_v = present_of(s, p, l);
-    with_partner(weight, s, p, l, s.candidates.size(), [&](const auto& weigh) {
-      for (std::size_t k = 0; k < s.candidates.size(); ++k) {
-        const int j = s.candidates[k];
-        GrowthScratch::Sums& sums = s.sums[k];
-        const double w = weigh(sums.protein[l]);
-        int others = with_v - 1;  // the holders of p other than v
-        if (j != v) {
-          if (sign > 0) {
-            sums::add(sums.part[l], sums::share_of(w, with_v));
-          } else {
-            sums::remove(sums.part[l], sums::share_of(w, with_v));
-          }
-          if (others > 0 && is_member(s, j) && sums.protein[l] == p) --others;  // j's own share stays out
-        }
-        for (int holder = 0; holder < others; ++holder) {
-          sums::remove(sums.part[l], sums::share_of(w, sign > 0 ? with_v - 1 : with_v));
-          sums::add(sums.part[l], sums::share_of(w, sign > 0 ? with_v : with_v - 1));
-        }
-      }
-    });
+  } else {
+    at = -2 - static_cast<int>(s.others.size());
+    s.others.push_back(candidate);
   }
 }
 
-// Member i's contribution to the own parts in species l of the candidates
-// from position first on (new ones): what its weight with each of them adds
-// to the unlisted weight of their classes, for those whose protein is i's or
-// listed with it. Through the marks of i's protein's neighbours when those
-// are few against the candidates, else by search.
-template <class Weight>
-void init_class_parts(const GrowthInput& in, GrowthScratch& s, const Weight& weight, int i, int l, std::size_t first) {
-  const PairWeights& table = weight.table();
-  const int p = protein(in, i, l);
-  const int count = present_of(s, p, l);
-  const int cp = table.class_of(p, l);
-  const std::size_t uses = s.candidates.size() - first;
-  if (static_cast<std::size_t>(table.degree(p, l)) <= 4 * uses) {
-    const PairWeights::Partner partner(table, p, l, s.partner_marks[l]);
-    for (std::size_t k = first; k < s.candidates.size(); ++k) {
-      GrowthScratch::Sums& fresh = s.sums[k];
-      if (!partner.special(fresh.protein[l])) continue;
-      const double difference = partner(fresh.protein[l]) - table.class_row(fresh.cls[l], l)[cp];
-      if (difference != 0.0) sums::add(fresh.part[l], sums::share_of(difference, count));
+// Takes candidate v out of its list (the last of the list takes its place).
+inline GrowthScratch::Candidate take_out(const GrowthInput& in, GrowthScratch& s, int v) {
+  const int at = s.vertices[static_cast<std::size_t>(v)].candidate_at;
+  GrowthScratch::Candidate taken;
+  if (at >= 0) {
+    taken = s.open[static_cast<std::size_t>(at)];
+    for (int l = 0; l < in.ks; ++l) {
+      const auto p = static_cast<std::size_t>(taken.record.protein[l]);
+      --s.protein_parts[l][p].open_holders;
+      const GrowthScratch::Links links = s.open_links[l][static_cast<std::size_t>(v)];
+      if (links.previous >= 0) {
+        s.open_links[l][static_cast<std::size_t>(links.previous)].next = links.next;
+      } else {
+        s.open_first[l][p] = links.next;
+      }
+      if (links.next >= 0) s.open_links[l][static_cast<std::size_t>(links.next)].previous = links.previous;
     }
-    return;
+    s.open[static_cast<std::size_t>(at)] = s.open.back();
+    s.vertices[static_cast<std::size_t>(s.open.back().vertex)].candidate_at = at;
+    s.open.pop_back();
+    s.open_bounds.remove(at);
+  } else {
+    const int position = -2 - at;
+    taken = s.others[static_cast<std::size_t>(position)];
+    s.others[static_cast<std::size_t>(position)] = s.others.back();
+    s.vertices[static_cast<std::size_t>(s.others.back().vertex)].candidate_at = at;
+    s.others.pop_back();
   }
-  for (std::size_t k = first; k < s.candidates.size(); ++k) {
-    GrowthScratch::Sums& fresh = s.sums[k];
-    const double difference = weight(fresh.protein[l], p, l) - table.class_row(fresh.cls[l], l)[cp];
-    if (difference != 0.0) sums::add(fresh.part[l], sums::share_of(difference, count));
+  for (int l = 0; l < in.ks; ++l) --s.protein_parts[l][static_cast<std::size_t>(taken.record.protein[l])].candidate_holders;
+  s.vertices[static_cast<std::size_t>(v)].candidate_at = -1;
+  return taken;
+}
+
+// Moves candidate v to the list it belongs to now, if that has changed.
+inline void replace(const GrowthInput& in, GrowthScratch& s, int v) {
+  const int at = s.vertices[static_cast<std::size_t>(v)].candidate_at;
+  if (at == -1) return;
+  const GrowthScratch::Candidate& candidate = at >= 0 ? s.open[static_cast<std::size_t>(at)] : s.others[static_cast<std::size_t>(-2 - at)];
+  if (is_open(in, s, candidate) == (at >= 0)) return;
+  place(in, s, take_out(in, s, v), true);
+}
+
+// Protein p of species l has its first holder among the members: its open
+// holders are open no longer.
+inline void close_holders(const GrowthInput& in, GrowthScratch& s, int p, int l) {
+  for (int x; (x = s.open_first[l][static_cast<std::size_t>(p)]) >= 0;) replace(in, s, x);
+}
+
+// Protein p of species l has no holder among the members any more: its
+// holders among the candidates may be open again. Only candidates move, and
+// none comes or goes here: the walk stops once all of them are looked at.
+template <class Weight>
+void reopen_holders(const GrowthInput& in, GrowthScratch& s, const Weight& weight, int p, int l) {
+  int left = s.protein_parts[l][static_cast<std::size_t>(p)].candidate_holders;
+  const auto holders = weight.holders(p, l);
+  for (auto x = holders.begin(); left > 0 && x != holders.end(); ++x) {
+    if (s.vertices[static_cast<std::size_t>(*x)].candidate_at == -1) continue;
+    replace(in, s, *x);
+    --left;
+  }
+}
+
+template <class Weight>
+void add_candidate(const GrowthInput& in, GrowthScratch& s, const Weight& weight, int x) {
+  const GrowthScratch::Candidate candidate{x, weight.vertex(x)};
+  for (int l = 0; l < in.ks; ++l) use_class(s, weight, candidate.record.cls[l], l);
+  place(in, s, candidate, false);
+}
+
+inline void remove_candidate(const GrowthInput& in, GrowthScratch& s, int v) {
+  if (s.vertices[static_cast<std::size_t>(v)].candidate_at == -1) return;
+  const GrowthScratch::Candidate gone = take_out(in, s, v);
+  for (int l = 0; l < in.ks; ++l) release_class(s, gone.record.cls[l], l);
+}
+
+// Protein q's part of species l changed: so did the keys of the open
+// candidates holding it, set by the next step (set_stale_keys).
+inline void rekey_holders(GrowthScratch& s, int q, int l) {
+  GrowthScratch::ProteinPart& part = s.protein_parts[l][static_cast<std::size_t>(q)];
+  if (part.open_holders == 0 || part.stale) return;
+  part.stale = true;
+  s.stale[l].push_back(q);
+}
+
+// Sets the keys of the open holders of the proteins whose parts changed.
+inline void set_stale_keys(const GrowthInput& in, GrowthScratch& s) {
+  for (int l = 0; l < in.ks; ++l) {
+    for (int q : s.stale[l]) {
+      GrowthScratch::ProteinPart& part = s.protein_parts[l][static_cast<std::size_t>(q)];
+      part.stale = false;
+      for (int x = s.open_first[l][static_cast<std::size_t>(q)]; x >= 0; x = s.open_links[l][static_cast<std::size_t>(x)].next) {
+        const int at = s.vertices[static_cast<std::size_t>(x)].candidate_at;
+        s.open_bounds.set(at, open_key(in, s, s.open[static_cast<std::size_t>(at)].record));
+      }
+    }
+    s.stale[l].clear();
+  }
+}
+
+// Moves the parts as member v joins (sign +1, after v is counted in present)
+// or leaves (sign -1, before v is uncounted): in every species, the part of
+// every active class by the unlisted weight of that class with v's class,
+// and, by walking the list of v's protein, the part of each protein listed
+// with it by their weight's difference from the unlisted weight; a protein's
+// weight with itself is 0, so its own part moves by the negated unlisted
+// weight of its class with itself.
+template <class Weight>
+void move_member(const GrowthInput& in, GrowthScratch& s, const Weight& weight, int v, int sign) {
+  const VertexRecord& record = weight.vertex(v);
+  for (int l = 0; l < in.ks; ++l) {
+    const int p = record.protein[l];
+    const int cp = record.cls[l];
+    const int with_v = present_of(s, p, l);
+    for (int c : s.active[l]) {
+      sums::move(s.classes[l][static_cast<std::size_t>(c)].part, weight.unlisted(c, cp, l), sign, with_v);
+    }
+    const double itself = 0.0 - weight.unlisted(cp, cp, l);
+    if (itself != 0.0) {
+      sums::move(touch_protein(s, p, l), itself, sign, with_v);
+      rekey_holders(s, p, l);
+    }
+    for (const auto& listed : weight.listed_with(p, l)) {
+      if (listed.difference == 0.0) continue;
+      sums::move(touch_protein(s, listed.protein, l), listed.difference, sign, with_v);
+      rekey_holders(s, listed.protein, l);
+    }
   }
 }
 
 // v joins the members as a seed or a grown member. The vertices it lists
-// that were no candidates become candidates, their sums taken over the
-// members as they are now.
+// that were no candidates become candidates.
 template <class Weight>
 void join(const GrowthInput& in, GrowthScratch& s, const Weight& weight, int v, Mark mark) {
-  bool classed[kSpeciesSlots] = {false, false, false};
-  for (int l = 0; l < in.ks; ++l) classed[l] = by_class(weight, l);
-  s.member_marks[static_cast<std::size_t>(v)] = mark;
+  s.vertices[static_cast<std::size_t>(v)].mark = mark;
   s.members.insert(std::lower_bound(s.members.begin(), s.members.end(), v), v);
-  for (int l = 0; l < in.ks; ++l) ++present(in, s, v, l);
+  for (int l = 0; l < in.ks; ++l) ++present(s, weight, v, l);
   ++s.size;
-  if (mark == kSeed) remove_candidate(s, in.ks, classed, v);
-  update_sums(in, s, weight, v, +1);
-
-  const std::size_t first_new = s.candidates.size();
+  if (mark == kSeed) {
+    remove_candidate(in, s, v);
+  } else {
+    replace(in, s, v);
+  }
+  const VertexRecord& record = weight.vertex(v);
+  for (int l = 0; l < in.ks; ++l) {
+    if (present_of(s, record.protein[l], l) == 1) close_holders(in, s, record.protein[l], l);
+  }
+  move_member(in, s, weight, v, +1);
+  const int first_new = s.open_bounds.size();
   const int* list = in.graph.neighbours(v);
   for (int k = 0; k < in.graph.degree(v); ++k) {
     const int x = list[k];
-    if (++s.adjacent[static_cast<std::size_t>(x)] == 1 && s.hood.within_two_hops(x) && !is_member(s, x) &&
-        s.candidate_at[static_cast<std::size_t>(x)] < 0) {
-      s.candidate_at[static_cast<std::size_t>(x)] = static_cast<int>(s.candidates.size());
-      s.candidates.push_back(x);
-      GrowthScratch::Sums& fresh = s.sums.emplace_back();
-      for (int l = 0; l < in.ks; ++l) {
-        fresh.protein[l] = protein(in, x, l);
-        ++s.candidates_of[l][static_cast<std::size_t>(fresh.protein[l])];
-        if constexpr (kTabled<Weight>) {
-          if (classed[l]) {
-            fresh.cls[l] = weight.table().class_of(fresh.protein[l], l);
-            activate_class(in, s, weight, fresh.cls[l], l);
-          }
-        }
-      }
+    if (++s.vertices[static_cast<std::size_t>(x)].adjacent == 1 && s.within_two_hops(x) && !is_member(s, x) &&
+        s.vertices[static_cast<std::size_t>(x)].candidate_at == -1) {
+      add_candidate(in, s, weight, x);
     }
   }
-  const std::size_t added = s.candidates.size() - first_new;
-  if (added == 0) return;
-  for (int i : s.members) {
-    for (int l = 0; l < in.ks; ++l) {
-      if constexpr (kTabled<Weight>) {
-        if (classed[l]) {
-          init_class_parts(in, s, weight, i, l, first_new);
-          continue;
-        }
-      }
-      const int p = protein(in, i, l);
-      const int count = present_of(s, p, l);
-      with_partner(weight, s, p, l, added, [&](const auto& weigh) {
-        for (std::size_t k = first_new; k < s.candidates.size(); ++k) {
-          GrowthScratch::Sums& fresh = s.sums[k];
-          sums::add(fresh.part[l], sums::share_of(weigh(fresh.protein[l]), count));
-        }
-      });
-    }
-  }
+  s.open_bounds.fix_from(first_new);
 }
 
-// A grown member leaves; it stays a candidate while a member lists it.
+// A grown member leaves; it stays a candidate while a member lists it. The
+// vertices no other member lists go first, so that their parts need not
+// follow.
 template <class Weight>
 void leave(const GrowthInput& in, GrowthScratch& s, const Weight& weight, int v) {
-  bool classed[kSpeciesSlots] = {false, false, false};
-  for (int l = 0; l < in.ks; ++l) classed[l] = by_class(weight, l);
-  update_sums(in, s, weight, v, -1);
-  s.member_marks[static_cast<std::size_t>(v)] = kOutside;
-  s.members.erase(std::lower_bound(s.members.begin(), s.members.end(), v));
-  for (int l = 0; l < in.ks; ++l) --present(in, s, v, l);
-  --s.size;
   const int* list = in.graph.neighbours(v);
   for (int k = 0; k < in.graph.degree(v); ++k) {
     const int x = list[k];
-    if (--s.adjacent[static_cast<std::size_t>(x)] == 0 && !is_member(s, x)) remove_candidate(s, in.ks, classed, x);
+    if (--s.vertices[static_cast<std::size_t>(x)].adjacent == 0 && !is_member(s, x)) remove_candidate(in, s, x);
   }
-  if (s.adjacent[static_cast<std::size_t>(v)] == 0) remove_candidate(s, in.ks, classed, v);
+  move_member(in, s, weight, v, -1);
+  s.vertices[static_cast<std::size_t>(v)].mark = kOutside;
+  s.members.erase(std::lower_bound(s.members.begin(), s.members.end(), v));
+  for (int l = 0; l < in.ks; ++l) --present(s, weight, v, l);
+  --s.size;
+  const VertexRecord& record = weight.vertex(v);
+  for (int l = 0; l < in.ks; ++l) {
+    if (present_of(s, record.protein[l], l) == 0) reopen_holders(in, s, weight, record.protein[l], l);
+  }
+  if (s.vertices[static_cast<std::size_t>(v)].adjacent == 0) {
+    remove_candidate(in, s, v);
+  } else {
+    replace(in, s, v);
+  }
 }
 
 // Every member leaves: the tables are empty again.
-inline void leave_all(const GrowthInput& in, GrowthScratch& s) {
+template <class Weight>
+void leave_all(const GrowthInput& in, GrowthScratch& s, const Weight& weight) {
   for (int v : s.members) {
-    s.member_marks[static_cast<std::size_t>(v)] = kOutside;
-    for (int l = 0; l < in.ks; ++l) --present(in, s, v, l);
+    s.vertices[static_cast<std::size_t>(v)].mark = kOutside;
+    for (int l = 0; l < in.ks; ++l) --present(s, weight, v, l);
     const int* list = in.graph.neighbours(v);
-    for (int k = 0; k < in.graph.degree(v); ++k) --s.adjacent[static_cast<std::size_t>(list[k])];
+    for (int k = 0; k < in.graph.degree(v); ++k) --s.vertices[static_cast<std::size_t>(list[k])].adjacent;
   }
   s.members.clear();
   s.size = 0;
-  for (const GrowthScratch::Sums& gone : s.sums) {
-    for (int l = 0; l < in.ks; ++l) s.candidates_of[l][static_cast<std::size_t>(gone.protein[l])] = 0;
+  for (const GrowthScratch::Candidate& gone : s.open) {
+    s.vertices[static_cast<std::size_t>(gone.vertex)].candidate_at = -1;
+    for (int l = 0; l < in.ks; ++l) {
+      GrowthScratch::ProteinPart& part = s.protein_parts[l][static_cast<std::size_t>(gone.record.protein[l])];
+      part.open_holders = part.candidate_holders = 0;
+      s.open_first[l][static_cast<std::size_t>(gone.record.protein[l])] = -1;
+    }
   }
-  for (int v : s.candidates) s.candidate_at[static_cast<std::size_t>(v)] = -1;
-  s.candidates.clear();
-  s.sums.clear();
+  for (const GrowthScratch::Candidate& gone : s.others) {
+    s.vertices[static_cast<std::size_t>(gone.vertex)].candidate_at = -1;
+    for (int l = 0; l < in.ks; ++l) s.protein_parts[l][static_cast<std::size_t>(gone.record.protein[l])].candidate_holders = 0;
+  }
+  s.open.clear();
+  s.open_bounds.clear();
+  s.others.clear();
   for (int l = 0; l < in.ks; ++l) {
     for (int c : s.active[l]) s.classes[l][static_cast<std::size_t>(c)] = GrowthScratch::ClassSums{};
     s.active[l].clear();
+    for (int q : s.touched[l]) {
+      GrowthScratch::ProteinPart& part = s.protein_parts[l][static_cast<std::size_t>(q)];
+      part.sum = part.abs = part.drift = 0.0;
+      part.exact_only = part.touched = part.stale = false;
+    }
+    s.touched[l].clear();
+    s.stale[l].clear();
   }
 }
 
 // The move of a growth step: the candidate of the largest gain above 0, the
 // lowest vertex on ties, as a scan of all candidates in ascending order would
-// choose it; -1 when no gain is above 0. The sums bound every candidate's
+// choose it; -1 when no gain is above 0. The parts bound every candidate's
 // gain; only a candidate whose upper bound is above 0 and reaches every lower
-// bound can be chosen, and only those candidates' gains are computed.
+// bound can be chosen, and only those candidates' gains are computed. The
+// open candidates are looked at in the order of their keys, and only while
+// a key and the largest class parts can reach the best lower bound so far.
 template <class Weight>
 int choose_move(const GrowthInput& in, GrowthScratch& s, const Weight& weight, double& gain_out) {
-  // The gain's own sum of at most 30 shares errs by less than 30 x 2^-53 of
-  // the shares' absolute sum; kSlack covers it, the sums over the parts and
-  // species, the differences from the unlisted weights and the bounds' own
-  // rounding, with room to spare; kFloor covers subnormal shares.
-  constexpr double kSlack = 0x1p-40;
-  constexpr double kFloor = 0x1p-1000;
-  constexpr double kInfinity = std::numeric_limits<double>::infinity();
-  bool classed[kSpeciesSlots] = {false, false, false};
-  for (int l = 0; l < in.ks; ++l) classed[l] = by_class(weight, l);
+  set_stale_keys(in, s);
   const bool full = s.size > kMaxComplex - 1;
-  const std::size_t n = s.candidates.size();
-  s.upper.resize(n);
   double best_lower = -kInfinity;
-  for (std::size_t k = 0; k < n; ++k) {
-    const bool member = is_member(s, s.candidates[k]);
-    if (!member && full) {
-      s.upper[k] = -kInfinity;
-      continue;
-    }
-    const GrowthScratch::Sums& sums = s.sums[k];
+  s.possible.clear();
+  auto consider = [&](const GrowthScratch::Candidate& candidate, bool member) {
     double approx = 0.0;
     double magnitude = 0.0;
     double drift = 0.0;
     bool exact_only = false;
     for (int l = 0; l < in.ks; ++l) {
-      const int count = present_of(s, sums.protein[l], l);
+      const int p = candidate.record.protein[l];
+      const int count = present_of(s, p, l);
       if (member ? count > 1 : count > 0) continue;
-      const sums::Accumulator& own = sums.part[l];
-      approx += own.sum;
-      magnitude += own.abs;
-      drift += own.drift;
-      exact_only = exact_only || own.exact_only;
-      if (classed[l]) {
-        const sums::Accumulator& shared = s.classes[l][static_cast<std::size_t>(sums.cls[l])].part;
-        approx += shared.sum;
-        magnitude += shared.abs;
-        drift += shared.drift;
-        exact_only = exact_only || shared.exact_only;
-      }
+      const GrowthScratch::ProteinPart& own = s.protein_parts[l][static_cast<std::size_t>(p)];
+      const sums::Accumulator& shared = s.classes[l][static_cast<std::size_t>(candidate.record.cls[l])].part;
+      approx += own.sum + shared.sum;
+      magnitude += own.abs + shared.abs;
+      drift += own.drift + shared.drift;
+      exact_only = exact_only || own.exact_only || shared.exact_only;
     }
     if (member) approx = -approx;
     const double error = kSlack * magnitude + 2.0 * drift + kFloor;
     if (exact_only || !std::isfinite(approx) || !std::isfinite(error)) {
-      s.upper[k] = kInfinity;
-      continue;
+      s.possible.push_back({candidate.vertex, kInfinity});
+      return;
     }
-    s.upper[k] = approx + error;
+    const double upper = approx + error;
     best_lower = std::max(best_lower, approx - error);
+    // Bounds only rise: one below the best lower bound so far stays below.
+    if (upper > 0.0 && upper >= best_lower) s.possible.push_back({candidate.vertex, upper});
+  };
+  for (const GrowthScratch::Candidate& candidate : s.others) {
+    const bool member = is_member(s, candidate.vertex);
+    if (!member && full) continue;
+    consider(candidate, member);
+  }
+  if (!full) {
+    // An open candidate's gain is at most its key plus, per species, the
+    // largest part of an active class.
+    double classes_upper = kFloor;
+    for (int l = 0; l < in.ks; ++l) {
+      double largest = -kInfinity;
+      for (int c : s.active[l]) largest = std::max(largest, part_upper(s.classes[l][static_cast<std::size_t>(c)].part));
+      classes_upper += largest;
+    }
+    if (!std::isfinite(classes_upper)) classes_upper = kInfinity;
+    s.open_bounds.visit_large(
+        [&](double key) {
+          if (key == MaxTree::kNone) return false;
+          const double upper = key + classes_upper;
+          return upper > 0.0 && upper >= best_lower;
+        },
+        [&](int position) { consider(s.open[static_cast<std::size_t>(position)], false); });
   }
   int chosen = -1;
   double chosen_gain = 0;
-  for (std::size_t k = 0; k < n; ++k) {
-    if (!(s.upper[k] > 0.0) || s.upper[k] < best_lower) continue;
-    const int j = s.candidates[k];
+  for (const GrowthScratch::Possible& possible : s.possible) {
+    if (possible.upper < best_lower) continue;
+    const int j = possible.vertex;
     const double gain = w_addition_with(in, s, j, weight);
     if (gain > chosen_gain || (gain == chosen_gain && chosen >= 0 && j < chosen)) {
       chosen_gain = gain;
@@ -524,20 +587,20 @@ SeedPath seed_path(const GrowthInput& in, GrowthScratch& s, const Weight& weight
   SeedPath path;
   path.vertices[0] = root;
   path.length = 1;
-  for (int l = 0; l < in.ks; ++l) present(in, s, root, l) = 1;
+  for (int l = 0; l < in.ks; ++l) present(s, weight, root, l) = 1;
   while (path.length < 4) {
     int best = -1;
     double best_gain = 0;
-    for (int j : s.hood.hop1) {
+    for (int j : s.hop1) {
       if (std::find(path.vertices, path.vertices + path.length, j) != path.vertices + path.length) continue;
       bool shares = false;
-      for (int l = 0; l < in.ks; ++l) shares = shares || present(in, s, j, l) != 0;
+      for (int l = 0; l < in.ks; ++l) shares = shares || present(s, weight, j, l) != 0;
       if (shares) continue;
       double gain = 0;
       for (int k = 0; k < path.length; ++k) {
         const int on_path = path.vertices[k];
         for (int l = 0; l < in.ks; ++l) {
-          gain += weight(protein(in, j, l), protein(in, on_path, l), l) / present(in, s, on_path, l);
+          gain += weight(weight.vertex(j).protein[l], weight.vertex(on_path).protein[l], l) / present(s, weight, on_path, l);
         }
       }
       if (gain > best_gain) {
@@ -547,10 +610,10 @@ SeedPath seed_path(const GrowthInput& in, GrowthScratch& s, const Weight& weight
     }
     if (best < 0) break;
     path.vertices[path.length++] = best;
-    for (int l = 0; l < in.ks; ++l) ++present(in, s, best, l);
+    for (int l = 0; l < in.ks; ++l) ++present(s, weight, best, l);
   }
   for (int k = 0; k < path.length; ++k) {
-    for (int l = 0; l < in.ks; ++l) present(in, s, path.vertices[k], l) = 0;
+    for (int l = 0; l < in.ks; ++l) present(s, weight, path.vertices[k], l) = 0;
   }
   return path;
 }
@@ -566,7 +629,7 @@ bool grow_from_seed(const GrowthInput& in, GrowthScratch& s, const Weight& weigh
   }
   double h = compute_sgw_with(in, s, weight);
   if (h < 0) {
-    leave_all(in, s);
+    leave_all(in, s, weight);
     return false;
   }
   double t = 0;  // the score of the best state kept so far
@@ -583,12 +646,15 @@ bool grow_from_seed(const GrowthInput& in, GrowthScratch& s, const Weight& weigh
   // A growth never returns to a member set it has held: on randomised
   // networks the weight of a pair can depend on its order, and a cycle of
   // moves whose gains are all positive would never end.
-  std::set<std::vector<int>> held{s.members};
+  s.held.clear();
+  s.held.push_back(moved_set(s, -1));
   while (true) {
     double chosen_gain = 0;
     const int chosen = choose_move(in, s, weight, chosen_gain);
     if (chosen < 0) break;
-    if (!held.insert(moved_set(s, chosen)).second) break;
+    const SolutionRecord next = moved_set(s, chosen);
+    if (std::find(s.held.begin(), s.held.end(), next) != s.held.end()) break;
+    s.held.push_back(next);
     if (is_member(s, chosen)) {
       leave(in, s, weight, chosen);
     } else {
@@ -597,7 +663,7 @@ bool grow_from_seed(const GrowthInput& in, GrowthScratch& s, const Weight& weigh
     h = h + chosen_gain;
     if (s.size >= kMinComplex && h > t && may_keep(in, s.size, h)) keep();
   }
-  leave_all(in, s);
+  leave_all(in, s, weight);
   out.weight = t;
   return t > 0;
 }
@@ -608,14 +674,10 @@ bool grow_from_seed(const GrowthInput& in, GrowthScratch& s, const Weight& weigh
 template <class Weight>
 GrowthResult find_heaviest_with(const GrowthInput& in, const Weight& weight, GrowthScratch& s, int root) {
   using namespace growth_detail;
-  s.fit(in);
-  if constexpr (kTabled<Weight>) {
-    for (int l = 0; l < in.ks; ++l) {
-      const auto count = static_cast<std::size_t>(weight.table().classes(l));
-      if (by_class(weight, l) && s.classes[l].size() < count) s.classes[l].resize(count);
-    }
-  }
-  s.hood.mark(in.graph, in.hom.h_num, root);
+  int classes[kSpeciesSlots] = {0, 0, 0};
+  for (int l = 0; l < in.ks; ++l) classes[l] = weight.classes(l);
+  s.fit(in, classes);
+  s.mark_neighbourhood(in.graph, root);
   GrowthResult result;
   const SeedPath path = seed_path(in, s, weight, root);
   if (path.length < 4) return result;

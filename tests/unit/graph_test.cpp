@@ -1,6 +1,7 @@
 // Unit tests of the scoring model and the alignment graph.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdio>
 #include <random>
@@ -9,6 +10,7 @@
 #include "graph/alignment_graph.h"
 #include "graph/pair_weights.h"
 #include "graph/scoring.h"
+#include "run/views.h"
 #include "significance/randomise.h"
 #include "literal_graph.h"
 #include "support.h"
@@ -219,9 +221,67 @@ TEST(AlignmentGraph, SameAsLiteralLoopOnRandomStates) {
   }
 }
 
+// The relations of one protein with all others, from one pass over its
+// two-hop paths, are the literal merge's, code and probability bit for bit:
+// on random networks (duplicate interactions of unequal confidence, so that
+// entries pair by occurrence), again after random swaps (mirror entries of
+// unequal weight), and with a protein walked again or left out between
+// queries.
+TEST(TwoHopRelations, SameAsLiteralPairDistance) {
+  std::mt19937 rng(9090);
+  long distance_two = 0;
+  for (int round = 0; round < 300; ++round) {
+    auto ctx = pgtest::random_state(rng);
+    const int ks = ctx->params.KS;
+    // A vertex for every protein of every species.
+    int most = 0;
+    for (int l = 0; l < ks; ++l) most = std::max(most, ctx->input.names.n_genes[l]);
+    for (int p = 0; p < most; ++p) {
+      std::vector<int> proteins;
+      for (int l = 0; l < ks; ++l) proteins.push_back(p % ctx->input.names.n_genes[l]);
+      add_vertex(*ctx, proteins);
+    }
+    pgtest::run_statistics(*ctx);
+    for (int shuffled = 0; shuffled < 2; ++shuffled) {
+      if (shuffled == 1) {
+        for (int l = 0; l < ks; ++l) {
+          for (int attempt = 0; attempt < 60; ++attempt) pgtest::swap_once(*ctx, l);
+          pg::sort_s_graph_tables(ctx->input.net.s_graph[l], ctx->input.net.degS[l].data(),
+                                  ctx->input.names.n_genes[l]);
+        }
+      }
+      const pg::InputView in = pg::input_view(*ctx);
+      const pg::MirrorWeights mirrors(in);
+      pg::TwoHopRelations relations[pg::kSpeciesSlots];
+      const int h = ctx->input.hom.h_num;
+      for (int u = 0; u < h; ++u) {
+        for (int v = 0; v < h; ++v) {
+          const int w = static_cast<int>(rng() % static_cast<unsigned>(h));  // queries in a random order
+          for (int l = 0; l < ks; ++l) {
+            relations[l].prepare(in, mirrors, ctx->input.hom.protein(u, l), l);
+            double got = -1.0;
+            double want = -1.0;
+            const int code = relations[l].relation(ctx->input.hom.protein(w, l), &got);
+            ASSERT_EQ(code, pgref::literal_pair_distance(*ctx, u, w, l, &want)) << "round " << round;
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(got), std::bit_cast<std::uint64_t>(want)) << "round " << round;
+            distance_two += code == pg::kDistanceTwo ? 1 : 0;
+          }
+          if (v % 3 == 0) {
+            for (int l = 0; l < ks; ++l) relations[l].prepare(in, mirrors, ctx->input.hom.protein(w, l), l);
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(distance_two, 5000);
+}
+
 // The pass's weight table gives compute_vp_weight's weights bit for bit: on
 // random networks, after random swaps (mirror entries of unequal weight, rows
-// of equal length), with degenerate statistics, tabled or computed.
+// of equal length), with degenerate statistics, tabled or computed. Every
+// pair that is not listed weighs the unlisted weight of its classes, and the
+// proteins listed with p are each of p's neighbours once, with their weight's
+// difference from that unlisted weight.
 TEST(PairWeights, SameAsComputeVpWeightBitForBit) {
   std::mt19937 rng(4242);
   int compared = 0;
@@ -241,30 +301,42 @@ TEST(PairWeights, SameAsComputeVpWeightBitForBit) {
     const pg::PairWeights computed(model, ctx->params.KS, ctx->input.names.n_genes, 0);
     for (int l = 0; l < ctx->params.KS; ++l) {
       const int n = ctx->input.names.n_genes[l];
-      std::vector<int> marks(static_cast<std::size_t>(n), 0);
+      EXPECT_TRUE(tabled.tabled(l));
+      EXPECT_FALSE(computed.tabled(l));
       for (int b = 0; b < n; ++b) {
-        // The weights with a fixed partner b, through its marked neighbours.
-        const pg::PairWeights::Partner partner(round % 2 ? tabled : computed, b, l, marks);
+        const auto& row = ctx->input.net.s_graph[l][b];
         for (int a = 0; a < n; ++a) {
           const auto expected = std::bit_cast<std::uint64_t>(pg::compute_vp_weight(model, a, b, l));
           ASSERT_EQ(std::bit_cast<std::uint64_t>(tabled.weight(a, b, l)), expected) << round;
           ASSERT_EQ(std::bit_cast<std::uint64_t>(computed.weight(a, b, l)), expected) << round;
-          ASSERT_EQ(std::bit_cast<std::uint64_t>(partner(a)), expected) << round;
+          const bool listed = std::any_of(row.begin(), row.begin() + ctx->input.net.degS[l][b],
+                                          [a](const pg::single_weight_s& e) { return e.gene == a; });
+          if (a != b && !listed) {
+            for (const pg::PairWeights* weights : {&tabled, &computed}) {
+              ASSERT_EQ(std::bit_cast<std::uint64_t>(weights->unlisted(weights->class_of(a, l), weights->class_of(b, l), l)),
+                        expected)
+                  << round;
+            }
+          }
           ++compared;
         }
-      }
-      EXPECT_EQ(std::count(marks.begin(), marks.end(), 0), n);  // every mark cleared
-      // A neighbour's weight read at its first position in the row.
-      for (int p = 0; p < n; ++p) {
-        const auto& row = ctx->input.net.s_graph[l][p];
-        for (int k = 0; k < ctx->input.net.degS[l][p]; ++k) {
-          if (k > 0 && row[k - 1].gene == row[k].gene) continue;
-          ASSERT_EQ(std::bit_cast<std::uint64_t>(tabled.listed_with(p, k, l)),
-                    std::bit_cast<std::uint64_t>(pg::compute_vp_weight(model, row[k].gene, p, l)))
-              << round;
-          ASSERT_EQ(std::bit_cast<std::uint64_t>(tabled.listed_from(p, k, l)),
-                    std::bit_cast<std::uint64_t>(pg::compute_vp_weight(model, p, row[k].gene, l)))
-              << round;
+        // Each neighbour of b once, in row order.
+        std::vector<int> neighbours;
+        for (int k = 0; k < ctx->input.net.degS[l][b]; ++k) {
+          if (std::find(neighbours.begin(), neighbours.end(), row[k].gene) == neighbours.end()) {
+            neighbours.push_back(row[k].gene);
+          }
+        }
+        for (const pg::PairWeights* weights : {&tabled, &computed}) {
+          const auto listed = weights->listed_with(b, l);
+          ASSERT_EQ(listed.size(), neighbours.size()) << round;
+          for (std::size_t k = 0; k < listed.size(); ++k) {
+            const int q = listed[k].protein;
+            ASSERT_EQ(q, neighbours[k]) << round;
+            const double difference =
+                pg::compute_vp_weight(model, q, b, l) - weights->unlisted(weights->class_of(q, l), weights->class_of(b, l), l);
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(listed[k].difference), std::bit_cast<std::uint64_t>(difference)) << round;
+          }
         }
       }
     }

@@ -15,6 +15,7 @@
 #include "literal_growth.h"
 #include "search/growth.h"
 #include "search/growth_impl.h"
+#include "search/max_tree.h"
 #include "significance/randomise.h"
 #include "significance/thresholds.h"
 
@@ -34,6 +35,42 @@ struct TableWeight {
     it = table[l].find({b, a});
     return it != table[l].end() ? it->second : 0.0;
   }
+};
+
+// Per species and protein, the vertices holding it, from the vertices' records.
+using Holders = std::vector<std::vector<int>>;
+void fill_holders(const std::vector<pg::VertexRecord>& records, int ks, const int* proteins, Holders* holders) {
+  for (int l = 0; l < ks; ++l) {
+    holders[l].assign(static_cast<std::size_t>(proteins[l]), {});
+    for (std::size_t v = 0; v < records.size(); ++v) {
+      holders[l][static_cast<std::size_t>(records[v].protein[l])].push_back(static_cast<int>(v));
+    }
+  }
+}
+
+// A weight function of two proteins as the growth reads weights: every
+// protein is a class of its own and no pair is listed, so that every pair
+// weighs the function's value through the unlisted weights of classes.
+template <class W>
+struct ByProtein {
+  const W& weight;
+  std::vector<pg::VertexRecord> records;
+  int proteins[pg::kSpeciesSlots] = {0, 0, 0};
+  Holders by_protein[pg::kSpeciesSlots];
+  ByProtein(const pg::RunContext& ctx, const W& w) : weight(w) {
+    for (int l = 0; l < ctx.params.KS; ++l) proteins[l] = ctx.input.names.n_genes[l];
+    for (int v = 0; v < ctx.input.hom.h_num; ++v) {
+      pg::VertexRecord& record = records.emplace_back();
+      for (int l = 0; l < ctx.params.KS; ++l) record.protein[l] = record.cls[l] = static_cast<std::uint16_t>(ctx.input.hom.protein(v, l));
+    }
+    fill_holders(records, ctx.params.KS, proteins, by_protein);
+  }
+  std::span<const int> holders(int p, int l) const { return by_protein[l][static_cast<std::size_t>(p)]; }
+  double operator()(int a, int b, int l) const { return weight(a, b, l); }
+  int classes(int l) const { return proteins[l]; }
+  double unlisted(int c, int d, int l) const { return c == d ? 0.0 : weight(c, d, l); }
+  std::span<const pg::PairWeights::Listed> listed_with(int, int) const { return {}; }
+  const pg::VertexRecord& vertex(int v) const { return records[static_cast<std::size_t>(v)]; }
 };
 
 // Vertices 0..n-1 holding, in every species, the protein of their own index.
@@ -59,7 +96,7 @@ struct Grown {
 Grown grow(pg::RunContext& ctx, const TableWeight& weight, int root = 0, bool simulation = false) {
   pg::GrowthScratch scratch;
   Grown g;
-  g.result = pg::find_heaviest_with(pg::growth_input(ctx, simulation), weight, scratch, root);
+  g.result = pg::find_heaviest_with(pg::growth_input(ctx, simulation), ByProtein(ctx, weight), scratch, root);
   g.n = g.result.count;
   return g;
 }
@@ -244,6 +281,18 @@ struct RandomWeight {
   double operator()(int a, int b, int l) const { return a == b ? 0.0 : w[(l * n + a) * n + b]; }
 };
 
+// The growth with weights that are a function of two proteins, or that are
+// already structured by classes.
+template <class W>
+pg::GrowthResult grow_with(const pg::RunContext& ctx, const pg::GrowthInput& in, const W& weight,
+                           pg::GrowthScratch& scratch, int root) {
+  if constexpr (requires { weight.vertex(0); }) {
+    return pg::find_heaviest_with(in, weight, scratch, root);
+  } else {
+    return pg::find_heaviest_with(in, ByProtein(ctx, weight), scratch, root);
+  }
+}
+
 // Compares the growth with the literal one from every root; returns the
 // number of complexes found. With cached set, the growth is the run's own
 // find_heaviest, which scores with compute_vp_weight.
@@ -258,8 +307,7 @@ int compare_on(pg::RunContext& ctx, const auto& weight, std::mt19937& rng, int r
   pg::GrowthScratch scratch;
   for (int root = 0; root < ctx.input.hom.h_num; ++root) {
     if (ctx.graph.degG[root] <= 1) continue;
-    const pg::GrowthResult got = cached ? pg::find_heaviest(in, *tables, scratch, root)
-                                        : pg::find_heaviest_with(in, weight, scratch, root);
+    const pg::GrowthResult got = cached ? pg::find_heaviest(in, *tables, scratch, root) : grow_with(ctx, in, weight, scratch, root);
     pgref::LiteralGrowth<std::decay_t<decltype(weight)>> literal{ctx, weight, simulation, {}, {}, {}, {}};
     const pgref::LiteralResult want = literal.run(root);
     EXPECT_EQ(got.count, static_cast<int>(want.complexes.size())) << "round " << round << " root " << root;
@@ -453,18 +501,248 @@ TEST(Growth, SameAsLiteralGrowthWithPairWeightsOnHubsAndParalogs) {
   EXPECT_GT(found, 50);
 }
 
-// The run's weights as the growth sees them (the same interface as the
-// run's own wrapper).
+// The run's weights as the growth reads them (the same as the run's own
+// wrapper).
 struct PassWeight {
   const pg::PassTables& tables;
   double operator()(int a, int b, int l) const { return tables.weights.weight(a, b, l); }
-  const pg::PairWeights& table() const { return tables.weights; }
-  const pg::KeyIndex& holders(int l) const { return tables.holders[l]; }
+  int classes(int l) const { return tables.weights.classes(l); }
+  double unlisted(int c, int d, int l) const { return tables.weights.unlisted(c, d, l); }
+  std::span<const pg::PairWeights::Listed> listed_with(int p, int l) const { return tables.weights.listed_with(p, l); }
+  const pg::VertexRecord& vertex(int v) const { return tables.vertices[static_cast<std::size_t>(v)]; }
+  std::span<const int> holders(int p, int l) const { return tables.holders[l].of(p); }
 };
 
-// The incremental sums against the gains' terms computed afresh, after every
-// join and leave of a random sequence: every candidate's sum per species
-// (open or closed, member or not) stays within the bound the step uses.
+// Weights structured as the run's are, from random tables: each protein has
+// one of a few classes, a pair that is not listed weighs a value of its two
+// classes, and a listed pair a value of its own; both may depend on the order
+// of the pair. With few classes and palettes of few values, many candidates
+// share their class and their protein part, so that their bounds are equal
+// and their gains tie.
+struct ClassedWeight {
+  int n = 0;  // proteins per species
+  int class_count = 0;
+  std::vector<int> cls[2];
+  std::vector<double> by_class[2];             // class_count x class_count
+  std::vector<char> listed[2];                 // n x n: pair (a, b) listed
+  std::vector<double> listed_weight[2];        // n x n
+  std::vector<std::vector<pg::PairWeights::Listed>> partners[2];  // per protein b
+  std::vector<pg::VertexRecord> records;
+  Holders by_protein[2];
+
+  std::span<const int> holders(int p, int l) const { return by_protein[l][static_cast<std::size_t>(p)]; }
+  double operator()(int a, int b, int l) const {
+    if (a == b) return 0.0;
+    const auto at = static_cast<std::size_t>(a * n + b);
+    return listed[l][at] ? listed_weight[l][at] : unlisted(cls[l][a], cls[l][b], l);
+  }
+  int classes(int) const { return class_count; }
+  double unlisted(int c, int d, int l) const { return by_class[l][static_cast<std::size_t>(c * class_count + d)]; }
+  std::span<const pg::PairWeights::Listed> listed_with(int p, int l) const { return partners[l][static_cast<std::size_t>(p)]; }
+  const pg::VertexRecord& vertex(int v) const { return records[static_cast<std::size_t>(v)]; }
+};
+
+TEST(Growth, SameAsLiteralGrowthWithClassedWeightsOnHubsTiesAndHardValues) {
+  std::mt19937 rng(31337);
+  int found = 0;
+  const double nan = std::nan("");
+  const double inf = HUGE_VAL;
+  const std::vector<std::vector<double>> palettes = {
+      {-1, -0.5, 0, 2, 3, 4},             // exact ties
+      {0.1, 0.2, 0.3, -0.1, -0.3, 0.7},  // sums that depend on their order
+      {1e15, -1e15, 0.1, 0.3, -0.2, 5e-324},
+      {0.1, 0.2, -0.3, 1.5, nan, -inf},
+  };
+  for (int round = 0; round < 200; ++round) {
+    const int ks = 1 + static_cast<int>(rng() % 2);
+    const int h = 10 + static_cast<int>(rng() % 40);
+    const int proteins = 2 + static_cast<int>(rng() % 8);
+    std::vector<std::pair<int, int>> edges;
+    const int hub = static_cast<int>(rng() % h);
+    for (int u = 0; u < h; ++u) {
+      if (u != hub && rng() % 100 < 80) edges.push_back({std::min(u, hub), std::max(u, hub)});
+      for (int v = u + 1; v < h; ++v) {
+        if (u != hub && v != hub && rng() % 100 < 15) edges.push_back({u, v});
+      }
+    }
+    auto ctx = graph_context(ks, h, edges);
+    ClassedWeight weight;
+    weight.n = proteins;
+    weight.class_count = 1 + static_cast<int>(rng() % 3);
+    const std::vector<double>& palette = palettes[static_cast<std::size_t>(round) % palettes.size()];
+    auto draw = [&] { return palette[rng() % palette.size()]; };
+    for (int l = 0; l < ks; ++l) {
+      ctx->input.names.n_genes[l] = proteins;
+      for (int v = 0; v < h; ++v) ctx->input.hom.homologs[v].ind[l] = static_cast<int>(rng() % proteins);
+      for (int p = 0; p < proteins; ++p) weight.cls[l].push_back(static_cast<int>(rng() % weight.class_count));
+      for (int k = 0; k < weight.class_count * weight.class_count; ++k) weight.by_class[l].push_back(draw());
+      weight.listed[l].assign(static_cast<std::size_t>(proteins * proteins), 0);
+      weight.listed_weight[l].assign(weight.listed[l].size(), 0.0);
+      const int listed_percent = static_cast<int>(rng() % 70);
+      for (int a = 0; a < proteins; ++a) {
+        for (int b = a + 1; b < proteins; ++b) {
+          if (static_cast<int>(rng() % 100) >= listed_percent) continue;
+          const double w = draw();
+          weight.listed[l][static_cast<std::size_t>(a * proteins + b)] = 1;
+          weight.listed[l][static_cast<std::size_t>(b * proteins + a)] = 1;
+          weight.listed_weight[l][static_cast<std::size_t>(a * proteins + b)] = w;
+          weight.listed_weight[l][static_cast<std::size_t>(b * proteins + a)] = rng() % 4 == 0 ? draw() : w;
+        }
+      }
+      weight.partners[l].resize(static_cast<std::size_t>(proteins));
+      for (int b = 0; b < proteins; ++b) {
+        for (int q = 0; q < proteins; ++q) {
+          if (!weight.listed[l][static_cast<std::size_t>(q * proteins + b)]) continue;
+          const double difference = weight(q, b, l) - weight.unlisted(weight.cls[l][q], weight.cls[l][b], l);
+          weight.partners[l][static_cast<std::size_t>(b)].push_back({q, difference});
+        }
+      }
+    }
+    for (int v = 0; v < h; ++v) {
+      pg::VertexRecord& record = weight.records.emplace_back();
+      for (int l = 0; l < ks; ++l) {
+        record.protein[l] = static_cast<std::uint16_t>(ctx->input.hom.protein(v, l));
+        record.cls[l] = static_cast<std::uint16_t>(weight.cls[l][static_cast<std::size_t>(record.protein[l])]);
+      }
+    }
+    const int counts[2] = {proteins, proteins};
+    fill_holders(weight.records, ks, counts, weight.by_protein);
+    found += compare_on(*ctx, weight, rng, round);
+    if (HasFailure()) return;
+  }
+  EXPECT_GT(found, 100);
+}
+
+// The tree against a plain list of values, through appends (one by one and
+// in batches), changes, removals and clears, past several capacities: the
+// positions it visits are exactly those whose value the threshold accepts,
+// also when the threshold rises during the visit.
+TEST(MaxTree, VisitsExactlyTheLargeValues) {
+  std::mt19937 rng(99);
+  pg::MaxTree tree;
+  std::vector<double> values;
+  const double palette[] = {-3, -1, 0, 0, 0.5, 2, 7, HUGE_VAL};
+  int visits = 0;
+  for (int op = 0; op < 4000; ++op) {
+    const unsigned what = rng() % 100;
+    if (what < 2) {
+      tree.clear();
+      values.clear();
+    } else if (what < 40 || values.empty()) {
+      const int first = tree.size();
+      for (int k = static_cast<int>(rng() % 40); k >= 0; --k) {
+        values.push_back(palette[rng() % 8] + 0.25 * (rng() % 4));
+        tree.push_back(values.back());
+      }
+      tree.fix_from(first);
+    } else if (what < 75) {
+      const int at = static_cast<int>(rng() % values.size());
+      values[static_cast<std::size_t>(at)] = palette[rng() % 8] - 0.125 * (rng() % 3);
+      tree.set(at, values[static_cast<std::size_t>(at)]);
+    } else {
+      const int at = static_cast<int>(rng() % values.size());
+      values[static_cast<std::size_t>(at)] = values.back();
+      values.pop_back();
+      tree.remove(at);
+    }
+    ASSERT_EQ(tree.size(), static_cast<int>(values.size()));
+    for (std::size_t k = 0; k < values.size(); ++k) ASSERT_EQ(tree.at(static_cast<int>(k)), values[k]);
+    double threshold = palette[rng() % 7];
+    const bool rising = rng() % 2 == 0;
+    std::vector<int> seen;
+    tree.visit_large([&](double value) { return value != pg::MaxTree::kNone && value >= threshold; },
+                     [&](int position) {
+                       seen.push_back(position);
+                       if (rising) threshold = std::max(threshold, values[static_cast<std::size_t>(position)] - 1.0);
+                     });
+    // Every position visited was accepted when visited, and every position
+    // left out is below the final threshold.
+    std::sort(seen.begin(), seen.end());
+    ASSERT_TRUE(std::adjacent_find(seen.begin(), seen.end()) == seen.end());
+    for (std::size_t k = 0; k < values.size(); ++k) {
+      if (!std::binary_search(seen.begin(), seen.end(), static_cast<int>(k))) {
+        ASSERT_LT(values[k], threshold) << op;
+      }
+    }
+    if (!rising) {
+      for (int position : seen) ASSERT_GE(values[static_cast<std::size_t>(position)], threshold);
+    }
+    visits += static_cast<int>(seen.size());
+  }
+  EXPECT_GT(visits, 10000);
+}
+
+// Hubs of a hundred to three hundred partners: hundreds of candidates at
+// once, open and sharing proteins with members.
+TEST(Growth, SameAsLiteralGrowthWithClassedWeightsOnLargeHubs) {
+  std::mt19937 rng(4711);
+  int found = 0;
+  const std::vector<double> palette = {-1, -0.5, -0.25, 0.5, 1, 2, 3};
+  for (int round = 0; round < 6; ++round) {
+    const int ks = 1 + round % 2;
+    const int h = 100 + static_cast<int>(rng() % 200);
+    const int proteins = 20 + static_cast<int>(rng() % 60);
+    std::vector<std::pair<int, int>> edges;
+    for (int hub : {0, 1}) {
+      for (int u = 2; u < h; ++u) {
+        if (rng() % 100 < 90) edges.push_back({hub, u});
+      }
+    }
+    for (int u = 2; u < h; ++u) {
+      for (int v = u + 1; v < h; ++v) {
+        if (rng() % 1000 < 20) edges.push_back({u, v});
+      }
+    }
+    auto ctx = graph_context(ks, h, edges);
+    ClassedWeight weight;
+    weight.n = proteins;
+    weight.class_count = 1 + static_cast<int>(rng() % 4);
+    auto draw = [&] { return palette[rng() % palette.size()]; };
+    for (int l = 0; l < ks; ++l) {
+      ctx->input.names.n_genes[l] = proteins;
+      for (int v = 0; v < h; ++v) ctx->input.hom.homologs[v].ind[l] = static_cast<int>(rng() % proteins);
+      for (int p = 0; p < proteins; ++p) weight.cls[l].push_back(static_cast<int>(rng() % weight.class_count));
+      for (int k = 0; k < weight.class_count * weight.class_count; ++k) weight.by_class[l].push_back(draw() - 1.0);
+      weight.listed[l].assign(static_cast<std::size_t>(proteins * proteins), 0);
+      weight.listed_weight[l].assign(weight.listed[l].size(), 0.0);
+      for (int a = 0; a < proteins; ++a) {
+        for (int b = a + 1; b < proteins; ++b) {
+          if (rng() % 100 >= (a < 2 ? 80u : 15u)) continue;
+          const double w = draw() + 1.0;
+          weight.listed[l][static_cast<std::size_t>(a * proteins + b)] = 1;
+          weight.listed[l][static_cast<std::size_t>(b * proteins + a)] = 1;
+          weight.listed_weight[l][static_cast<std::size_t>(a * proteins + b)] = w;
+          weight.listed_weight[l][static_cast<std::size_t>(b * proteins + a)] = w;
+        }
+      }
+      weight.partners[l].resize(static_cast<std::size_t>(proteins));
+      for (int b = 0; b < proteins; ++b) {
+        for (int q = 0; q < proteins; ++q) {
+          if (!weight.listed[l][static_cast<std::size_t>(q * proteins + b)]) continue;
+          const double difference = weight(q, b, l) - weight.unlisted(weight.cls[l][q], weight.cls[l][b], l);
+          weight.partners[l][static_cast<std::size_t>(b)].push_back({q, difference});
+        }
+      }
+    }
+    for (int v = 0; v < h; ++v) {
+      pg::VertexRecord& record = weight.records.emplace_back();
+      for (int l = 0; l < ks; ++l) {
+        record.protein[l] = static_cast<std::uint16_t>(ctx->input.hom.protein(v, l));
+        record.cls[l] = static_cast<std::uint16_t>(weight.cls[l][static_cast<std::size_t>(record.protein[l])]);
+      }
+    }
+    const int counts[2] = {proteins, proteins};
+    fill_holders(weight.records, ks, counts, weight.by_protein);
+    found += compare_on(*ctx, weight, rng, round);
+    if (HasFailure()) return;
+  }
+  EXPECT_GT(found, 100);
+}
+
+// The incremental parts against the gains' terms computed afresh, after every
+// join and leave of a random sequence: every candidate's class part plus
+// protein part per species (open or closed, member or not) stays within the
+// bound a step uses.
 TEST(GrowthSums, StayWithinTheirBoundThroughJoinsAndLeaves) {
   using namespace pg::growth_detail;
   std::mt19937 rng(777);
@@ -505,52 +783,100 @@ TEST(GrowthSums, StayWithinTheirBoundThroughJoinsAndLeaves) {
     }
     if (root < 0) continue;
     pg::GrowthScratch s;
-    s.fit(in);
-    for (int l = 0; l < ks; ++l) s.classes[l].resize(static_cast<std::size_t>(tables.weights.classes(l)));
-    s.hood.mark(in.graph, in.hom.h_num, root);
+    int classes[pg::kSpeciesSlots] = {0, 0, 0};
+    for (int l = 0; l < ks; ++l) classes[l] = weight.classes(l);
+    s.fit(in, classes);
+    s.mark_neighbourhood(in.graph, root);
     join(in, s, weight, root, kSeed);
-    for (int op = 0; op < 40 && !s.candidates.empty(); ++op) {
-      const int j = s.candidates[rng() % s.candidates.size()];
+    auto candidates = [&s] {
+      std::vector<pg::GrowthScratch::Candidate> all(s.open);
+      all.insert(all.end(), s.others.begin(), s.others.end());
+      return all;
+    };
+    for (int op = 0; op < 40 && !candidates().empty(); ++op) {
+      const auto before = candidates();
+      const int j = before[rng() % before.size()].vertex;
       if (is_member(s, j)) {
         leave(in, s, weight, j);
       } else if (s.size < 15) {
         join(in, s, weight, j, kGrown);
       }
-      for (std::size_t k = 0; k < s.candidates.size(); ++k) {
-        const int c = s.candidates[k];
+      ASSERT_EQ(s.open_bounds.size(), static_cast<int>(s.open.size()));
+      set_stale_keys(in, s);  // as the next step sets them
+      // Every protein's counts of its open holders and of all its holders among the candidates.
+      for (int l = 0; l < ks; ++l) {
+        std::vector<int> open_count(s.protein_parts[l].size(), 0);
+        std::vector<int> candidate_count(s.protein_parts[l].size(), 0);
+        for (const auto& candidate : s.open) ++open_count[candidate.record.protein[l]];
+        for (const auto& candidate : candidates()) ++candidate_count[candidate.record.protein[l]];
+        for (std::size_t q = 0; q < open_count.size(); ++q) {
+          ASSERT_EQ(s.protein_parts[l][q].open_holders, open_count[q]);
+          ASSERT_EQ(s.protein_parts[l][q].candidate_holders, candidate_count[q]);
+          int linked = 0;  // the open holders' links, both ways
+          for (int x = s.open_first[l][q], previous = -1; x >= 0; previous = x, x = s.open_links[l][static_cast<std::size_t>(x)].next) {
+            ASSERT_EQ(s.open_links[l][static_cast<std::size_t>(x)].previous, previous);
+            ASSERT_GE(s.vertices[static_cast<std::size_t>(x)].candidate_at, 0);
+            ASSERT_EQ(in.hom.protein(x, l), static_cast<int>(q));
+            ++linked;
+          }
+          ASSERT_EQ(linked, open_count[q]);
+        }
+      }
+      for (std::size_t k = 0; k < s.open.size(); ++k) {
+        // An open candidate: no member, no member holds its proteins, its key bounds its protein parts.
+        const pg::VertexRecord& record = s.open[k].record;
+        ASSERT_FALSE(is_member(s, s.open[k].vertex));
+        double key = 0.0;
+        for (int l = 0; l < ks; ++l) {
+          ASSERT_EQ(s.protein_parts[l][static_cast<std::size_t>(record.protein[l])].present, 0);
+          key += part_upper(s.protein_parts[l][static_cast<std::size_t>(record.protein[l])]);
+        }
+        ASSERT_EQ(s.open_bounds.at(static_cast<int>(k)), std::isfinite(key) ? key : HUGE_VAL);
+        ASSERT_EQ(s.vertices[static_cast<std::size_t>(s.open[k].vertex)].candidate_at, static_cast<int>(k));
+      }
+      for (std::size_t k = 0; k < s.others.size(); ++k) {
+        ASSERT_FALSE(is_open(in, s, s.others[k]));
+        ASSERT_EQ(s.vertices[static_cast<std::size_t>(s.others[k].vertex)].candidate_at, -2 - static_cast<int>(k));
+      }
+      for (const pg::GrowthScratch::Candidate& candidate : candidates()) {
+        const int c = candidate.vertex;
         for (int l = 0; l < ks; ++l) {
           double exact = 0;
           double magnitude = 0;
           for (int i : s.members) {
             if (i == c) continue;
-            const double share = weight(in.hom.protein(c, l), in.hom.protein(i, l), l) / present(in, s, i, l);
+            const double share = weight(in.hom.protein(c, l), in.hom.protein(i, l), l) / s.protein_parts[l][static_cast<std::size_t>(in.hom.protein(i, l))].present;
             exact += share;
             magnitude += std::fabs(share);
           }
-          const auto& own = s.sums[k].part[l];
-          double approx = own.sum;
-          double bound = 0x1p-40 * (own.abs + magnitude) + 2 * own.drift + 0x1p-1000;
-          if (by_class(weight, l)) {
-            const auto& shared = s.classes[l][static_cast<std::size_t>(s.sums[k].cls[l])].part;
-            approx += shared.sum;
-            bound += 0x1p-40 * shared.abs + 2 * shared.drift;
-          }
-          bool exact_only = own.exact_only;
-          if (by_class(weight, l)) exact_only = exact_only || s.classes[l][static_cast<std::size_t>(s.sums[k].cls[l])].part.exact_only;
-          if (exact_only) {  // a share was not finite: such a gain is always computed exactly
+          ASSERT_EQ(candidate.record.protein[l], in.hom.protein(c, l));
+          const auto& own = s.protein_parts[l][static_cast<std::size_t>(candidate.record.protein[l])];
+          const auto& shared = s.classes[l][static_cast<std::size_t>(candidate.record.cls[l])].part;
+          if (own.exact_only || shared.exact_only) {  // a share was not finite: such a gain is always computed exactly
             ++checked;
             continue;
           }
+          const double approx = own.sum + shared.sum;
+          const double bound = 0x1p-40 * (own.abs + shared.abs + magnitude) + 2 * (own.drift + shared.drift) + 0x1p-1000;
           ASSERT_LE(std::fabs(approx - exact), bound) << "round " << round << " op " << op << " candidate " << c;
           ++checked;
         }
       }
     }
-    leave_all(in, s);
+    leave_all(in, s, weight);
     for (int l = 0; l < ks; ++l) {
-      EXPECT_TRUE(std::all_of(s.candidates_of[l].begin(), s.candidates_of[l].end(), [](int n) { return n == 0; }));
       EXPECT_TRUE(s.active[l].empty());
+      EXPECT_TRUE(s.touched[l].empty());
+      EXPECT_TRUE(std::all_of(s.protein_parts[l].begin(), s.protein_parts[l].end(),
+                              [](const pg::GrowthScratch::ProteinPart& part) {
+                                return part.present == 0 && !part.touched && !part.stale && part.open_holders == 0 &&
+                                       part.candidate_holders == 0;
+                              }));
+      EXPECT_TRUE(s.stale[l].empty());
+      EXPECT_TRUE(std::all_of(s.open_first[l].begin(), s.open_first[l].end(), [](int first) { return first == -1; }));
     }
+    EXPECT_TRUE(candidates().empty());
+    EXPECT_EQ(s.open_bounds.size(), 0);
   }
   EXPECT_GT(checked, 20000);
 }
