@@ -17,7 +17,7 @@ struct AlignmentGraph {
   std::vector<std::vector<int>> G;  // adjacency storage per vertex; Gmem[v] entries once obtained
   std::vector<int> degG;            // neighbours in use, per vertex
   std::vector<int> Gmem;            // capacity of G[v] (0: no storage yet), per vertex
-  int real_h_num = 0;               // vertices with at least one neighbour
+  int linked_vertex_count = 0;               // vertices with at least one neighbour
 
   int degree(int v) const { return degG[static_cast<std::size_t>(v)]; }
   const int* neighbours(int v) const { return G[static_cast<std::size_t>(v)].data(); }

@@ -21,9 +21,9 @@ struct RunFlags {
 };
 
 struct Params {
-  int KS = 0;                               // number of species, 1 or 2
+  int species_count = 0;                               // number of species, 1 or 2
   double beta = 0.8;                        // beta of the complex model
-  double blTh = 1e-07;                      // BLAST E-value threshold
+  double evalue_threshold = 1e-07;                      // BLAST E-value threshold
   double true_factor[3] = {0.0, 0.0, 0.0};  // 1 / (1 - fn) per species
 };
 

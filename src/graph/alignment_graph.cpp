@@ -32,11 +32,11 @@ struct PairRelations {
 // The edge rule (is_edge) on the pair's relations.
 bool is_edge_of(const InputView& in, int u, int v, const PairRelations& relations) {
   if (u == v) return false;
-  const int ks = in.ks;
+  const int species_count = in.species_count;
   int same = 0;
   int direct = 0;
   int distance_two = 0;
-  for (int l = 0; l < ks; ++l) {
+  for (int l = 0; l < species_count; ++l) {
     if (in.net.degree(in.hom.protein(u, l), l) == 0 || in.net.degree(in.hom.protein(v, l), l) == 0) return false;
     const double probability = relations.probability[l];
     switch (relations.code[l]) {
@@ -47,13 +47,13 @@ bool is_edge_of(const InputView& in, int u, int v, const PairRelations& relation
         if (probability >= kEdgeThreshold) ++direct;
         break;
       case kDistanceTwo:
-        if (ks != 1 && probability >= kEdgeThreshold) ++distance_two;
+        if (species_count != 1 && probability >= kEdgeThreshold) ++distance_two;
         break;
       default:
         break;
     }
   }
-  return direct >= 1 && direct + distance_two + same >= ks;
+  return direct >= 1 && direct + distance_two + same >= species_count;
 }
 
 // The pairs of a chunk of vertices u: each u's edges to later vertices, and
@@ -80,20 +80,20 @@ struct PairScratch {
 int connect_pairs(const InputView& in, AlignmentGraph& g, GraphFileSink* sif, int threads) {
   const PairCandidates candidates(in);
   const MirrorWeights mirrors(in);
-  const int h_num = in.hom.h_num;
+  const int vertex_count = in.hom.vertex_count;
   int edges = 0;
   ordered_chunks(
-      (h_num + kPairChunk - 1) / kPairChunk, threads, [] { return PairScratch(); },
+      (vertex_count + kPairChunk - 1) / kPairChunk, threads, [] { return PairScratch(); },
       [&](int c, PairScratch& scratch) {
         PairChunk chunk;
-        const int last = std::min(h_num, (c + 1) * kPairChunk);
+        const int last = std::min(vertex_count, (c + 1) * kPairChunk);
         for (int u = c * kPairChunk; u < last; ++u) {
           candidates.of(u, scratch.partners);
-          for (int l = 0; l < in.ks; ++l) scratch.relations[l].prepare(in, mirrors, in.hom.protein(u, l), l);
+          for (int l = 0; l < in.species_count; ++l) scratch.relations[l].prepare(in, mirrors, in.hom.protein(u, l), l);
           int count = 0;
           for (int v : scratch.partners) {
             PairRelations relations;
-            for (int l = 0; l < in.ks; ++l) {
+            for (int l = 0; l < in.species_count; ++l) {
               relations.code[l] = scratch.relations[l].relation(in.hom.protein(v, l), &relations.probability[l]);
             }
             if (is_edge_of(in, u, v, relations)) {
@@ -101,7 +101,7 @@ int connect_pairs(const InputView& in, AlignmentGraph& g, GraphFileSink* sif, in
               ++count;
             }
             // A listed pair in some species (is_interaction).
-            const bool listed = std::find(relations.code, relations.code + in.ks, kDirect) != relations.code + in.ks;
+            const bool listed = std::find(relations.code, relations.code + in.species_count, kDirect) != relations.code + in.species_count;
             if (sif != nullptr && listed) sif->format_pair(in, u, v, relations.code, chunk.sif);
           }
           chunk.edge_count.push_back(count);
@@ -126,8 +126,8 @@ int connect_pairs(const InputView& in, AlignmentGraph& g, GraphFileSink* sif, in
 }
 
 // Empty lists for every vertex, keeping the storage of earlier constructions.
-void reset_lists(int h_num, AlignmentGraph& g) {
-  const auto count = static_cast<std::size_t>(h_num);
+void reset_lists(int vertex_count, AlignmentGraph& g) {
+  const auto count = static_cast<std::size_t>(vertex_count);
   std::fill(g.degG.begin(), g.degG.end(), 0);
   if (g.G.size() < count) {
     g.G.resize(count);
@@ -145,15 +145,15 @@ void reset_lists(int h_num, AlignmentGraph& g) {
 }  // namespace
 
 PairCandidates::PairCandidates(const InputView& in) : in_(in) {
-  for (int l = 0; l < in.ks; ++l) {
-    by_protein_[l] = KeyIndex(in.names.n_genes[l], in.hom.h_num,
+  for (int l = 0; l < in.species_count; ++l) {
+    by_protein_[l] = KeyIndex(in.names.protein_counts[l], in.hom.vertex_count,
                               [&](int v, auto emit) { emit(in.hom.protein(v, l)); });
   }
 }
 
 void PairCandidates::of(int u, std::vector<int>& out) const {
   out.clear();
-  for (int l = 0; l < in_.ks; ++l) {
+  for (int l = 0; l < in_.species_count; ++l) {
     const int a = in_.hom.protein(u, l);
     const auto& row = in_.net.row(a, l);
     const int length = in_.net.degree(a, l);
@@ -167,8 +167,8 @@ void PairCandidates::of(int u, std::vector<int>& out) const {
 }
 
 MirrorWeights::MirrorWeights(const InputView& in) {
-  for (int l = 0; l < in.ks; ++l) {
-    const auto n = static_cast<std::size_t>(in.names.n_genes[l]);
+  for (int l = 0; l < in.species_count; ++l) {
+    const auto n = static_cast<std::size_t>(in.names.protein_counts[l]);
     start_[l].assign(n + 1, 0);
     for (std::size_t p = 0; p < n; ++p) {
       start_[l][p + 1] = start_[l][p] + static_cast<std::size_t>(std::max(in.net.degree(static_cast<int>(p), l), 0));
@@ -197,7 +197,7 @@ void TwoHopRelations::prepare(const InputView& in, const MirrorWeights& mirrors,
   if (a == a_ && l == l_) return;
   a_ = a;
   l_ = l;
-  const auto n = static_cast<std::size_t>(in.names.n_genes[l]);
+  const auto n = static_cast<std::size_t>(in.names.protein_counts[l]);
   if (seen_.size() < n) {
     seen_.assign(n, 0);
     listed_.assign(n, 0);
@@ -294,11 +294,11 @@ int pair_distance(const InputView& in, int u, int v, int l, double* probability)
 
 bool is_edge(const InputView& in, int u, int v) {
   if (u == v) return false;
-  const int ks = in.ks;
+  const int species_count = in.species_count;
   int same = 0;
   int direct = 0;
   int distance_two = 0;
-  for (int l = 0; l < ks; ++l) {
+  for (int l = 0; l < species_count; ++l) {
     if (in.net.degree(in.hom.protein(u, l), l) == 0 || in.net.degree(in.hom.protein(v, l), l) == 0) return false;
     double probability = 0.0;
     switch (pair_distance(in, u, v, l, &probability)) {
@@ -309,17 +309,17 @@ bool is_edge(const InputView& in, int u, int v) {
         if (probability >= kEdgeThreshold) ++direct;
         break;
       case kDistanceTwo:
-        if (ks != 1 && probability >= kEdgeThreshold) ++distance_two;
+        if (species_count != 1 && probability >= kEdgeThreshold) ++distance_two;
         break;
       default:
         break;
     }
   }
-  return direct >= 1 && direct + distance_two + same >= ks;
+  return direct >= 1 && direct + distance_two + same >= species_count;
 }
 
 bool is_interaction(const InputView& in, int u, int v) {
-  for (int l = 0; l < in.ks; ++l) {
+  for (int l = 0; l < in.species_count; ++l) {
     const int a = in.hom.protein(u, l);
     const int b = in.hom.protein(v, l);
     if (a == b || in.net.degree(a, l) == 0 || in.net.degree(b, l) == 0) continue;
@@ -328,33 +328,33 @@ bool is_interaction(const InputView& in, int u, int v) {
   return false;
 }
 
-GraphSummary build_graph(int ks, const NameTables& names, const HomologTables& hom, NetworkTables& net,
+GraphSummary build_graph(int species_count, const NameTables& names, const HomologTables& hom, NetworkTables& net,
                          NetworkStats& stats, AlignmentGraph& graph, GraphFileSink* sif, int threads) {
   GraphSummary summary;
   for (auto& degrees : stats.edegS) std::fill(degrees.begin(), degrees.end(), 0.0);
-  for (int l = 0; l < ks; ++l) summary.expected_interactions[l] = network_statistics(names.n_genes[l], net, stats, l);
+  for (int l = 0; l < species_count; ++l) summary.expected_interactions[l] = network_statistics(names.protein_counts[l], net, stats, l);
 
-  const InputView in{ks, names, hom, net};
-  reset_lists(hom.h_num, graph);
+  const InputView in{species_count, names, hom, net};
+  reset_lists(hom.vertex_count, graph);
   summary.edges = connect_pairs(in, graph, sif, threads);
 
   std::vector<char> marked[kSpeciesSlots];
-  for (int l = 0; l < ks; ++l) marked[l].assign(static_cast<std::size_t>(names.n_genes[l]), 0);
-  graph.real_h_num = 0;
-  for (int v = 0; v < hom.h_num; ++v) {
+  for (int l = 0; l < species_count; ++l) marked[l].assign(static_cast<std::size_t>(names.protein_counts[l]), 0);
+  graph.linked_vertex_count = 0;
+  for (int v = 0; v < hom.vertex_count; ++v) {
     if (graph.degree(v) <= 0) continue;
-    ++graph.real_h_num;
-    for (int l = 0; l < ks; ++l) marked[l][static_cast<std::size_t>(hom.protein(v, l))] = 1;
+    ++graph.linked_vertex_count;
+    for (int l = 0; l < species_count; ++l) marked[l][static_cast<std::size_t>(hom.protein(v, l))] = 1;
   }
-  summary.vertices = graph.real_h_num;
-  for (int l = 0; l < ks; ++l) {
+  summary.vertices = graph.linked_vertex_count;
+  for (int l = 0; l < species_count; ++l) {
     summary.proteins[l] = static_cast<int>(std::count(marked[l].begin(), marked[l].end(), 1));
   }
   return summary;
 }
 
 void build_G(const InputView& in, AlignmentGraph& graph, int threads) {
-  reset_lists(in.hom.h_num, graph);
+  reset_lists(in.hom.vertex_count, graph);
   connect_pairs(in, graph, nullptr, threads);
 }
 

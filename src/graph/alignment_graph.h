@@ -27,7 +27,7 @@ bool is_interaction(const InputView& in, int u, int v);
 // Where the construction sends the pairs of the graph file: every pair that
 // is_interaction accepts, u < v, in the order of the loop over all pairs.
 // format_pair appends the pair's text, given the pair's PairCode in each
-// species (relation_codes[l], l < in.ks), and is called on any of the
+// species (relation_codes[l], l < in.species_count), and is called on any of the
 // construction's threads (it must only read); write takes the text of the
 // pairs in order, on the calling thread.
 class GraphFileSink {
@@ -49,7 +49,7 @@ struct GraphSummary {
 // networks' rows), the adjacency lists, and the pairs of the graph file sent
 // to sif (none when it is nullptr). The pairs are tested on `threads` threads;
 // everything is the same for every number.
-GraphSummary build_graph(int ks, const NameTables& names, const HomologTables& hom, NetworkTables& net,
+GraphSummary build_graph(int species_count, const NameTables& names, const HomologTables& hom, NetworkTables& net,
                          NetworkStats& stats, AlignmentGraph& graph, GraphFileSink* sif, int threads = 1);
 
 // Rebuilds only the adjacency lists from the current networks and vertices.

@@ -6,10 +6,10 @@
 
 namespace pg {
 
-PairWeights::PairWeights(const ScoringModel& model, int ks, const int* n_genes, int max_classes) : model_(model) {
-  for (int l = 0; l < ks; ++l) {
+PairWeights::PairWeights(const ScoringModel& model, int species_count, const int* protein_counts, int max_classes) : model_(model) {
+  for (int l = 0; l < species_count; ++l) {
     Species& s = species_[l];
-    const auto n = static_cast<std::size_t>(n_genes[l]);
+    const auto n = static_cast<std::size_t>(protein_counts[l]);
     s.degree.assign(model.net.degS[l].begin(), model.net.degS[l].begin() + static_cast<std::ptrdiff_t>(n));
     std::vector<int> rounded(n);
     for (std::size_t p = 0; p < n; ++p) rounded[p] = round_count(model.stats.edegS[l][p]);

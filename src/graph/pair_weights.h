@@ -18,7 +18,7 @@ class PairWeights {
  public:
   // Up to max_classes classes of rounded expected degree, the weights of
   // unlisted pairs are tabled (classes squared entries); beyond, computed.
-  PairWeights(const ScoringModel& model, int ks, const int* n_genes, int max_classes = 1024);
+  PairWeights(const ScoringModel& model, int species_count, const int* protein_counts, int max_classes = 1024);
 
   int degree(int p, int l) const { return species_[l].degree[static_cast<std::size_t>(p)]; }
 

@@ -32,8 +32,8 @@ double compute_vp_weight(const ScoringModel& model, int a, int b, int l) {
   return calc_single_weight(model, d_a, d_b, x, l);
 }
 
-double network_statistics(int n_genes, NetworkTables& net, NetworkStats& stats, int l) {
-  const int n = n_genes;
+double network_statistics(int protein_counts, NetworkTables& net, NetworkStats& stats, int l) {
+  const int n = protein_counts;
   const std::vector<int>& degrees = net.degS[l];
   std::vector<double>& edeg = stats.edegS[l];
   auto& rows = net.s_graph[l];

@@ -23,8 +23,8 @@ void set_vertex_proteins(HomologTables& hom, int species, const std::string& nam
   for (int v : found->second) hom.homologs[static_cast<std::size_t>(v)].ind[species] = protein;
 }
 
-hom_s single_species_vertex(const std::string& name) {
-  hom_s h;
+VertexTuple single_species_vertex(const std::string& name) {
+  VertexTuple h;
   h.names[0] = name;
   h.evalue = 1e-100;
   return h;
@@ -49,7 +49,7 @@ SpeciesReading read_species_interactions(const Params& params, InputData& input,
                       [&](const ParsedLine& fields, float confidence, const LineReader& line) {
                         if (notes != nullptr) note_if_out_of_range(*notes, line.line_number(), confidence);
                         if (fields.name1 == fields.name2) return;
-                        const int known = input.names.n_genes[l];
+                        const int known = input.names.protein_counts[l];
                         if (notes != nullptr) note_if_too_many(*notes, line.line_number(), input.names, fields, l);
                         const int i = insert_name(input.names, fields.name1, l);
                         const int j = insert_name(input.names, fields.name2, l);
@@ -63,7 +63,7 @@ SpeciesReading read_species_interactions(const Params& params, InputData& input,
                         ++net.degS[l][static_cast<std::size_t>(i)];
                         ++net.degS[l][static_cast<std::size_t>(j)];
                         total_weight += weight;
-                        if (params.KS == 1) {
+                        if (params.species_count == 1) {
                           add_homolog(params, input.hom, single_species_vertex(fields.name1));
                           add_homolog(params, input.hom, single_species_vertex(fields.name2));
                         }
@@ -76,16 +76,16 @@ SpeciesReading read_species_interactions(const Params& params, InputData& input,
                         note_skipped(*notes, line.line_number(), "interactions", "two protein names and a finite confidence");
                       });
   if (notes != nullptr) {
-    repeats.report(*notes, input.names.geneNames[l]);
+    repeats.report(*notes, input.names.protein_names[l]);
     notes->end_file();
   }
   net.n_interactions[l] = static_cast<int>(list.size());
-  return SpeciesReading{net.n_interactions[l], input.names.n_genes[l], total_weight};
+  return SpeciesReading{net.n_interactions[l], input.names.protein_counts[l], total_weight};
 }
 
-SpeciesEstimates estimate_probabilities(const Params& params, int n_genes, NetworkTables& net, int l,
+SpeciesEstimates estimate_probabilities(const Params& params, int protein_counts, NetworkTables& net, int l,
                                         double total_weight) {
-  const std::int64_t n = n_genes;
+  const std::int64_t n = protein_counts;
   const int m = net.n_interactions[l];
   const double pairs = static_cast<double>(n * (n - 1));
   const double f = params.true_factor[l];
@@ -100,13 +100,13 @@ bool SpeciesEstimates::all_probabilities() const {
   return probability(p_true) && probability(p_o) && probability(p_te);
 }
 
-int compact_vertices(int ks, HomologTables& hom) {
+int compact_vertices(int species_count, HomologTables& hom) {
   int f = 0;
-  int g = hom.h_num;
+  int g = hom.vertex_count;
   while (f < g) {
-    hom_s& v = hom.homologs[static_cast<std::size_t>(f)];
+    VertexTuple& v = hom.homologs[static_cast<std::size_t>(f)];
     bool incomplete = false;
-    for (int l = 0; l < ks; ++l) incomplete = incomplete || v.ind[l] == -1;
+    for (int l = 0; l < species_count; ++l) incomplete = incomplete || v.ind[l] == -1;
     if (incomplete) {
       if (f != g - 1) v = hom.homologs[static_cast<std::size_t>(g - 1)];
       --g;
@@ -115,16 +115,16 @@ int compact_vertices(int ks, HomologTables& hom) {
       ++f;
     }
   }
-  hom.h_num = g;
+  hom.vertex_count = g;
   hom.homologs.resize(static_cast<std::size_t>(g));
   return g;
 }
 
-void require_vertices(int h_num) {
-  if (h_num > kMaxVer) {
-    fatal_error(kExitInput, "Too many alignment-graph vertices: %d (at most %d)\n", h_num, kMaxVer);
+void require_vertices(int vertex_count) {
+  if (vertex_count > kMaxVer) {
+    fatal_error(kExitInput, "Too many alignment-graph vertices: %d (at most %d)\n", vertex_count, kMaxVer);
   }
-  if (h_num == 0) {
+  if (vertex_count == 0) {
     fatal_error(kExitInput, "%s\n",
                 "The alignment graph size is 0.\n"
                 "Most probably you have a problem with input files.\n\n"

@@ -23,7 +23,7 @@ class RecordsByProtein {
   RecordsByProtein(const InputView& in, const SolutionStore& store, const std::vector<int>& significant, int l)
       : significant_(significant) {
     std::vector<int> distinct;
-    index_ = KeyIndex(in.names.n_genes[l], static_cast<int>(significant.size()), [&](int item, auto emit) {
+    index_ = KeyIndex(in.names.protein_counts[l], static_cast<int>(significant.size()), [&](int item, auto emit) {
       const SolutionRecord& r = store.c_sols[static_cast<std::size_t>(significant[static_cast<std::size_t>(item)])];
       distinct.clear();
       for (int m = 0; m < sol_count(r); ++m) distinct.push_back(in.hom.protein(r[m], l));
@@ -52,15 +52,15 @@ class RecordsByProtein {
 
 Coverage complex_coverage(const InputView& in, const SolutionStore& store) {
   Coverage coverage;
-  const int ks = in.ks;
+  const int species_count = in.species_count;
   std::vector<int> significant;
   for (int k = 0; k < store.nc_sols; ++k) {
     if (store.is_significant(k)) significant.push_back(k);
   }
   auto record = [&](int k) -> const SolutionRecord& { return store.c_sols[static_cast<std::size_t>(k)]; };
 
-  for (int l = 0; l < ks; ++l) {
-    std::vector<char> marked(static_cast<std::size_t>(in.names.n_genes[l]), 0);
+  for (int l = 0; l < species_count; ++l) {
+    std::vector<char> marked(static_cast<std::size_t>(in.names.protein_counts[l]), 0);
     for (int k : significant) {
       const SolutionRecord& r = record(k);
       for (int m = 0; m < sol_count(r); ++m) marked[static_cast<std::size_t>(in.hom.protein(r[m], l))] = 1;
@@ -69,9 +69,9 @@ Coverage complex_coverage(const InputView& in, const SolutionStore& store) {
   }
 
   std::vector<RecordsByProtein> index;
-  for (int l = 0; l < ks; ++l) index.emplace_back(in, store, significant, l);
+  for (int l = 0; l < species_count; ++l) index.emplace_back(in, store, significant, l);
 
-  for (int l = 0; l < ks; ++l) {
+  for (int l = 0; l < species_count; ++l) {
     const RecordsByProtein& by_protein = index[static_cast<std::size_t>(l)];
     int covered = 0;
     for (const interaction_s& rec : in.net.interactions[l]) {
@@ -86,12 +86,12 @@ Coverage complex_coverage(const InputView& in, const SolutionStore& store) {
 
   // All-one edges: pairs of vertices whose proteins differ and interact in
   // every species. The species-0 rows give every candidate partner.
-  const int h_num = in.hom.h_num;
-  const KeyIndex vertices_by_protein(in.names.n_genes[0], h_num, [&](int v, auto emit) { emit(in.hom.protein(v, 0)); });
+  const int vertex_count = in.hom.vertex_count;
+  const KeyIndex vertices_by_protein(in.names.protein_counts[0], vertex_count, [&](int v, auto emit) { emit(in.hom.protein(v, 0)); });
   int total = 0;
   int covered = 0;
   std::vector<int> partners;
-  for (int i = 0; i < h_num; ++i) {
+  for (int i = 0; i < vertex_count; ++i) {
     const int a = in.hom.protein(i, 0);
     const auto& row = in.net.row(a, 0);
     partners.clear();
@@ -105,7 +105,7 @@ Coverage complex_coverage(const InputView& in, const SolutionStore& store) {
     partners.erase(std::unique(partners.begin(), partners.end()), partners.end());
     for (int j : partners) {
       bool all_one = true;
-      for (int l = 1; l < ks && all_one; ++l) {
+      for (int l = 1; l < species_count && all_one; ++l) {
         const int pi = in.hom.protein(i, l);
         const int pj = in.hom.protein(j, l);
         all_one = pi != pj && listed_entry(in.net, pi, pj, l) != nullptr;
@@ -115,7 +115,7 @@ Coverage complex_coverage(const InputView& in, const SolutionStore& store) {
       const RecordsByProtein& first = index[0];
       const int b = in.hom.protein(j, 0);
       const bool found = first.any_of(first.count(a) <= first.count(b) ? a : b, [&](int k) {
-        for (int l = 0; l < ks; ++l) {
+        for (int l = 0; l < species_count; ++l) {
           if (!holds_protein(in, record(k), in.hom.protein(i, l), l) ||
               !holds_protein(in, record(k), in.hom.protein(j, l), l)) {
             return false;

@@ -18,11 +18,11 @@ constexpr double kOverlapRatio = 0.8;
 // protein the records that hold it, in store order.
 class OverlapIndex {
  public:
-  OverlapIndex(const InputView& in, const SolutionRecord* sols, int n) : ks_(in.ks), sols_(sols) {
-    offsets_.assign(static_cast<std::size_t>(n) * static_cast<std::size_t>(ks_) + 1, 0);
+  OverlapIndex(const InputView& in, const SolutionRecord* sols, int n) : species_count_(in.species_count), sols_(sols) {
+    offsets_.assign(static_cast<std::size_t>(n) * static_cast<std::size_t>(species_count_) + 1, 0);
     std::vector<int> distinct;
     for (int k = 0; k < n; ++k) {
-      for (int l = 0; l < ks_; ++l) {
+      for (int l = 0; l < species_count_; ++l) {
         distinct.clear();
         if (sol_count(sols[k]) > 0) {
           for (int m = 0; m < sol_count(sols[k]); ++m) distinct.push_back(in.hom.protein(sols[k][m], l));
@@ -39,7 +39,7 @@ class OverlapIndex {
       const int reach = sol_count(sols[k]) > 0 ? reach_without_sharing(sol_count(sols[k]), size(k, 0)) : 0;
       if (reach > 0) repeating_[static_cast<std::size_t>(reach)].push_back(k);
     }
-    holders_ = KeyIndex(in.names.n_genes[0], n, [&](int k, auto emit) {
+    holders_ = KeyIndex(in.names.protein_counts[0], n, [&](int k, auto emit) {
       for (const int* p = begin(k, 0); p != end(k, 0); ++p) emit(*p);
     });
     seen_.assign(static_cast<std::size_t>(n), -1);
@@ -117,7 +117,7 @@ class OverlapIndex {
     const int count_a = sol_count(sols_[a]);
     const int count_b = sol_count(sols_[b]);
     bool all_flags = true;
-    for (int l = 0; l < ks_ && all_flags; ++l) {
+    for (int l = 0; l < species_count_ && all_flags; ++l) {
       const int both = static_cast<int>(count_common(begin(a, l), end(a, l), begin(b, l), end(b, l)));
       const int n_a = size(a, l);
       const int n_b = size(b, l) - both;  // new proteins brought by B
@@ -135,12 +135,12 @@ class OverlapIndex {
 
  private:
   std::size_t slot(int k, int l) const {
-    return static_cast<std::size_t>(k) * static_cast<std::size_t>(ks_) + static_cast<std::size_t>(l);
+    return static_cast<std::size_t>(k) * static_cast<std::size_t>(species_count_) + static_cast<std::size_t>(l);
   }
   const int* begin(int k, int l) const { return proteins_.data() + offsets_[slot(k, l)]; }
   const int* end(int k, int l) const { return proteins_.data() + offsets_[slot(k, l) + 1]; }
   int size(int k, int l) const { return static_cast<int>(end(k, l) - begin(k, l)); }
-  int ks_;
+  int species_count_;
   const SolutionRecord* sols_;
   std::vector<int> offsets_;
   std::vector<int> proteins_;

@@ -22,16 +22,16 @@ struct TabledWeight {
 }  // namespace
 
 void GrowthScratch::fit(const GrowthInput& in, const int* class_counts) {
-  for (int l = 0; l < in.ks; ++l) {
-    const auto genes = static_cast<std::size_t>(in.n_genes[l]);
+  for (int l = 0; l < in.species_count; ++l) {
+    const auto genes = static_cast<std::size_t>(in.protein_counts[l]);
     if (protein_parts[l].size() < genes) protein_parts[l].resize(genes);
     if (open_first[l].size() < genes) open_first[l].resize(genes, -1);
-    if (open_links[l].size() < static_cast<std::size_t>(in.hom.h_num)) open_links[l].resize(static_cast<std::size_t>(in.hom.h_num));
+    if (open_links[l].size() < static_cast<std::size_t>(in.hom.vertex_count)) open_links[l].resize(static_cast<std::size_t>(in.hom.vertex_count));
     if (classes[l].size() < static_cast<std::size_t>(class_counts[l])) {
       classes[l].resize(static_cast<std::size_t>(class_counts[l]));
     }
   }
-  if (vertices.size() < static_cast<std::size_t>(in.hom.h_num)) vertices.resize(static_cast<std::size_t>(in.hom.h_num));
+  if (vertices.size() < static_cast<std::size_t>(in.hom.vertex_count)) vertices.resize(static_cast<std::size_t>(in.hom.vertex_count));
 }
 
 void GrowthScratch::mark_neighbourhood(const AlignmentGraph& graph, int root) {
@@ -55,17 +55,17 @@ void GrowthScratch::mark_neighbourhood(const AlignmentGraph& graph, int root) {
 }
 
 PassTables::PassTables(const GrowthInput& in, const ScoringModel& model, int max_classes)
-    : weights(model, in.ks, in.n_genes, max_classes), vertices(static_cast<std::size_t>(in.hom.h_num)) {
-  for (int v = 0; v < in.hom.h_num; ++v) {
+    : weights(model, in.species_count, in.protein_counts, max_classes), vertices(static_cast<std::size_t>(in.hom.vertex_count)) {
+  for (int v = 0; v < in.hom.vertex_count; ++v) {
     VertexRecord& record = vertices[static_cast<std::size_t>(v)];
-    for (int l = 0; l < in.ks; ++l) {
+    for (int l = 0; l < in.species_count; ++l) {
       const int p = in.hom.protein(v, l);
       record.protein[l] = static_cast<std::uint16_t>(p);
       record.cls[l] = static_cast<std::uint16_t>(weights.class_of(p, l));
     }
   }
-  for (int l = 0; l < in.ks; ++l) {
-    holders[l] = KeyIndex(in.n_genes[l], in.hom.h_num, [&](int v, auto emit) { emit(in.hom.protein(v, l)); });
+  for (int l = 0; l < in.species_count; ++l) {
+    holders[l] = KeyIndex(in.protein_counts[l], in.hom.vertex_count, [&](int v, auto emit) { emit(in.hom.protein(v, l)); });
   }
 }
 

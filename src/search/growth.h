@@ -17,8 +17,8 @@ namespace pg {
 
 // What a growth reads.
 struct GrowthInput {
-  int ks;
-  const int* n_genes;  // proteins per species
+  int species_count;
+  const int* protein_counts;  // proteins per species
   const HomologTables& hom;
   const AlignmentGraph& graph;
   const Thresholds& thresholds;

@@ -93,7 +93,7 @@ double w_addition_with(const GrowthInput& in, GrowthScratch& s, int j, const Wei
   const bool member = is_member(s, j);
   const VertexRecord& moved = weight.vertex(j);
   bool closed[kSpeciesSlots] = {false, false, false};
-  for (int l = 0; l < in.ks; ++l) {
+  for (int l = 0; l < in.species_count; ++l) {
     const int count = present_of(s, moved.protein[l], l);
     closed[l] = member ? count > 1 : count > 0;
   }
@@ -101,7 +101,7 @@ double w_addition_with(const GrowthInput& in, GrowthScratch& s, int j, const Wei
   for (int i : s.members) {
     if (i == j) continue;
     const VertexRecord& other = weight.vertex(i);
-    for (int l = 0; l < in.ks; ++l) {
+    for (int l = 0; l < in.species_count; ++l) {
       if (closed[l]) continue;
       g += weight(moved.protein[l], other.protein[l], l) / present_of(s, other.protein[l], l);
     }
@@ -115,7 +115,7 @@ template <class Weight>
 double compute_sgw_with(const GrowthInput& in, const GrowthScratch& s, const Weight& weight) {
   double sum = 0;
   int proteins[kMaxComplex + 1];
-  for (int l = 0; l < in.ks; ++l) {
+  for (int l = 0; l < in.species_count; ++l) {
     int n = 0;
     for (int v : s.members) {
       const int p = weight.vertex(v).protein[l];
@@ -234,7 +234,7 @@ double part_upper(const Part& part) {
 // An open candidate's key: the most its protein parts can add.
 inline double open_key(const GrowthInput& in, const GrowthScratch& s, const VertexRecord& record) {
   double key = 0.0;
-  for (int l = 0; l < in.ks; ++l) key += part_upper(s.protein_parts[l][static_cast<std::size_t>(record.protein[l])]);
+  for (int l = 0; l < in.species_count; ++l) key += part_upper(s.protein_parts[l][static_cast<std::size_t>(record.protein[l])]);
   return std::isfinite(key) ? key : kInfinity;
 }
 
@@ -242,7 +242,7 @@ inline double open_key(const GrowthInput& in, const GrowthScratch& s, const Vert
 // proteins.
 inline bool is_open(const GrowthInput& in, const GrowthScratch& s, const GrowthScratch::Candidate& candidate) {
   if (is_member(s, candidate.vertex)) return false;
-  for (int l = 0; l < in.ks; ++l) {
+  for (int l = 0; l < in.species_count; ++l) {
     if (s.protein_parts[l][static_cast<std::size_t>(candidate.record.protein[l])].present > 0) return false;
   }
   return true;
@@ -252,13 +252,13 @@ inline bool is_open(const GrowthInput& in, const GrowthScratch& s, const GrowthS
 // set in the tree only with fix (else by the caller's fix_from).
 inline void place(const GrowthInput& in, GrowthScratch& s, const GrowthScratch::Candidate& candidate, bool fix) {
   int& at = s.vertices[static_cast<std::size_t>(candidate.vertex)].candidate_at;
-  for (int l = 0; l < in.ks; ++l) ++s.protein_parts[l][static_cast<std::size_t>(candidate.record.protein[l])].candidate_holders;
+  for (int l = 0; l < in.species_count; ++l) ++s.protein_parts[l][static_cast<std::size_t>(candidate.record.protein[l])].candidate_holders;
   if (is_open(in, s, candidate)) {
     at = static_cast<int>(s.open.size());
     s.open.push_back(candidate);
     s.open_bounds.push_back(open_key(in, s, candidate.record));
     if (fix) s.open_bounds.fix_from(at);
-    for (int l = 0; l < in.ks; ++l) {
+    for (int l = 0; l < in.species_count; ++l) {
       const auto p = static_cast<std::size_t>(candidate.record.protein[l]);
       ++s.protein_parts[l][p].open_holders;
       int& first = s.open_first[l][p];
@@ -278,7 +278,7 @@ inline GrowthScratch::Candidate take_out(const GrowthInput& in, GrowthScratch& s
   GrowthScratch::Candidate taken;
   if (at >= 0) {
     taken = s.open[static_cast<std::size_t>(at)];
-    for (int l = 0; l < in.ks; ++l) {
+    for (int l = 0; l < in.species_count; ++l) {
       const auto p = static_cast<std::size_t>(taken.record.protein[l]);
       --s.protein_parts[l][p].open_holders;
       const GrowthScratch::Links links = s.open_links[l][static_cast<std::size_t>(v)];
@@ -300,7 +300,7 @@ inline GrowthScratch::Candidate take_out(const GrowthInput& in, GrowthScratch& s
     s.vertices[static_cast<std::size_t>(s.others.back().vertex)].candidate_at = at;
     s.others.pop_back();
   }
-  for (int l = 0; l < in.ks; ++l) --s.protein_parts[l][static_cast<std::size_t>(taken.record.protein[l])].candidate_holders;
+  for (int l = 0; l < in.species_count; ++l) --s.protein_parts[l][static_cast<std::size_t>(taken.record.protein[l])].candidate_holders;
   s.vertices[static_cast<std::size_t>(v)].candidate_at = -1;
   return taken;
 }
@@ -337,14 +337,14 @@ void reopen_holders(const GrowthInput& in, GrowthScratch& s, const Weight& weigh
 template <class Weight>
 void add_candidate(const GrowthInput& in, GrowthScratch& s, const Weight& weight, int x) {
   const GrowthScratch::Candidate candidate{x, weight.vertex(x)};
-  for (int l = 0; l < in.ks; ++l) use_class(s, weight, candidate.record.cls[l], l);
+  for (int l = 0; l < in.species_count; ++l) use_class(s, weight, candidate.record.cls[l], l);
   place(in, s, candidate, false);
 }
 
 inline void remove_candidate(const GrowthInput& in, GrowthScratch& s, int v) {
   if (s.vertices[static_cast<std::size_t>(v)].candidate_at == -1) return;
   const GrowthScratch::Candidate gone = take_out(in, s, v);
-  for (int l = 0; l < in.ks; ++l) release_class(s, gone.record.cls[l], l);
+  for (int l = 0; l < in.species_count; ++l) release_class(s, gone.record.cls[l], l);
 }
 
 // Protein q's part of species l changed: so did the keys of the open
@@ -358,7 +358,7 @@ inline void rekey_holders(GrowthScratch& s, int q, int l) {
 
 // Sets the keys of the open holders of the proteins whose parts changed.
 inline void set_stale_keys(const GrowthInput& in, GrowthScratch& s) {
-  for (int l = 0; l < in.ks; ++l) {
+  for (int l = 0; l < in.species_count; ++l) {
     for (int q : s.stale[l]) {
       GrowthScratch::ProteinPart& part = s.protein_parts[l][static_cast<std::size_t>(q)];
       part.stale = false;
@@ -381,7 +381,7 @@ inline void set_stale_keys(const GrowthInput& in, GrowthScratch& s) {
 template <class Weight>
 void move_member(const GrowthInput& in, GrowthScratch& s, const Weight& weight, int v, int sign) {
   const VertexRecord& record = weight.vertex(v);
-  for (int l = 0; l < in.ks; ++l) {
+  for (int l = 0; l < in.species_count; ++l) {
     const int p = record.protein[l];
     const int cp = record.cls[l];
     const int with_v = present_of(s, p, l);
@@ -407,7 +407,7 @@ template <class Weight>
 void join(const GrowthInput& in, GrowthScratch& s, const Weight& weight, int v, Mark mark) {
   s.vertices[static_cast<std::size_t>(v)].mark = mark;
   s.members.insert(std::lower_bound(s.members.begin(), s.members.end(), v), v);
-  for (int l = 0; l < in.ks; ++l) ++present(s, weight, v, l);
+  for (int l = 0; l < in.species_count; ++l) ++present(s, weight, v, l);
   ++s.size;
   if (mark == kSeed) {
     remove_candidate(in, s, v);
@@ -415,7 +415,7 @@ void join(const GrowthInput& in, GrowthScratch& s, const Weight& weight, int v, 
     replace(in, s, v);
   }
   const VertexRecord& record = weight.vertex(v);
-  for (int l = 0; l < in.ks; ++l) {
+  for (int l = 0; l < in.species_count; ++l) {
     if (present_of(s, record.protein[l], l) == 1) close_holders(in, s, record.protein[l], l);
   }
   move_member(in, s, weight, v, +1);
@@ -444,10 +444,10 @@ void leave(const GrowthInput& in, GrowthScratch& s, const Weight& weight, int v)
   move_member(in, s, weight, v, -1);
   s.vertices[static_cast<std::size_t>(v)].mark = kOutside;
   s.members.erase(std::lower_bound(s.members.begin(), s.members.end(), v));
-  for (int l = 0; l < in.ks; ++l) --present(s, weight, v, l);
+  for (int l = 0; l < in.species_count; ++l) --present(s, weight, v, l);
   --s.size;
   const VertexRecord& record = weight.vertex(v);
-  for (int l = 0; l < in.ks; ++l) {
+  for (int l = 0; l < in.species_count; ++l) {
     if (present_of(s, record.protein[l], l) == 0) reopen_holders(in, s, weight, record.protein[l], l);
   }
   if (s.vertices[static_cast<std::size_t>(v)].adjacent == 0) {
@@ -462,7 +462,7 @@ template <class Weight>
 void leave_all(const GrowthInput& in, GrowthScratch& s, const Weight& weight) {
   for (int v : s.members) {
     s.vertices[static_cast<std::size_t>(v)].mark = kOutside;
-    for (int l = 0; l < in.ks; ++l) --present(s, weight, v, l);
+    for (int l = 0; l < in.species_count; ++l) --present(s, weight, v, l);
     const int* list = in.graph.neighbours(v);
     for (int k = 0; k < in.graph.degree(v); ++k) --s.vertices[static_cast<std::size_t>(list[k])].adjacent;
   }
@@ -470,7 +470,7 @@ void leave_all(const GrowthInput& in, GrowthScratch& s, const Weight& weight) {
   s.size = 0;
   for (const GrowthScratch::Candidate& gone : s.open) {
     s.vertices[static_cast<std::size_t>(gone.vertex)].candidate_at = -1;
-    for (int l = 0; l < in.ks; ++l) {
+    for (int l = 0; l < in.species_count; ++l) {
       GrowthScratch::ProteinPart& part = s.protein_parts[l][static_cast<std::size_t>(gone.record.protein[l])];
       part.open_holders = part.candidate_holders = 0;
       s.open_first[l][static_cast<std::size_t>(gone.record.protein[l])] = -1;
@@ -478,12 +478,12 @@ void leave_all(const GrowthInput& in, GrowthScratch& s, const Weight& weight) {
   }
   for (const GrowthScratch::Candidate& gone : s.others) {
     s.vertices[static_cast<std::size_t>(gone.vertex)].candidate_at = -1;
-    for (int l = 0; l < in.ks; ++l) s.protein_parts[l][static_cast<std::size_t>(gone.record.protein[l])].candidate_holders = 0;
+    for (int l = 0; l < in.species_count; ++l) s.protein_parts[l][static_cast<std::size_t>(gone.record.protein[l])].candidate_holders = 0;
   }
   s.open.clear();
   s.open_bounds.clear();
   s.others.clear();
-  for (int l = 0; l < in.ks; ++l) {
+  for (int l = 0; l < in.species_count; ++l) {
     for (int c : s.active[l]) s.classes[l][static_cast<std::size_t>(c)] = GrowthScratch::ClassSums{};
     s.active[l].clear();
     for (int q : s.touched[l]) {
@@ -514,7 +514,7 @@ int choose_move(const GrowthInput& in, GrowthScratch& s, const Weight& weight, d
     double magnitude = 0.0;
     double drift = 0.0;
     bool exact_only = false;
-    for (int l = 0; l < in.ks; ++l) {
+    for (int l = 0; l < in.species_count; ++l) {
       const int p = candidate.record.protein[l];
       const int count = present_of(s, p, l);
       if (member ? count > 1 : count > 0) continue;
@@ -545,7 +545,7 @@ int choose_move(const GrowthInput& in, GrowthScratch& s, const Weight& weight, d
     // An open candidate's gain is at most its key plus, per species, the
     // largest part of an active class.
     double classes_upper = kFloor;
-    for (int l = 0; l < in.ks; ++l) {
+    for (int l = 0; l < in.species_count; ++l) {
       double largest = -kInfinity;
       for (int c : s.active[l]) largest = std::max(largest, part_upper(s.classes[l][static_cast<std::size_t>(c)].part));
       classes_upper += largest;
@@ -587,19 +587,19 @@ SeedPath seed_path(const GrowthInput& in, GrowthScratch& s, const Weight& weight
   SeedPath path;
   path.vertices[0] = root;
   path.length = 1;
-  for (int l = 0; l < in.ks; ++l) present(s, weight, root, l) = 1;
+  for (int l = 0; l < in.species_count; ++l) present(s, weight, root, l) = 1;
   while (path.length < 4) {
     int best = -1;
     double best_gain = 0;
     for (int j : s.hop1) {
       if (std::find(path.vertices, path.vertices + path.length, j) != path.vertices + path.length) continue;
       bool shares = false;
-      for (int l = 0; l < in.ks; ++l) shares = shares || present(s, weight, j, l) != 0;
+      for (int l = 0; l < in.species_count; ++l) shares = shares || present(s, weight, j, l) != 0;
       if (shares) continue;
       double gain = 0;
       for (int k = 0; k < path.length; ++k) {
         const int on_path = path.vertices[k];
-        for (int l = 0; l < in.ks; ++l) {
+        for (int l = 0; l < in.species_count; ++l) {
           gain += weight(weight.vertex(j).protein[l], weight.vertex(on_path).protein[l], l) / present(s, weight, on_path, l);
         }
       }
@@ -610,10 +610,10 @@ SeedPath seed_path(const GrowthInput& in, GrowthScratch& s, const Weight& weight
     }
     if (best < 0) break;
     path.vertices[path.length++] = best;
-    for (int l = 0; l < in.ks; ++l) ++present(s, weight, best, l);
+    for (int l = 0; l < in.species_count; ++l) ++present(s, weight, best, l);
   }
   for (int k = 0; k < path.length; ++k) {
-    for (int l = 0; l < in.ks; ++l) present(s, weight, path.vertices[k], l) = 0;
+    for (int l = 0; l < in.species_count; ++l) present(s, weight, path.vertices[k], l) = 0;
   }
   return path;
 }
@@ -675,13 +675,13 @@ template <class Weight>
 GrowthResult find_heaviest_with(const GrowthInput& in, const Weight& weight, GrowthScratch& s, int root) {
   using namespace growth_detail;
   int classes[kSpeciesSlots] = {0, 0, 0};
-  for (int l = 0; l < in.ks; ++l) classes[l] = weight.classes(l);
+  for (int l = 0; l < in.species_count; ++l) classes[l] = weight.classes(l);
   s.fit(in, classes);
   s.mark_neighbourhood(in.graph, root);
   GrowthResult result;
   const SeedPath path = seed_path(in, s, weight, root);
   if (path.length < 4) return result;
-  const std::span<const unsigned> masks = in.ks == 1 ? std::span(kSeedMasks).last(1) : std::span(kSeedMasks);
+  const std::span<const unsigned> masks = in.species_count == 1 ? std::span(kSeedMasks).last(1) : std::span(kSeedMasks);
   for (unsigned mask : masks) {
     GrownComplex grown;
     if (grow_from_seed(in, s, weight, path, mask, grown, result.best)) {

@@ -26,9 +26,9 @@ std::vector<int> rank_complexes(const SolutionStore& store) {
   return ranked;
 }
 
-Memberships complex_memberships(int h_num, const SolutionStore& store, const std::vector<int>& ranked) {
+Memberships complex_memberships(int vertex_count, const SolutionStore& store, const std::vector<int>& ranked) {
   Memberships found;
-  found.of_vertex.resize(static_cast<std::size_t>(h_num));
+  found.of_vertex.resize(static_cast<std::size_t>(vertex_count));
   for (int k : ranked) {
     ++found.listed;
     const int number = found.listed;

@@ -32,6 +32,6 @@ struct Memberships {
 // The memberships of the ranked records (rank_complexes): the record at
 // ranked[k - 1] is complex k. Stops at the first complex that would put a
 // vertex in more than kMaxSgenes complexes.
-Memberships complex_memberships(int h_num, const SolutionStore& store, const std::vector<int>& ranked);
+Memberships complex_memberships(int vertex_count, const SolutionStore& store, const std::vector<int>& ranked);
 
 }  // namespace pg

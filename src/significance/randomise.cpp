@@ -38,8 +38,8 @@ long double weight_bin(double w) {
 
 bool same_weight_bin(double a, double b) { return weight_bin(a) == weight_bin(b); }
 
-SwapAttempt try_species_swap(RandomSource& random, int n_genes, NetworkTables& net, NetworkStats& stats, int l) {
-  const int n = n_genes;
+SwapAttempt try_species_swap(RandomSource& random, int protein_counts, NetworkTables& net, NetworkStats& stats, int l) {
+  const int n = protein_counts;
   const std::vector<int>& deg = net.degS[l];
   auto& rows = net.s_graph[l];
   std::vector<double>& edeg = stats.edegS[l];
@@ -86,14 +86,14 @@ SwapAttempt try_species_swap(RandomSource& random, int n_genes, NetworkTables& n
   return SwapAttempt::kSwapped;
 }
 
-void shuffle_species_graph(RandomSource& random, int n_genes, NetworkTables& net, NetworkStats& stats, int l) {
+void shuffle_species_graph(RandomSource& random, int protein_counts, NetworkTables& net, NetworkStats& stats, int l) {
   const int m = net.n_interactions[l];
   if (m > 0) {
     const std::int64_t allowance = kRejectionAllowance + 100 * static_cast<std::int64_t>(m);
     std::int64_t rejected = 0;
     int swaps = 0;
     while (swaps < m) {
-      if (try_species_swap(random, n_genes, net, stats, l) == SwapAttempt::kSwapped) {
+      if (try_species_swap(random, protein_counts, net, stats, l) == SwapAttempt::kSwapped) {
         ++swaps;
         rejected = 0;
       } else if (++rejected >= allowance) {
@@ -101,29 +101,29 @@ void shuffle_species_graph(RandomSource& random, int n_genes, NetworkTables& net
       }
     }
   }
-  sort_s_graph_tables(net.s_graph[l], net.degS[l].data(), n_genes);
+  sort_s_graph_tables(net.s_graph[l], net.degS[l].data(), protein_counts);
 }
 
 void shuffle_graphs(RandomSource& random, const RandomisedTables& tables, bool first) {
-  const int h_num = tables.hom.h_num;
-  const int ks = tables.ks;
-  const std::int64_t exchanges = static_cast<std::int64_t>(h_num) * (first ? 1000 : 100);
-  for (int l = 0; l < ks; ++l) shuffle_species_graph(random, tables.names.n_genes[l], tables.net, tables.stats, l);
-  if (ks == 1) return;
+  const int vertex_count = tables.hom.vertex_count;
+  const int species_count = tables.species_count;
+  const std::int64_t exchanges = static_cast<std::int64_t>(vertex_count) * (first ? 1000 : 100);
+  for (int l = 0; l < species_count; ++l) shuffle_species_graph(random, tables.names.protein_counts[l], tables.net, tables.stats, l);
+  if (species_count == 1) return;
 
   auto& homologs = tables.hom.homologs;
-  const std::int64_t allowance = kRejectionAllowance + 100 * static_cast<std::int64_t>(h_num);
+  const std::int64_t allowance = kRejectionAllowance + 100 * static_cast<std::int64_t>(vertex_count);
   std::int64_t rejected = 0;
   std::int64_t made = 0;
   while (made < exchanges) {
     const double r1 = random.draw();
     const double r2 = random.draw();
     const double r3 = random.draw();
-    hom_s& u = homologs[static_cast<std::size_t>(scaled(r1, h_num))];
-    hom_s& w = homologs[static_cast<std::size_t>(scaled(r2, h_num))];
-    const int s = scaled(r3, ks);
+    VertexTuple& u = homologs[static_cast<std::size_t>(scaled(r1, vertex_count))];
+    VertexTuple& w = homologs[static_cast<std::size_t>(scaled(r2, vertex_count))];
+    const int s = scaled(r3, species_count);
     bool shares = false;
-    for (int t = 0; t < ks; ++t) shares = shares || u.ind[t] == w.ind[t];
+    for (int t = 0; t < species_count; ++t) shares = shares || u.ind[t] == w.ind[t];
     if (shares) {
       if (++rejected >= allowance) {
         fatal_error(kExitStop, "Can't randomize the alignment vertices: no admissible exchange found\n");
@@ -134,7 +134,7 @@ void shuffle_graphs(RandomSource& random, const RandomisedTables& tables, bool f
     ++made;
     rejected = 0;
   }
-  build_G(InputView{ks, tables.names, tables.hom, tables.net}, tables.graph, tables.threads);
+  build_G(InputView{species_count, tables.names, tables.hom, tables.net}, tables.graph, tables.threads);
 }
 
 }  // namespace pg

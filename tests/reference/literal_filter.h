@@ -35,7 +35,7 @@ inline void literal_filter(const pg::RunContext& ctx, std::vector<pg::SolutionRe
       const pg::SolutionRecord& a = sols[i];
       const pg::SolutionRecord& b = sols[j];
       bool flags = true;
-      for (int l = 0; l < ctx.params.KS; ++l) {
+      for (int l = 0; l < ctx.params.species_count; ++l) {
         std::fill(marks.begin(), marks.end(), 0);
         int na = 0, nb = 0, shared = 0;
         for (int m = 0; m < a[15]; ++m) {

@@ -68,8 +68,8 @@ inline int literal_pair_distance(const pg::RunContext& ctx, int u, int v, int l,
 inline bool literal_is_edge(const pg::RunContext& ctx, int u, int v) {
   if (u == v) return false;
   int same = 0, direct = 0, two = 0;
-  const int ks = ctx.params.KS;
-  for (int l = 0; l < ks; ++l) {
+  const int species_count = ctx.params.species_count;
+  for (int l = 0; l < species_count; ++l) {
     const int a = ctx.input.hom.homologs[u].ind[l];
     const int b = ctx.input.hom.homologs[v].ind[l];
     if (ctx.input.net.degS[l][a] == 0 || ctx.input.net.degS[l][b] == 0) return false;
@@ -77,13 +77,13 @@ inline bool literal_is_edge(const pg::RunContext& ctx, int u, int v) {
     const int code = literal_pair_distance(ctx, u, v, l, &p);
     if (code == 0) ++same;
     if (code == 1 && p >= 0.01) ++direct;
-    if (code == 2 && ks != 1 && p >= 0.01) ++two;
+    if (code == 2 && species_count != 1 && p >= 0.01) ++two;
   }
-  return direct >= 1 && direct + two + same >= ks;
+  return direct >= 1 && direct + two + same >= species_count;
 }
 
 inline bool literal_is_interaction(const pg::RunContext& ctx, int u, int v) {
-  for (int l = 0; l < ctx.params.KS; ++l) {
+  for (int l = 0; l < ctx.params.species_count; ++l) {
     const int a = ctx.input.hom.homologs[u].ind[l];
     const int b = ctx.input.hom.homologs[v].ind[l];
     const auto& deg = ctx.input.net.degS[l];
@@ -102,7 +102,7 @@ struct LiteralGraph {
 
 inline LiteralGraph literal_graph(const pg::RunContext& ctx) {
   LiteralGraph g;
-  const int h = ctx.input.hom.h_num;
+  const int h = ctx.input.hom.vertex_count;
   g.adjacency.resize(h);
   for (int u = 0; u < h; ++u) {
     for (int v = u + 1; v < h; ++v) {
@@ -114,19 +114,19 @@ inline LiteralGraph literal_graph(const pg::RunContext& ctx) {
       if (literal_is_interaction(ctx, u, v)) {
         const auto& hu = ctx.input.hom.homologs[u];
         const auto& hv = ctx.input.hom.homologs[v];
-        const int ks = ctx.params.KS;
-        for (int l = 0; l < ks - 1; ++l) g.sif += hu.names[l] + "|";
-        g.sif += hu.names[ks - 1] + " ";
-        if (ks == 1) {
+        const int species_count = ctx.params.species_count;
+        for (int l = 0; l < species_count - 1; ++l) g.sif += hu.names[l] + "|";
+        g.sif += hu.names[species_count - 1] + " ";
+        if (species_count == 1) {
           g.sif += "1";
         } else {
-          for (int l = 0; l < ks; ++l) {
+          for (int l = 0; l < species_count; ++l) {
             double p;
             g.sif += std::to_string(literal_pair_distance(ctx, u, v, l, &p));
           }
         }
         g.sif += " " + hv.names[0];
-        for (int l = 1; l < ks; ++l) g.sif += "|" + hv.names[l];
+        for (int l = 1; l < species_count; ++l) g.sif += "|" + hv.names[l];
         g.sif += "\n";
       }
     }

@@ -182,7 +182,7 @@ TEST(AlignmentGraph, SameAsLiteralLoopOnRandomStates) {
     const pgref::LiteralGraph expected = pgref::literal_graph(*ctx);
     ASSERT_EQ(dir.read("r-graph.sif"), expected.sif) << "round " << round;
     int real = 0;
-    for (int v = 0; v < ctx->input.hom.h_num; ++v) {
+    for (int v = 0; v < ctx->input.hom.vertex_count; ++v) {
       std::vector<int> got(ctx->graph.G[v].begin(), ctx->graph.G[v].begin() + ctx->graph.degG[v]);
       ASSERT_EQ(got, expected.adjacency[v]) << "round " << round << " vertex " << v;
       real += got.empty() ? 0 : 1;
@@ -192,25 +192,25 @@ TEST(AlignmentGraph, SameAsLiteralLoopOnRandomStates) {
     ASSERT_NE(printed.find(finished), std::string::npos) << printed;
     // build_G gives the same lists.
     pgtest::rebuild_lists(*ctx);
-    for (int v = 0; v < ctx->input.hom.h_num; ++v) {
+    for (int v = 0; v < ctx->input.hom.vertex_count; ++v) {
       std::vector<int> got(ctx->graph.G[v].begin(), ctx->graph.G[v].begin() + ctx->graph.degG[v]);
       ASSERT_EQ(got, expected.adjacency[v]);
     }
     // On randomised rows (swapped ends, weights that depend on the order of
     // a pair) build_G still matches the literal loop.
-    for (int l = 0; l < ctx->params.KS; ++l) {
+    for (int l = 0; l < ctx->params.species_count; ++l) {
       for (int attempt = 0; attempt < 60; ++attempt) pgtest::swap_once(*ctx, l);
-      pg::sort_s_graph_tables(ctx->input.net.s_graph[l], ctx->input.net.degS[l].data(), ctx->input.names.n_genes[l]);
+      pg::sort_s_graph_tables(ctx->input.net.s_graph[l], ctx->input.net.degS[l].data(), ctx->input.names.protein_counts[l]);
     }
     pgtest::rebuild_lists(*ctx);
     const pgref::LiteralGraph shuffled = pgref::literal_graph(*ctx);
-    for (int v = 0; v < ctx->input.hom.h_num; ++v) {
+    for (int v = 0; v < ctx->input.hom.vertex_count; ++v) {
       std::vector<int> got(ctx->graph.G[v].begin(), ctx->graph.G[v].begin() + ctx->graph.degG[v]);
       ASSERT_EQ(got, shuffled.adjacency[v]) << "round " << round << " vertex " << v;
     }
     // Binary search and linear scan give the same weights, bit for bit.
-    for (int l = 0; l < ctx->params.KS; ++l) {
-      const int n = ctx->input.names.n_genes[l];
+    for (int l = 0; l < ctx->params.species_count; ++l) {
+      const int n = ctx->input.names.protein_counts[l];
       for (int a = 0; a < n; ++a) {
         for (int b = 0; b < n; ++b) {
           ASSERT_EQ(std::bit_cast<std::uint64_t>(pg::compute_vp_weight(pg::scoring_model(*ctx), a, b, l)),
@@ -232,32 +232,32 @@ TEST(TwoHopRelations, SameAsLiteralPairDistance) {
   long distance_two = 0;
   for (int round = 0; round < 300; ++round) {
     auto ctx = pgtest::random_state(rng);
-    const int ks = ctx->params.KS;
+    const int species_count = ctx->params.species_count;
     // A vertex for every protein of every species.
     int most = 0;
-    for (int l = 0; l < ks; ++l) most = std::max(most, ctx->input.names.n_genes[l]);
+    for (int l = 0; l < species_count; ++l) most = std::max(most, ctx->input.names.protein_counts[l]);
     for (int p = 0; p < most; ++p) {
       std::vector<int> proteins;
-      for (int l = 0; l < ks; ++l) proteins.push_back(p % ctx->input.names.n_genes[l]);
+      for (int l = 0; l < species_count; ++l) proteins.push_back(p % ctx->input.names.protein_counts[l]);
       add_vertex(*ctx, proteins);
     }
     pgtest::run_statistics(*ctx);
     for (int shuffled = 0; shuffled < 2; ++shuffled) {
       if (shuffled == 1) {
-        for (int l = 0; l < ks; ++l) {
+        for (int l = 0; l < species_count; ++l) {
           for (int attempt = 0; attempt < 60; ++attempt) pgtest::swap_once(*ctx, l);
           pg::sort_s_graph_tables(ctx->input.net.s_graph[l], ctx->input.net.degS[l].data(),
-                                  ctx->input.names.n_genes[l]);
+                                  ctx->input.names.protein_counts[l]);
         }
       }
       const pg::InputView in = pg::input_view(*ctx);
       const pg::MirrorWeights mirrors(in);
       pg::TwoHopRelations relations[pg::kSpeciesSlots];
-      const int h = ctx->input.hom.h_num;
+      const int h = ctx->input.hom.vertex_count;
       for (int u = 0; u < h; ++u) {
         for (int v = 0; v < h; ++v) {
           const int w = static_cast<int>(rng() % static_cast<unsigned>(h));  // queries in a random order
-          for (int l = 0; l < ks; ++l) {
+          for (int l = 0; l < species_count; ++l) {
             relations[l].prepare(in, mirrors, ctx->input.hom.protein(u, l), l);
             double got = -1.0;
             double want = -1.0;
@@ -267,7 +267,7 @@ TEST(TwoHopRelations, SameAsLiteralPairDistance) {
             distance_two += code == pg::kDistanceTwo ? 1 : 0;
           }
           if (v % 3 == 0) {
-            for (int l = 0; l < ks; ++l) relations[l].prepare(in, mirrors, ctx->input.hom.protein(w, l), l);
+            for (int l = 0; l < species_count; ++l) relations[l].prepare(in, mirrors, ctx->input.hom.protein(w, l), l);
           }
         }
       }
@@ -289,18 +289,18 @@ TEST(PairWeights, SameAsComputeVpWeightBitForBit) {
     auto ctx = pgtest::random_state(rng);
     pgtest::run_statistics(*ctx);
     if (round % 3 == 1) {
-      for (int l = 0; l < ctx->params.KS; ++l) {
+      for (int l = 0; l < ctx->params.species_count; ++l) {
         for (int attempt = 0; attempt < 60; ++attempt) pgtest::swap_once(*ctx, l);
-        pg::sort_s_graph_tables(ctx->input.net.s_graph[l], ctx->input.net.degS[l].data(), ctx->input.names.n_genes[l]);
+        pg::sort_s_graph_tables(ctx->input.net.s_graph[l], ctx->input.net.degS[l].data(), ctx->input.names.protein_counts[l]);
       }
     }
     if (round % 7 == 3) ctx->input.net.p_te[0] = std::nan("");
     if (round % 11 == 5) ctx->stats.edegS[0][0] = HUGE_VAL;
     const pg::ScoringModel model = pg::scoring_model(*ctx);
-    const pg::PairWeights tabled(model, ctx->params.KS, ctx->input.names.n_genes);
-    const pg::PairWeights computed(model, ctx->params.KS, ctx->input.names.n_genes, 0);
-    for (int l = 0; l < ctx->params.KS; ++l) {
-      const int n = ctx->input.names.n_genes[l];
+    const pg::PairWeights tabled(model, ctx->params.species_count, ctx->input.names.protein_counts);
+    const pg::PairWeights computed(model, ctx->params.species_count, ctx->input.names.protein_counts, 0);
+    for (int l = 0; l < ctx->params.species_count; ++l) {
+      const int n = ctx->input.names.protein_counts[l];
       EXPECT_TRUE(tabled.tabled(l));
       EXPECT_FALSE(computed.tabled(l));
       for (int b = 0; b < n; ++b) {

@@ -39,8 +39,8 @@ struct TableWeight {
 
 // Per species and protein, the vertices holding it, from the vertices' records.
 using Holders = std::vector<std::vector<int>>;
-void fill_holders(const std::vector<pg::VertexRecord>& records, int ks, const int* proteins, Holders* holders) {
-  for (int l = 0; l < ks; ++l) {
+void fill_holders(const std::vector<pg::VertexRecord>& records, int species_count, const int* proteins, Holders* holders) {
+  for (int l = 0; l < species_count; ++l) {
     holders[l].assign(static_cast<std::size_t>(proteins[l]), {});
     for (std::size_t v = 0; v < records.size(); ++v) {
       holders[l][static_cast<std::size_t>(records[v].protein[l])].push_back(static_cast<int>(v));
@@ -58,12 +58,12 @@ struct ByProtein {
   int proteins[pg::kSpeciesSlots] = {0, 0, 0};
   Holders by_protein[pg::kSpeciesSlots];
   ByProtein(const pg::RunContext& ctx, const W& w) : weight(w) {
-    for (int l = 0; l < ctx.params.KS; ++l) proteins[l] = ctx.input.names.n_genes[l];
-    for (int v = 0; v < ctx.input.hom.h_num; ++v) {
+    for (int l = 0; l < ctx.params.species_count; ++l) proteins[l] = ctx.input.names.protein_counts[l];
+    for (int v = 0; v < ctx.input.hom.vertex_count; ++v) {
       pg::VertexRecord& record = records.emplace_back();
-      for (int l = 0; l < ctx.params.KS; ++l) record.protein[l] = record.cls[l] = static_cast<std::uint16_t>(ctx.input.hom.protein(v, l));
+      for (int l = 0; l < ctx.params.species_count; ++l) record.protein[l] = record.cls[l] = static_cast<std::uint16_t>(ctx.input.hom.protein(v, l));
     }
-    fill_holders(records, ctx.params.KS, proteins, by_protein);
+    fill_holders(records, ctx.params.species_count, proteins, by_protein);
   }
   std::span<const int> holders(int p, int l) const { return by_protein[l][static_cast<std::size_t>(p)]; }
   double operator()(int a, int b, int l) const { return weight(a, b, l); }
@@ -76,7 +76,7 @@ struct ByProtein {
 // Vertices 0..n-1 holding, in every species, the protein of their own index.
 std::unique_ptr<pg::RunContext> graph_context(int species, int n, const std::vector<std::pair<int, int>>& edges) {
   auto ctx = pgtest::make_context(species);
-  for (int l = 0; l < species; ++l) ctx->input.names.n_genes[l] = n;
+  for (int l = 0; l < species; ++l) ctx->input.names.protein_counts[l] = n;
   for (int v = 0; v < n; ++v) pgtest::add_vertex(*ctx, std::vector<int>(species, v));
   pgtest::set_graph(*ctx, edges);
   for (double& th : ctx->thresholds.random_net_th) th = 0.0;
@@ -198,8 +198,8 @@ TEST(Growth, SimulationSamplesTheBestScorePerSizeIntoThePassColumn) {
 
   // Recorded as the second pass's samples of root 0: a larger cell stays.
   pg::SampleTable samples;
-  pg::clear_samples(samples, f.ctx->input.hom.h_num);
-  const int column = 0 + f.ctx->input.hom.h_num;
+  pg::clear_samples(samples, f.ctx->input.hom.vertex_count);
+  const int column = 0 + f.ctx->input.hom.vertex_count;
   samples.cell(5, column) = 30;
   samples.cell(4, column) = 5;
   pg::record_samples(samples, 2, {pg::RootScores{0, g.result.best}});
@@ -305,7 +305,7 @@ int compare_on(pg::RunContext& ctx, const auto& weight, std::mt19937& rng, int r
   std::optional<pg::PassTables> tables;  // only the networks of the cached rounds have weights to table
   if (cached) tables.emplace(in, pg::scoring_model(ctx), max_classes);
   pg::GrowthScratch scratch;
-  for (int root = 0; root < ctx.input.hom.h_num; ++root) {
+  for (int root = 0; root < ctx.input.hom.vertex_count; ++root) {
     if (ctx.graph.degG[root] <= 1) continue;
     const pg::GrowthResult got = cached ? pg::find_heaviest(in, *tables, scratch, root) : grow_with(ctx, in, weight, scratch, root);
     pgref::LiteralGrowth<std::decay_t<decltype(weight)>> literal{ctx, weight, simulation, {}, {}, {}, {}};
@@ -330,7 +330,7 @@ TEST(Growth, SameAsLiteralGrowthOnRandomGraphsAndWeights) {
   std::mt19937 rng(2024);
   int found = 0;
   for (int round = 0; round < 150; ++round) {
-    const int ks = 1 + static_cast<int>(rng() % 2);
+    const int species_count = 1 + static_cast<int>(rng() % 2);
     const int h = 5 + static_cast<int>(rng() % 20);
     const int proteins = 3 + static_cast<int>(rng() % h);
     std::vector<std::pair<int, int>> edges;
@@ -339,13 +339,13 @@ TEST(Growth, SameAsLiteralGrowthOnRandomGraphsAndWeights) {
         if (rng() % 100 < 30) edges.push_back({u, v});
       }
     }
-    auto ctx = graph_context(ks, h, edges);
-    for (int l = 0; l < ks; ++l) {
-      ctx->input.names.n_genes[l] = proteins;
+    auto ctx = graph_context(species_count, h, edges);
+    for (int l = 0; l < species_count; ++l) {
+      ctx->input.names.protein_counts[l] = proteins;
       for (int v = 0; v < h; ++v) ctx->input.hom.homologs[v].ind[l] = static_cast<int>(rng() % proteins);
     }
     RandomWeight weight{std::vector<double>(2 * proteins * proteins), proteins};
-    for (int l = 0; l < ks; ++l) {
+    for (int l = 0; l < species_count; ++l) {
       for (int a = 0; a < proteins; ++a) {
         for (int b = a; b < proteins; ++b) {
           const double value = static_cast<double>(static_cast<int>(rng() % 200) - 60) / 16.0 + 1e-3 * (rng() % 7);
@@ -378,7 +378,7 @@ TEST(Growth, SameAsLiteralGrowthOnHubsParalogsAndHardWeights) {
       {0.1, 0.2, 0.3, -0.3, nan, inf},
   };
   for (int round = 0; round < 240; ++round) {
-    const int ks = 1 + static_cast<int>(rng() % 2);
+    const int species_count = 1 + static_cast<int>(rng() % 2);
     const int h = 8 + static_cast<int>(rng() % 40);
     const int proteins = 2 + static_cast<int>(rng() % 6);  // few proteins: many repeats
     std::vector<std::pair<int, int>> edges;
@@ -389,9 +389,9 @@ TEST(Growth, SameAsLiteralGrowthOnHubsParalogsAndHardWeights) {
         if (u != hub && v != hub && rng() % 100 < 12) edges.push_back({u, v});
       }
     }
-    auto ctx = graph_context(ks, h, edges);
-    for (int l = 0; l < ks; ++l) {
-      ctx->input.names.n_genes[l] = proteins;
+    auto ctx = graph_context(species_count, h, edges);
+    for (int l = 0; l < species_count; ++l) {
+      ctx->input.names.protein_counts[l] = proteins;
       for (int v = 0; v < h; ++v) ctx->input.hom.homologs[v].ind[l] = static_cast<int>(rng() % proteins);
     }
     const std::vector<double>& palette = palettes[static_cast<std::size_t>(round) % palettes.size()];
@@ -409,9 +409,9 @@ TEST(Growth, SameAsLiteralGrowthWithPairWeightsOfRandomNetworks) {
   const double confidences[] = {0.3, 0.5, 0.9, 1.0, pgtest::f32(0.85)};
   for (int round = 0; round < 200; ++round) {
     // Dense random networks, so that roots have paths and complexes grow.
-    const int ks = 1 + static_cast<int>(rng() % 2);
-    auto ctx = pgtest::make_context(ks);
-    for (int l = 0; l < ks; ++l) {
+    const int species_count = 1 + static_cast<int>(rng() % 2);
+    auto ctx = pgtest::make_context(species_count);
+    for (int l = 0; l < species_count; ++l) {
       const int n = 6 + static_cast<int>(rng() % 6);
       std::vector<pg::interaction_s> records;
       for (int a = 0; a < n; ++a) {
@@ -421,10 +421,10 @@ TEST(Growth, SameAsLiteralGrowthWithPairWeightsOfRandomNetworks) {
       }
       pgtest::set_species(*ctx, l, n, records, 0.02 + 0.01 * (rng() % 5), 0.002 * (1 + rng() % 5));
     }
-    const int vertices = ks == 1 ? ctx->input.names.n_genes[0] : 8 + static_cast<int>(rng() % 10);
+    const int vertices = species_count == 1 ? ctx->input.names.protein_counts[0] : 8 + static_cast<int>(rng() % 10);
     for (int v = 0; v < vertices; ++v) {
-      std::vector<int> proteins{ks == 1 ? v : static_cast<int>(rng() % ctx->input.names.n_genes[0])};
-      if (ks == 2) proteins.push_back(static_cast<int>(rng() % ctx->input.names.n_genes[1]));
+      std::vector<int> proteins{species_count == 1 ? v : static_cast<int>(rng() % ctx->input.names.protein_counts[0])};
+      if (species_count == 2) proteins.push_back(static_cast<int>(rng() % ctx->input.names.protein_counts[1]));
       pgtest::add_vertex(*ctx, proteins);
     }
     pgtest::run_statistics(*ctx);
@@ -432,10 +432,10 @@ TEST(Growth, SameAsLiteralGrowthWithPairWeightsOfRandomNetworks) {
     // Half the rounds on randomised networks, where a pair's weight can
     // depend on the order of its proteins.
     if (round % 2 == 1) {
-      for (int l = 0; l < ks; ++l) {
+      for (int l = 0; l < species_count; ++l) {
         for (int attempt = 0; attempt < 200; ++attempt) pgtest::swap_once(*ctx, l);
         pg::sort_s_graph_tables(ctx->input.net.s_graph[l], ctx->input.net.degS[l].data(),
-                                ctx->input.names.n_genes[l]);
+                                ctx->input.names.protein_counts[l]);
       }
     }
     struct Vp {
@@ -456,9 +456,9 @@ TEST(Growth, SameAsLiteralGrowthWithPairWeightsOnHubsAndParalogs) {
   int found = 0;
   const double confidences[] = {0.3, 0.5, 0.9, 1.0, pgtest::f32(0.85), pgtest::f32(0.05)};
   for (int round = 0; round < 160; ++round) {
-    const int ks = 1 + static_cast<int>(rng() % 2);
-    auto ctx = pgtest::make_context(ks);
-    for (int l = 0; l < ks; ++l) {
+    const int species_count = 1 + static_cast<int>(rng() % 2);
+    auto ctx = pgtest::make_context(species_count);
+    for (int l = 0; l < species_count; ++l) {
       const int n = 8 + static_cast<int>(rng() % 8);
       std::vector<pg::interaction_s> records;
       for (int b = 1; b < n; ++b) {
@@ -476,19 +476,19 @@ TEST(Growth, SameAsLiteralGrowthWithPairWeightsOnHubsAndParalogs) {
     const int vertices = 10 + static_cast<int>(rng() % 25);
     for (int v = 0; v < vertices; ++v) {
       std::vector<int> proteins;
-      for (int l = 0; l < ks; ++l) {
-        const int n = ctx->input.names.n_genes[l];
+      for (int l = 0; l < species_count; ++l) {
+        const int n = ctx->input.names.protein_counts[l];
         proteins.push_back(rng() % 4 == 0 ? 0 : static_cast<int>(rng() % static_cast<unsigned>(std::min(n, 5))));
       }
-      if (ks == 1) proteins[0] = v % ctx->input.names.n_genes[0];
+      if (species_count == 1) proteins[0] = v % ctx->input.names.protein_counts[0];
       pgtest::add_vertex(*ctx, proteins);
     }
     pgtest::run_statistics(*ctx);
     pgtest::rebuild_lists(*ctx);
     if (round % 2 == 1) {
-      for (int l = 0; l < ks; ++l) {
+      for (int l = 0; l < species_count; ++l) {
         for (int attempt = 0; attempt < 200; ++attempt) pgtest::swap_once(*ctx, l);
-        pg::sort_s_graph_tables(ctx->input.net.s_graph[l], ctx->input.net.degS[l].data(), ctx->input.names.n_genes[l]);
+        pg::sort_s_graph_tables(ctx->input.net.s_graph[l], ctx->input.net.degS[l].data(), ctx->input.names.protein_counts[l]);
       }
     }
     struct Vp {
@@ -554,7 +554,7 @@ TEST(Growth, SameAsLiteralGrowthWithClassedWeightsOnHubsTiesAndHardValues) {
       {0.1, 0.2, -0.3, 1.5, nan, -inf},
   };
   for (int round = 0; round < 200; ++round) {
-    const int ks = 1 + static_cast<int>(rng() % 2);
+    const int species_count = 1 + static_cast<int>(rng() % 2);
     const int h = 10 + static_cast<int>(rng() % 40);
     const int proteins = 2 + static_cast<int>(rng() % 8);
     std::vector<std::pair<int, int>> edges;
@@ -565,14 +565,14 @@ TEST(Growth, SameAsLiteralGrowthWithClassedWeightsOnHubsTiesAndHardValues) {
         if (u != hub && v != hub && rng() % 100 < 15) edges.push_back({u, v});
       }
     }
-    auto ctx = graph_context(ks, h, edges);
+    auto ctx = graph_context(species_count, h, edges);
     ClassedWeight weight;
     weight.n = proteins;
     weight.class_count = 1 + static_cast<int>(rng() % 3);
     const std::vector<double>& palette = palettes[static_cast<std::size_t>(round) % palettes.size()];
     auto draw = [&] { return palette[rng() % palette.size()]; };
-    for (int l = 0; l < ks; ++l) {
-      ctx->input.names.n_genes[l] = proteins;
+    for (int l = 0; l < species_count; ++l) {
+      ctx->input.names.protein_counts[l] = proteins;
       for (int v = 0; v < h; ++v) ctx->input.hom.homologs[v].ind[l] = static_cast<int>(rng() % proteins);
       for (int p = 0; p < proteins; ++p) weight.cls[l].push_back(static_cast<int>(rng() % weight.class_count));
       for (int k = 0; k < weight.class_count * weight.class_count; ++k) weight.by_class[l].push_back(draw());
@@ -600,13 +600,13 @@ TEST(Growth, SameAsLiteralGrowthWithClassedWeightsOnHubsTiesAndHardValues) {
     }
     for (int v = 0; v < h; ++v) {
       pg::VertexRecord& record = weight.records.emplace_back();
-      for (int l = 0; l < ks; ++l) {
+      for (int l = 0; l < species_count; ++l) {
         record.protein[l] = static_cast<std::uint16_t>(ctx->input.hom.protein(v, l));
         record.cls[l] = static_cast<std::uint16_t>(weight.cls[l][static_cast<std::size_t>(record.protein[l])]);
       }
     }
     const int counts[2] = {proteins, proteins};
-    fill_holders(weight.records, ks, counts, weight.by_protein);
+    fill_holders(weight.records, species_count, counts, weight.by_protein);
     found += compare_on(*ctx, weight, rng, round);
     if (HasFailure()) return;
   }
@@ -679,7 +679,7 @@ TEST(Growth, SameAsLiteralGrowthWithClassedWeightsOnLargeHubs) {
   int found = 0;
   const std::vector<double> palette = {-1, -0.5, -0.25, 0.5, 1, 2, 3};
   for (int round = 0; round < 6; ++round) {
-    const int ks = 1 + round % 2;
+    const int species_count = 1 + round % 2;
     const int h = 100 + static_cast<int>(rng() % 200);
     const int proteins = 20 + static_cast<int>(rng() % 60);
     std::vector<std::pair<int, int>> edges;
@@ -693,13 +693,13 @@ TEST(Growth, SameAsLiteralGrowthWithClassedWeightsOnLargeHubs) {
         if (rng() % 1000 < 20) edges.push_back({u, v});
       }
     }
-    auto ctx = graph_context(ks, h, edges);
+    auto ctx = graph_context(species_count, h, edges);
     ClassedWeight weight;
     weight.n = proteins;
     weight.class_count = 1 + static_cast<int>(rng() % 4);
     auto draw = [&] { return palette[rng() % palette.size()]; };
-    for (int l = 0; l < ks; ++l) {
-      ctx->input.names.n_genes[l] = proteins;
+    for (int l = 0; l < species_count; ++l) {
+      ctx->input.names.protein_counts[l] = proteins;
       for (int v = 0; v < h; ++v) ctx->input.hom.homologs[v].ind[l] = static_cast<int>(rng() % proteins);
       for (int p = 0; p < proteins; ++p) weight.cls[l].push_back(static_cast<int>(rng() % weight.class_count));
       for (int k = 0; k < weight.class_count * weight.class_count; ++k) weight.by_class[l].push_back(draw() - 1.0);
@@ -726,13 +726,13 @@ TEST(Growth, SameAsLiteralGrowthWithClassedWeightsOnLargeHubs) {
     }
     for (int v = 0; v < h; ++v) {
       pg::VertexRecord& record = weight.records.emplace_back();
-      for (int l = 0; l < ks; ++l) {
+      for (int l = 0; l < species_count; ++l) {
         record.protein[l] = static_cast<std::uint16_t>(ctx->input.hom.protein(v, l));
         record.cls[l] = static_cast<std::uint16_t>(weight.cls[l][static_cast<std::size_t>(record.protein[l])]);
       }
     }
     const int counts[2] = {proteins, proteins};
-    fill_holders(weight.records, ks, counts, weight.by_protein);
+    fill_holders(weight.records, species_count, counts, weight.by_protein);
     found += compare_on(*ctx, weight, rng, round);
     if (HasFailure()) return;
   }
@@ -748,9 +748,9 @@ TEST(GrowthSums, StayWithinTheirBoundThroughJoinsAndLeaves) {
   std::mt19937 rng(777);
   long checked = 0;
   for (int round = 0; round < 120; ++round) {
-    const int ks = 1 + static_cast<int>(rng() % 2);
-    auto ctx = pgtest::make_context(ks);
-    for (int l = 0; l < ks; ++l) {
+    const int species_count = 1 + static_cast<int>(rng() % 2);
+    auto ctx = pgtest::make_context(species_count);
+    for (int l = 0; l < species_count; ++l) {
       const int n = 6 + static_cast<int>(rng() % 8);
       std::vector<pg::interaction_s> records;
       for (int a = 0; a < n; ++a) {
@@ -763,15 +763,15 @@ TEST(GrowthSums, StayWithinTheirBoundThroughJoinsAndLeaves) {
     const int vertices = 12 + static_cast<int>(rng() % 20);
     for (int v = 0; v < vertices; ++v) {
       std::vector<int> proteins;
-      for (int l = 0; l < ks; ++l) proteins.push_back(static_cast<int>(rng() % static_cast<unsigned>(ctx->input.names.n_genes[l])));
+      for (int l = 0; l < species_count; ++l) proteins.push_back(static_cast<int>(rng() % static_cast<unsigned>(ctx->input.names.protein_counts[l])));
       pgtest::add_vertex(*ctx, proteins);
     }
     pgtest::run_statistics(*ctx);
     pgtest::rebuild_lists(*ctx);
     if (round % 2 == 1) {
-      for (int l = 0; l < ks; ++l) {
+      for (int l = 0; l < species_count; ++l) {
         for (int attempt = 0; attempt < 100; ++attempt) pgtest::swap_once(*ctx, l);
-        pg::sort_s_graph_tables(ctx->input.net.s_graph[l], ctx->input.net.degS[l].data(), ctx->input.names.n_genes[l]);
+        pg::sort_s_graph_tables(ctx->input.net.s_graph[l], ctx->input.net.degS[l].data(), ctx->input.names.protein_counts[l]);
       }
     }
     const pg::GrowthInput in = pg::growth_input(*ctx, true);
@@ -784,7 +784,7 @@ TEST(GrowthSums, StayWithinTheirBoundThroughJoinsAndLeaves) {
     if (root < 0) continue;
     pg::GrowthScratch s;
     int classes[pg::kSpeciesSlots] = {0, 0, 0};
-    for (int l = 0; l < ks; ++l) classes[l] = weight.classes(l);
+    for (int l = 0; l < species_count; ++l) classes[l] = weight.classes(l);
     s.fit(in, classes);
     s.mark_neighbourhood(in.graph, root);
     join(in, s, weight, root, kSeed);
@@ -804,7 +804,7 @@ TEST(GrowthSums, StayWithinTheirBoundThroughJoinsAndLeaves) {
       ASSERT_EQ(s.open_bounds.size(), static_cast<int>(s.open.size()));
       set_stale_keys(in, s);  // as the next step sets them
       // Every protein's counts of its open holders and of all its holders among the candidates.
-      for (int l = 0; l < ks; ++l) {
+      for (int l = 0; l < species_count; ++l) {
         std::vector<int> open_count(s.protein_parts[l].size(), 0);
         std::vector<int> candidate_count(s.protein_parts[l].size(), 0);
         for (const auto& candidate : s.open) ++open_count[candidate.record.protein[l]];
@@ -827,7 +827,7 @@ TEST(GrowthSums, StayWithinTheirBoundThroughJoinsAndLeaves) {
         const pg::VertexRecord& record = s.open[k].record;
         ASSERT_FALSE(is_member(s, s.open[k].vertex));
         double key = 0.0;
-        for (int l = 0; l < ks; ++l) {
+        for (int l = 0; l < species_count; ++l) {
           ASSERT_EQ(s.protein_parts[l][static_cast<std::size_t>(record.protein[l])].present, 0);
           key += part_upper(s.protein_parts[l][static_cast<std::size_t>(record.protein[l])]);
         }
@@ -840,7 +840,7 @@ TEST(GrowthSums, StayWithinTheirBoundThroughJoinsAndLeaves) {
       }
       for (const pg::GrowthScratch::Candidate& candidate : candidates()) {
         const int c = candidate.vertex;
-        for (int l = 0; l < ks; ++l) {
+        for (int l = 0; l < species_count; ++l) {
           double exact = 0;
           double magnitude = 0;
           for (int i : s.members) {
@@ -864,7 +864,7 @@ TEST(GrowthSums, StayWithinTheirBoundThroughJoinsAndLeaves) {
       }
     }
     leave_all(in, s, weight);
-    for (int l = 0; l < ks; ++l) {
+    for (int l = 0; l < species_count; ++l) {
       EXPECT_TRUE(s.active[l].empty());
       EXPECT_TRUE(s.touched[l].empty());
       EXPECT_TRUE(std::all_of(s.protein_parts[l].begin(), s.protein_parts[l].end(),

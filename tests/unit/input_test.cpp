@@ -14,10 +14,10 @@
 
 namespace {
 
-using pg::hom_s;
+using pg::VertexTuple;
 
-hom_s tuple(const std::string& a, const std::string& b, const std::string& c = "") {
-  hom_s h;
+VertexTuple tuple(const std::string& a, const std::string& b, const std::string& c = "") {
+  VertexTuple h;
   h.names[0] = a;
   h.names[1] = b;
   h.names[2] = c;
@@ -25,7 +25,7 @@ hom_s tuple(const std::string& a, const std::string& b, const std::string& c = "
 }
 
 TEST(HomHash, SumsFivefoldStringHashesOfSignedBytes) {
-  pg::hom_hash hash;
+  pg::TupleHash hash;
   EXPECT_EQ(hash(tuple("", "")), 0u);
   EXPECT_EQ(hash(tuple("ab", "c")), 682u);           // (5*97 + 98) + 99
   EXPECT_EQ(hash(tuple("\xe9", "a")), 74u);          // -23 wraps, plus 97
@@ -33,8 +33,8 @@ TEST(HomHash, SumsFivefoldStringHashesOfSignedBytes) {
   EXPECT_EQ(hash(tuple("", "", "ab")), hash(tuple("ab", "")));
   // Systematic names collide as sums; the tuples stay different vertices.
   EXPECT_EQ(hash(tuple("A000123", "B000456")), hash(tuple("A000456", "B000123")));
-  EXPECT_FALSE(pg::hom_equal()(tuple("A000123", "B000456"), tuple("A000456", "B000123")));
-  EXPECT_TRUE(pg::hom_equal()(tuple("a", "b"), tuple("a", "b")));
+  EXPECT_FALSE(pg::TupleEqual()(tuple("A000123", "B000456"), tuple("A000456", "B000123")));
+  EXPECT_TRUE(pg::TupleEqual()(tuple("a", "b"), tuple("a", "b")));
 }
 
 TEST(InsertName, OrderOfFirstAppearanceCaseSensitiveSeparateSpecies) {
@@ -47,9 +47,9 @@ TEST(InsertName, OrderOfFirstAppearanceCaseSensitiveSeparateSpecies) {
   EXPECT_EQ(pg::insert_name(names, long_name, 0), 2);
   EXPECT_EQ(pg::insert_name(names, long_name + "t", 0), 3);
   EXPECT_EQ(pg::insert_name(names, long_name, 0), 2);
-  EXPECT_EQ(names.n_genes[0], 4);
-  EXPECT_EQ(names.n_genes[1], 1);
-  EXPECT_EQ(names.geneNames[0][3], long_name + "t");
+  EXPECT_EQ(names.protein_counts[0], 4);
+  EXPECT_EQ(names.protein_counts[1], 1);
+  EXPECT_EQ(names.protein_names[0][3], long_name + "t");
 }
 
 TEST(SortRows, StableByNeighbourOnlyWithinCount) {
@@ -70,29 +70,29 @@ class ReadingTables : public ::testing::Test {
  protected:
   void SetUp() override {
     ctx = std::make_unique<pg::RunContext>();
-    ctx->params.KS = 2;
-    ctx->params.blTh = 1e-5;
+    ctx->params.species_count = 2;
+    ctx->params.evalue_threshold = 1e-5;
     ctx->params.true_factor[0] = 2.0;
     ctx->params.true_factor[1] = 2.0;
   }
   // The reading steps of a run, in order; what they return is kept.
   void read() {
     pg::read_homologs(ctx->params, ctx->input.hom, dir.file("t"));
-    pairs = ctx->input.hom.h_num;
+    pairs = ctx->input.hom.vertex_count;
     species.clear();
     estimates.clear();
-    for (int l = 0; l < ctx->params.KS; ++l) {
+    for (int l = 0; l < ctx->params.species_count; ++l) {
       species.push_back(pg::read_species_interactions(ctx->params, ctx->input, dir.file("t"), l));
     }
-    for (int l = 0; l < ctx->params.KS; ++l) {
-      estimates.push_back(pg::estimate_probabilities(ctx->params, ctx->input.names.n_genes[l], ctx->input.net, l,
+    for (int l = 0; l < ctx->params.species_count; ++l) {
+      estimates.push_back(pg::estimate_probabilities(ctx->params, ctx->input.names.protein_counts[l], ctx->input.net, l,
                                                      species[static_cast<std::size_t>(l)].total_weight));
     }
-    vertices = pg::compact_vertices(ctx->params.KS, ctx->input.hom);
+    vertices = pg::compact_vertices(ctx->params.species_count, ctx->input.hom);
   }
   std::vector<std::string> vertex_names() const {
     std::vector<std::string> names;
-    for (int v = 0; v < ctx->input.hom.h_num; ++v) {
+    for (int v = 0; v < ctx->input.hom.vertex_count; ++v) {
       names.push_back(ctx->input.hom.homologs[v].names[0] + "|" + ctx->input.hom.homologs[v].names[1]);
     }
     return names;
@@ -160,7 +160,7 @@ TEST_F(ReadingTables, CompactionMovesTheLastVertexIntoEachGapAndSecondReadingMat
   EXPECT_EQ(vertex_names(), (std::vector<std::string>{"a0|b0", "a4|b4", "a2|b2"}));
   EXPECT_EQ(h[0].ind[1], 1);
   EXPECT_EQ(h[2].ind[1], 0);
-  EXPECT_EQ(ctx->input.names.n_genes[0], 4);
+  EXPECT_EQ(ctx->input.names.protein_counts[0], 4);
   EXPECT_EQ(ctx->input.net.degS[0][0], 1);
 }
 
@@ -192,7 +192,7 @@ TEST_F(ReadingTables, TwoHundredThousandSystematicPairsReadQuickly) {
   const std::clock_t start = std::clock();
   pg::read_homologs(ctx->params, ctx->input.hom, dir.file("t"));
   double elapsed = seconds_since(start);
-  EXPECT_EQ(ctx->input.hom.h_num, 200000);
+  EXPECT_EQ(ctx->input.hom.vertex_count, 200000);
 #if defined(__SANITIZE_ADDRESS__)
   EXPECT_LT(elapsed, 6.0);
 #else

@@ -34,11 +34,11 @@ class ScriptedRandom : public pg::RandomSource {
 
 // One swap attempt in species 0 of the context, drawing from the source.
 SwapAttempt swap(pg::RandomSource& random, pg::RunContext& ctx) {
-  return pg::try_species_swap(random, ctx.input.names.n_genes[0], ctx.input.net, ctx.stats, 0);
+  return pg::try_species_swap(random, ctx.input.names.protein_counts[0], ctx.input.net, ctx.stats, 0);
 }
 
 pg::RandomisedTables tables(pg::RunContext& ctx) {
-  return pg::RandomisedTables{ctx.params.KS, ctx.input.names, ctx.input.hom, ctx.input.net, ctx.stats, ctx.graph};
+  return pg::RandomisedTables{ctx.params.species_count, ctx.input.names, ctx.input.hom, ctx.input.net, ctx.stats, ctx.graph};
 }
 
 TEST(RandomStream, SameDrawsAsTheCLibraryStream) {
@@ -169,7 +169,7 @@ TEST(SpeciesSwap, MissingMirrorEntryStops) {
 // Counts of every (protein, neighbour) entry, for mirror checks.
 std::map<std::pair<int, int>, int> entry_counts(const pg::RunContext& ctx, int l) {
   std::map<std::pair<int, int>, int> counts;
-  for (int p = 0; p < ctx.input.names.n_genes[l]; ++p) {
+  for (int p = 0; p < ctx.input.names.protein_counts[l]; ++p) {
     for (int k = 0; k < ctx.input.net.degS[l][p]; ++k) ++counts[{p, ctx.input.net.s_graph[l][p][k].gene}];
   }
   return counts;
@@ -228,7 +228,7 @@ TEST(VertexExchange, SharedProteinsRejectedOthersExchangedThreeDrawsEach) {
   // second undoing the first.
   std::vector<double> draws;
   for (int k = 0; k < 4; ++k) draws.insert(draws.end(), {0.0, 0.5, 0.0, 0.0});
-  // A later call makes h_num x 100 = 400 exchanges. First u = 0, w = 1: they
+  // A later call makes vertex_count x 100 = 400 exchanges. First u = 0, w = 1: they
   // share protein 0 of species 1, rejected. Then 2 and 3 exchange species 1,
   // and 399 times species 0.
   draws.insert(draws.end(), {0.0, 0.3, 0.9, 0.5, 0.75, 0.9});
