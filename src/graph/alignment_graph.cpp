@@ -15,12 +15,12 @@ constexpr double kEdgeThreshold = 0.01;
 
 void append_neighbour(AlignmentGraph& g, int v, int neighbour) {
   const auto at = static_cast<std::size_t>(v);
-  if (g.degG[at] == g.Gmem[at]) {
-    g.Gmem[at] += kGGrow;
-    g.G[at].resize(static_cast<std::size_t>(g.Gmem[at]));
+  if (g.neighbour_counts[at] == g.neighbour_capacities[at]) {
+    g.neighbour_capacities[at] += kNeighbourListGrowth;
+    g.neighbour_lists[at].resize(static_cast<std::size_t>(g.neighbour_capacities[at]));
   }
-  g.G[at][static_cast<std::size_t>(g.degG[at])] = neighbour;
-  ++g.degG[at];
+  g.neighbour_lists[at][static_cast<std::size_t>(g.neighbour_counts[at])] = neighbour;
+  ++g.neighbour_counts[at];
 }
 
 // The relations of a pair in every species, with their probabilities.
@@ -128,16 +128,16 @@ int connect_pairs(const InputView& in, AlignmentGraph& g, GraphFileSink* sif, in
 // Empty lists for every vertex, keeping the storage of earlier constructions.
 void reset_lists(int vertex_count, AlignmentGraph& g) {
   const auto count = static_cast<std::size_t>(vertex_count);
-  std::fill(g.degG.begin(), g.degG.end(), 0);
-  if (g.G.size() < count) {
-    g.G.resize(count);
-    g.degG.resize(count, 0);
-    g.Gmem.resize(count, 0);
+  std::fill(g.neighbour_counts.begin(), g.neighbour_counts.end(), 0);
+  if (g.neighbour_lists.size() < count) {
+    g.neighbour_lists.resize(count);
+    g.neighbour_counts.resize(count, 0);
+    g.neighbour_capacities.resize(count, 0);
   }
   for (std::size_t v = 0; v < count; ++v) {
-    if (g.Gmem[v] == 0) {
-      g.G[v].resize(kGGrow);
-      g.Gmem[v] = kGGrow;
+    if (g.neighbour_capacities[v] == 0) {
+      g.neighbour_lists[v].resize(kNeighbourListGrowth);
+      g.neighbour_capacities[v] = kNeighbourListGrowth;
     }
   }
 }
@@ -215,7 +215,7 @@ void TwoHopRelations::prepare(const InputView& in, const MirrorWeights& mirrors,
   const int deg_a = in.net.degree(a, l);
   int occurrence_a = 0;
   for (int i = 0; i < deg_a; ++i) {
-    const single_weight_s& ea = row_a[static_cast<std::size_t>(i)];
+    const WeightedNeighbour& ea = row_a[static_cast<std::size_t>(i)];
     const int c = ea.gene;
     occurrence_a = i > 0 && row_a[static_cast<std::size_t>(i) - 1].gene == c ? occurrence_a + 1 : 0;
     if (occurrence_a == 0) {
@@ -261,7 +261,7 @@ int pair_distance(const InputView& in, int u, int v, int l, double* probability)
   const int b = in.hom.protein(v, l);
   *probability = 0.0;
   if (a == b) return kSameProtein;
-  if (const single_weight_s* entry = listed_entry(in.net, a, b, l)) {
+  if (const WeightedNeighbour* entry = listed_entry(in.net, a, b, l)) {
     *probability = entry->weight;
     return kDirect;
   }
@@ -274,8 +274,8 @@ int pair_distance(const InputView& in, int u, int v, int l, double* probability)
   int i = 0;
   int j = 0;
   while (i < deg_a && j < deg_b) {
-    const single_weight_s& ea = row_a[static_cast<std::size_t>(i)];
-    const single_weight_s& eb = row_b[static_cast<std::size_t>(j)];
+    const WeightedNeighbour& ea = row_a[static_cast<std::size_t>(i)];
+    const WeightedNeighbour& eb = row_b[static_cast<std::size_t>(j)];
     if (ea.gene < eb.gene) {
       ++i;
     } else if (eb.gene < ea.gene) {
@@ -331,7 +331,7 @@ bool is_interaction(const InputView& in, int u, int v) {
 GraphSummary build_graph(int species_count, const NameTables& names, const HomologTables& hom, NetworkTables& net,
                          NetworkStats& stats, AlignmentGraph& graph, GraphFileSink* sif, int threads) {
   GraphSummary summary;
-  for (auto& degrees : stats.edegS) std::fill(degrees.begin(), degrees.end(), 0.0);
+  for (auto& degrees : stats.expected_degrees) std::fill(degrees.begin(), degrees.end(), 0.0);
   for (int l = 0; l < species_count; ++l) summary.expected_interactions[l] = network_statistics(names.protein_counts[l], net, stats, l);
 
   const InputView in{species_count, names, hom, net};
@@ -353,7 +353,7 @@ GraphSummary build_graph(int species_count, const NameTables& names, const Homol
   return summary;
 }
 
-void build_G(const InputView& in, AlignmentGraph& graph, int threads) {
+void build_alignment_graph(const InputView& in, AlignmentGraph& graph, int threads) {
   reset_lists(in.hom.vertex_count, graph);
   connect_pairs(in, graph, nullptr, threads);
 }

@@ -53,7 +53,7 @@ GraphSummary build_graph(int species_count, const NameTables& names, const Homol
                          NetworkStats& stats, AlignmentGraph& graph, GraphFileSink* sif, int threads = 1);
 
 // Rebuilds only the adjacency lists from the current networks and vertices.
-void build_G(const InputView& in, AlignmentGraph& graph, int threads = 1);
+void build_alignment_graph(const InputView& in, AlignmentGraph& graph, int threads = 1);
 
 // Per network state, the weight of every row entry's mirror: for the t-th
 // entry of p's row naming q, the t-th entry of q's row naming p (the rows list

@@ -10,9 +10,9 @@ PairWeights::PairWeights(const ScoringModel& model, int species_count, const int
   for (int l = 0; l < species_count; ++l) {
     Species& s = species_[l];
     const auto n = static_cast<std::size_t>(protein_counts[l]);
-    s.degree.assign(model.net.degS[l].begin(), model.net.degS[l].begin() + static_cast<std::ptrdiff_t>(n));
+    s.degree.assign(model.net.protein_degrees[l].begin(), model.net.protein_degrees[l].begin() + static_cast<std::ptrdiff_t>(n));
     std::vector<int> rounded(n);
-    for (std::size_t p = 0; p < n; ++p) rounded[p] = round_count(model.stats.edegS[l][p]);
+    for (std::size_t p = 0; p < n; ++p) rounded[p] = round_count(model.stats.expected_degrees[l][p]);
 
     s.values = rounded;
     std::sort(s.values.begin(), s.values.end());

@@ -35,8 +35,8 @@ VertexTuple single_species_vertex(const std::string& name) {
 SpeciesReading read_species_interactions(const Params& params, InputData& input, const std::string& prefix, int l,
                                          Notes* notes, PhaseEvents* events) {
   NetworkTables& net = input.net;
-  std::fill(net.degS[l].begin(), net.degS[l].end(), 0);
-  std::vector<interaction_s>& list = net.interactions[l];
+  std::fill(net.protein_degrees[l].begin(), net.protein_degrees[l].end(), 0);
+  std::vector<ListedInteraction>& list = net.interactions[l];
   list.clear();
   double total_weight = 0.0;
   const std::string file_name = prefix + std::to_string(l) + "_int";
@@ -59,9 +59,9 @@ SpeciesReading read_species_interactions(const Params& params, InputData& input,
                           repeats.add(i, j, line.line_number());
                         }
                         const double weight = confidence;
-                        list.push_back(interaction_s{i, j, weight});
-                        ++net.degS[l][static_cast<std::size_t>(i)];
-                        ++net.degS[l][static_cast<std::size_t>(j)];
+                        list.push_back(ListedInteraction{i, j, weight});
+                        ++net.protein_degrees[l][static_cast<std::size_t>(i)];
+                        ++net.protein_degrees[l][static_cast<std::size_t>(j)];
                         total_weight += weight;
                         if (params.species_count == 1) {
                           add_homolog(params, input.hom, single_species_vertex(fields.name1));
@@ -121,8 +121,8 @@ int compact_vertices(int species_count, HomologTables& hom) {
 }
 
 void require_vertices(int vertex_count) {
-  if (vertex_count > kMaxVer) {
-    fatal_error(kExitInput, "Too many alignment-graph vertices: %d (at most %d)\n", vertex_count, kMaxVer);
+  if (vertex_count > kMaxVertexCount) {
+    fatal_error(kExitInput, "Too many alignment-graph vertices: %d (at most %d)\n", vertex_count, kMaxVertexCount);
   }
   if (vertex_count == 0) {
     fatal_error(kExitInput, "%s\n",

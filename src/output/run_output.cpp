@@ -119,7 +119,7 @@ void RunOutput::estimates(int l, const SpeciesEstimates& e, bool advise) {
 }
 
 void RunOutput::vertices(int vertex_count) {
-  line("Final number of (possibly isolated) vertices is %d. MAX_VER=%d\n", vertex_count, kMaxVer);
+  line("Final number of (possibly isolated) vertices is %d. MAX_VER=%d\n", vertex_count, kMaxVertexCount);
 }
 
 void RunOutput::end_reading() {
@@ -194,7 +194,7 @@ void RunOutput::filter_counts(const FilterCounts& counts) {
 
 void RunOutput::complex_scores(const SolutionStore& store, const std::vector<int>& ranked, int count) {
   for (int n = 1; n <= count; ++n) {
-    line("Complex %d score: %f\n", n, store.c_weights[static_cast<std::size_t>(ranked[static_cast<std::size_t>(n - 1)])]);
+    line("Complex %d score: %f\n", n, store.solution_weights[static_cast<std::size_t>(ranked[static_cast<std::size_t>(n - 1)])]);
   }
 }
 

@@ -133,11 +133,11 @@ Status read_inputs(const PrepareConfig& config, Prepared& out) {
   // Each pair that passes the threshold becomes a vertex of the run's graph.
   long passing = 0;
   for (const Pairing::Pair& pair : out.pairing.pairs) passing += passes(pair.evalue, config.params.evalue) ? 1 : 0;
-  if (passing > pg::kMaxVer) {
+  if (passing > pg::kMaxVertexCount) {
     return Error{config.out_prefix + "_blast", 0,
                  std::to_string(passing) + " protein pairs pass E <= " + io::number_text(config.params.evalue) +
                      ", each a vertex of pairgrove's alignment graph, which takes at most " +
-                     std::to_string(pg::kMaxVer) + " (a smaller --evalue keeps fewer)"};
+                     std::to_string(pg::kMaxVertexCount) + " (a smaller --evalue keeps fewer)"};
   }
   return std::nullopt;
 }

@@ -133,7 +133,7 @@ void report_real_pass(RunContext& ctx, RunOutput& output) {
   MembershipFile membership(ctx.run.o_prefix + "-network.prop");
   output.coverage_heading();
   output.coverage(in.species_count, complex_coverage(in, store));
-  output.filter_counts(filter_sols(in, ctx.thresholds, store.c_sols.data(), store.c_weights.data(), store.nc_sols));
+  output.filter_counts(filter_sols(in, ctx.thresholds, store.solutions.data(), store.solution_weights.data(), store.solution_count));
   const std::vector<int> ranked = rank_complexes(store);
   Memberships memberships = complex_memberships(in.hom.vertex_count, store, ranked);
   output.complex_scores(store, ranked, memberships.listed);

@@ -10,7 +10,7 @@ namespace pg {
 namespace {
 
 bool holds_protein(const InputView& in, const SolutionRecord& r, int p, int l) {
-  for (int m = 0; m < sol_count(r); ++m) {
+  for (int m = 0; m < member_count(r); ++m) {
     if (in.hom.protein(r[m], l) == p) return true;
   }
   return false;
@@ -24,9 +24,9 @@ class RecordsByProtein {
       : significant_(significant) {
     std::vector<int> distinct;
     index_ = KeyIndex(in.names.protein_counts[l], static_cast<int>(significant.size()), [&](int item, auto emit) {
-      const SolutionRecord& r = store.c_sols[static_cast<std::size_t>(significant[static_cast<std::size_t>(item)])];
+      const SolutionRecord& r = store.solutions[static_cast<std::size_t>(significant[static_cast<std::size_t>(item)])];
       distinct.clear();
-      for (int m = 0; m < sol_count(r); ++m) distinct.push_back(in.hom.protein(r[m], l));
+      for (int m = 0; m < member_count(r); ++m) distinct.push_back(in.hom.protein(r[m], l));
       std::sort(distinct.begin(), distinct.end());
       distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
       for (int p : distinct) emit(p);
@@ -54,16 +54,16 @@ Coverage complex_coverage(const InputView& in, const SolutionStore& store) {
   Coverage coverage;
   const int species_count = in.species_count;
   std::vector<int> significant;
-  for (int k = 0; k < store.nc_sols; ++k) {
+  for (int k = 0; k < store.solution_count; ++k) {
     if (store.is_significant(k)) significant.push_back(k);
   }
-  auto record = [&](int k) -> const SolutionRecord& { return store.c_sols[static_cast<std::size_t>(k)]; };
+  auto record = [&](int k) -> const SolutionRecord& { return store.solutions[static_cast<std::size_t>(k)]; };
 
   for (int l = 0; l < species_count; ++l) {
     std::vector<char> marked(static_cast<std::size_t>(in.names.protein_counts[l]), 0);
     for (int k : significant) {
       const SolutionRecord& r = record(k);
-      for (int m = 0; m < sol_count(r); ++m) marked[static_cast<std::size_t>(in.hom.protein(r[m], l))] = 1;
+      for (int m = 0; m < member_count(r); ++m) marked[static_cast<std::size_t>(in.hom.protein(r[m], l))] = 1;
     }
     coverage.proteins[l] = static_cast<int>(std::count(marked.begin(), marked.end(), 1));
   }
@@ -74,7 +74,7 @@ Coverage complex_coverage(const InputView& in, const SolutionStore& store) {
   for (int l = 0; l < species_count; ++l) {
     const RecordsByProtein& by_protein = index[static_cast<std::size_t>(l)];
     int covered = 0;
-    for (const interaction_s& rec : in.net.interactions[l]) {
+    for (const ListedInteraction& rec : in.net.interactions[l]) {
       // Whether some record holds both proteins: look among the holders of
       // the protein held by fewer records.
       const int from = by_protein.count(rec.gene1) <= by_protein.count(rec.gene2) ? rec.gene1 : rec.gene2;

@@ -24,8 +24,8 @@ class OverlapIndex {
     for (int k = 0; k < n; ++k) {
       for (int l = 0; l < species_count_; ++l) {
         distinct.clear();
-        if (sol_count(sols[k]) > 0) {
-          for (int m = 0; m < sol_count(sols[k]); ++m) distinct.push_back(in.hom.protein(sols[k][m], l));
+        if (member_count(sols[k]) > 0) {
+          for (int m = 0; m < member_count(sols[k]); ++m) distinct.push_back(in.hom.protein(sols[k][m], l));
           std::sort(distinct.begin(), distinct.end());
           distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
         }
@@ -36,7 +36,7 @@ class OverlapIndex {
       // record that repeats enough of them may overlap an earlier record
       // that shares nothing with it: one of at most `reach` distinct
       // species-0 proteins.
-      const int reach = sol_count(sols[k]) > 0 ? reach_without_sharing(sol_count(sols[k]), size(k, 0)) : 0;
+      const int reach = member_count(sols[k]) > 0 ? reach_without_sharing(member_count(sols[k]), size(k, 0)) : 0;
       if (reach > 0) repeating_[static_cast<std::size_t>(reach)].push_back(k);
     }
     holders_ = KeyIndex(in.names.protein_counts[0], n, [&](int k, auto emit) {
@@ -88,7 +88,7 @@ class OverlapIndex {
   // quotients keep that order. False only when overlap() is false.
   bool may_overlap(int a, int b, int shared_proteins) const {
     const int n_b = size(b, 0) - shared_proteins;
-    return species_overlap(sol_count(sols_[b]) - n_b, size(a, 0), n_b);
+    return species_overlap(member_count(sols_[b]) - n_b, size(a, 0), n_b);
   }
 
   // The species test of B against A: shared / (n_a + n_b) > 0.8, shared
@@ -114,8 +114,8 @@ class OverlapIndex {
   // earlier member of B) already holds exceed 0.8 of the distinct proteins
   // of both, or when their vertex Jaccard ratio exceeds 0.8.
   bool overlap(int a, int b) const {
-    const int count_a = sol_count(sols_[a]);
-    const int count_b = sol_count(sols_[b]);
+    const int count_a = member_count(sols_[a]);
+    const int count_b = member_count(sols_[b]);
     bool all_flags = true;
     for (int l = 0; l < species_count_ && all_flags; ++l) {
       const int both = static_cast<int>(count_common(begin(a, l), end(a, l), begin(b, l), end(b, l)));
@@ -159,9 +159,9 @@ FilterCounts filter_sols(const InputView& in, const Thresholds& thresholds, Solu
   counts.before = n;
   int c = 0;
   for (int k = 0; k < n; ++k) {
-    double t = thresholds.of_size(sol_count(sols[k]));
+    double t = thresholds.of_size(member_count(sols[k]));
     if (t < 0) t = 0;
-    if (sol_count(sols[k]) <= 3 || weights[k] < t) {
+    if (member_count(sols[k]) <= 3 || weights[k] < t) {
       sols[k][kCountSlot] = 0;
     } else if (weights[k] > 0) {
       ++c;
@@ -173,10 +173,10 @@ FilterCounts filter_sols(const InputView& in, const Thresholds& thresholds, Solu
   OverlapIndex index(in, sols, n);
   std::vector<int> later;
   for (int i = 0; i + 1 < n; ++i) {
-    if (sol_count(sols[i]) <= 0) continue;
+    if (member_count(sols[i]) <= 0) continue;
     index.candidates_after(i, later);
     for (int j : later) {
-      if (sol_count(sols[j]) <= 0) continue;
+      if (member_count(sols[j]) <= 0) continue;
       if (!index.overlap(i, j)) continue;
       --c;
       if (weights[j] > weights[i]) {

@@ -24,7 +24,7 @@ int scaled(double r, int count) { return static_cast<int>(r * count); }
 
 // Position of the first entry of the row (scanned from 0, the rows being out of
 // order during the swaps) whose neighbour is gene; the row's length if none.
-int scan_row(const std::vector<single_weight_s>& row, int length, int gene) {
+int scan_row(const std::vector<WeightedNeighbour>& row, int length, int gene) {
   int at = 0;
   while (at < length && row[static_cast<std::size_t>(at)].gene != gene) ++at;
   return at;
@@ -40,9 +40,9 @@ bool same_weight_bin(double a, double b) { return weight_bin(a) == weight_bin(b)
 
 SwapAttempt try_species_swap(RandomSource& random, int protein_counts, NetworkTables& net, NetworkStats& stats, int l) {
   const int n = protein_counts;
-  const std::vector<int>& deg = net.degS[l];
-  auto& rows = net.s_graph[l];
-  std::vector<double>& edeg = stats.edegS[l];
+  const std::vector<int>& deg = net.protein_degrees[l];
+  auto& rows = net.neighbour_rows[l];
+  std::vector<double>& edeg = stats.expected_degrees[l];
 
   const double r1 = random.draw();
   const double r2 = random.draw();
@@ -55,8 +55,8 @@ SwapAttempt try_species_swap(RandomSource& random, int protein_counts, NetworkTa
   const double r4 = random.draw();
   const int a = scaled(r3, deg[static_cast<std::size_t>(i)]);
   const int b = scaled(r4, deg[static_cast<std::size_t>(j)]);
-  single_weight_s& entry_a = rows[static_cast<std::size_t>(i)][static_cast<std::size_t>(a)];
-  single_weight_s& entry_b = rows[static_cast<std::size_t>(j)][static_cast<std::size_t>(b)];
+  WeightedNeighbour& entry_a = rows[static_cast<std::size_t>(i)][static_cast<std::size_t>(a)];
+  WeightedNeighbour& entry_b = rows[static_cast<std::size_t>(j)][static_cast<std::size_t>(b)];
   const double pa = entry_a.weight;
   const int va = entry_a.gene;
   const double pb = entry_b.weight;
@@ -80,8 +80,8 @@ SwapAttempt try_species_swap(RandomSource& random, int protein_counts, NetworkTa
   edeg[static_cast<std::size_t>(j)] = (edeg[static_cast<std::size_t>(j)] + pa) - pb;
   edeg[static_cast<std::size_t>(vb)] = (edeg[static_cast<std::size_t>(vb)] + pa) - pb;
 
-  entry_a = single_weight_s{pb, vb};
-  entry_b = single_weight_s{pa, va};
+  entry_a = WeightedNeighbour{pb, vb};
+  entry_b = WeightedNeighbour{pa, va};
   std::swap(row_va[static_cast<std::size_t>(x)], row_vb[static_cast<std::size_t>(y)]);
   return SwapAttempt::kSwapped;
 }
@@ -101,7 +101,7 @@ void shuffle_species_graph(RandomSource& random, int protein_counts, NetworkTabl
       }
     }
   }
-  sort_s_graph_tables(net.s_graph[l], net.degS[l].data(), protein_counts);
+  sort_neighbour_rows(net.neighbour_rows[l], net.protein_degrees[l].data(), protein_counts);
 }
 
 void shuffle_graphs(RandomSource& random, const RandomisedTables& tables, bool first) {
@@ -134,7 +134,7 @@ void shuffle_graphs(RandomSource& random, const RandomisedTables& tables, bool f
     ++made;
     rejected = 0;
   }
-  build_G(InputView{species_count, tables.names, tables.hom, tables.net}, tables.graph, tables.threads);
+  build_alignment_graph(InputView{species_count, tables.names, tables.hom, tables.net}, tables.graph, tables.threads);
 }
 
 }  // namespace pg

@@ -17,7 +17,7 @@ constexpr int kMinSamples = 20;
 
 }  // namespace
 
-int dcompar(const void* a, const void* b) {
+int descending_order(const void* a, const void* b) {
   const double x = *static_cast<const double*>(a);
   const double y = *static_cast<const double*>(b);
   if (x < y) return 1;
@@ -25,7 +25,7 @@ int dcompar(const void* a, const void* b) {
   return 0;
 }
 
-double my_sort(double* values, int n) {
+double top_five_percent_point(double* values, int n) {
   if (n <= 0) return 0.0;
   // Only the positive samples can stand at index floor(P / 20) of the
   // descending order: select among them instead of sorting the whole row.
@@ -63,7 +63,7 @@ std::array<int, kMaxComplex + 1> compute_thresholds(SampleTable& samples, Thresh
     } else {
       const double* row = samples.row(s);
       for (int k = 0; k < samples.columns(); ++k) positives[static_cast<std::size_t>(s)] += row[k] > 0.0 ? 1 : 0;
-      const double v = my_sort(samples.row(s), samples.columns());
+      const double v = top_five_percent_point(samples.row(s), samples.columns());
       th[s] = v == 0.0 ? th[s - 1] : v;
     }
   }

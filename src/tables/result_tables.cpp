@@ -16,9 +16,9 @@ std::vector<ReportedComplex> reported_complexes(const InputView& in, const Solut
   for (int k : rank_complexes(store)) {
     ReportedComplex c;
     c.number = static_cast<int>(complexes.size()) + 1;
-    c.score = store.c_weights[static_cast<std::size_t>(k)];
-    const SolutionRecord& r = store.c_sols[static_cast<std::size_t>(k)];
-    c.vertices.assign(r.begin(), r.begin() + sol_count(r));
+    c.score = store.solution_weights[static_cast<std::size_t>(k)];
+    const SolutionRecord& r = store.solutions[static_cast<std::size_t>(k)];
+    c.vertices.assign(r.begin(), r.begin() + member_count(r));
     for (int l = 0; l < in.species_count; ++l) {
       for (int v : c.vertices) c.proteins[l].push_back(in.hom.protein(v, l));
       std::sort(c.proteins[l].begin(), c.proteins[l].end());

@@ -13,8 +13,8 @@
 namespace pgref {
 
 inline int literal_first_match(const pg::RunContext& ctx, int l, int owner, int other) {
-  const auto& row = ctx.input.net.s_graph[l][owner];
-  for (int k = 0; k < ctx.input.net.degS[l][owner]; ++k) {
+  const auto& row = ctx.input.net.neighbour_rows[l][owner];
+  for (int k = 0; k < ctx.input.net.protein_degrees[l][owner]; ++k) {
     if (row[k].gene == other) return k;
   }
   return -1;
@@ -22,13 +22,13 @@ inline int literal_first_match(const pg::RunContext& ctx, int l, int owner, int 
 
 inline double literal_vp_weight(const pg::RunContext& ctx, int a, int b, int l) {
   if (a == b) return 0.0;
-  const auto& deg = ctx.input.net.degS[l];
+  const auto& deg = ctx.input.net.protein_degrees[l];
   const int owner = deg[a] <= deg[b] ? a : b;
   const int other = owner == a ? b : a;
   const int at = literal_first_match(ctx, l, owner, other);
-  const double x = at >= 0 ? ctx.input.net.s_graph[l][owner][at].weight : ctx.input.net.p_te[l];
+  const double x = at >= 0 ? ctx.input.net.neighbour_rows[l][owner][at].weight : ctx.input.net.p_te[l];
   auto round = [](double value) { return static_cast<int>(value + 0.5); };
-  return pg::calc_single_weight(pg::scoring_model(ctx), round(ctx.stats.edegS[l][a]), round(ctx.stats.edegS[l][b]), x, l);
+  return pg::calc_single_weight(pg::scoring_model(ctx), round(ctx.stats.expected_degrees[l][a]), round(ctx.stats.expected_degrees[l][b]), x, l);
 }
 
 inline int literal_pair_distance(const pg::RunContext& ctx, int u, int v, int l, double* probability) {
@@ -36,16 +36,16 @@ inline int literal_pair_distance(const pg::RunContext& ctx, int u, int v, int l,
   const int b = ctx.input.hom.homologs[v].ind[l];
   *probability = 0;
   if (a == b) return 0;
-  const auto& deg = ctx.input.net.degS[l];
+  const auto& deg = ctx.input.net.protein_degrees[l];
   const int owner = deg[a] <= deg[b] ? a : b;
   const int other = owner == a ? b : a;
   const int at = literal_first_match(ctx, l, owner, other);
   if (at >= 0) {
-    *probability = ctx.input.net.s_graph[l][owner][at].weight;
+    *probability = ctx.input.net.neighbour_rows[l][owner][at].weight;
     return 1;
   }
-  const auto& ra = ctx.input.net.s_graph[l][a];
-  const auto& rb = ctx.input.net.s_graph[l][b];
+  const auto& ra = ctx.input.net.neighbour_rows[l][a];
+  const auto& rb = ctx.input.net.neighbour_rows[l][b];
   double product = 1;
   bool shared = false;
   for (int i = 0, j = 0; i < deg[a] && j < deg[b];) {
@@ -72,7 +72,7 @@ inline bool literal_is_edge(const pg::RunContext& ctx, int u, int v) {
   for (int l = 0; l < species_count; ++l) {
     const int a = ctx.input.hom.homologs[u].ind[l];
     const int b = ctx.input.hom.homologs[v].ind[l];
-    if (ctx.input.net.degS[l][a] == 0 || ctx.input.net.degS[l][b] == 0) return false;
+    if (ctx.input.net.protein_degrees[l][a] == 0 || ctx.input.net.protein_degrees[l][b] == 0) return false;
     double p;
     const int code = literal_pair_distance(ctx, u, v, l, &p);
     if (code == 0) ++same;
@@ -86,7 +86,7 @@ inline bool literal_is_interaction(const pg::RunContext& ctx, int u, int v) {
   for (int l = 0; l < ctx.params.species_count; ++l) {
     const int a = ctx.input.hom.homologs[u].ind[l];
     const int b = ctx.input.hom.homologs[v].ind[l];
-    const auto& deg = ctx.input.net.degS[l];
+    const auto& deg = ctx.input.net.protein_degrees[l];
     if (a == b || deg[a] == 0 || deg[b] == 0) continue;
     const int owner = deg[a] <= deg[b] ? a : b;
     if (literal_first_match(ctx, l, owner, owner == a ? b : a) >= 0) return true;

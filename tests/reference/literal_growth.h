@@ -64,8 +64,8 @@ struct LiteralGrowth {
   bool listed_by_member(int j) const {
     for (int i = 0; i < ctx.input.hom.vertex_count; ++i) {
       if (marks[i] == 0) continue;
-      for (int k = 0; k < ctx.graph.degG[i]; ++k) {
-        if (ctx.graph.G[i][k] == j) return true;
+      for (int k = 0; k < ctx.graph.neighbour_counts[i]; ++k) {
+        if (ctx.graph.neighbour_lists[i][k] == j) return true;
       }
     }
     return false;
@@ -94,10 +94,10 @@ struct LiteralGrowth {
     hop1.assign(vertex_count, 0);
     hop2.assign(vertex_count, 0);
     hop1[root] = hop2[root] = 1;
-    for (int k = 0; k < ctx.graph.degG[root]; ++k) {
-      const int u = ctx.graph.G[root][k];
+    for (int k = 0; k < ctx.graph.neighbour_counts[root]; ++k) {
+      const int u = ctx.graph.neighbour_lists[root][k];
       hop1[u] = hop2[u] = 1;
-      for (int m = 0; m < ctx.graph.degG[u]; ++m) hop2[ctx.graph.G[u][m]] = 1;
+      for (int m = 0; m < ctx.graph.neighbour_counts[u]; ++m) hop2[ctx.graph.neighbour_lists[u][m]] = 1;
     }
     clear_present();
     int path[4] = {root};

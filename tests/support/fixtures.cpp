@@ -27,7 +27,7 @@ std::string protein_name(int l, int p) {
   return name;
 }
 
-void set_species(pg::RunContext& ctx, int l, int n, const std::vector<pg::interaction_s>& records,
+void set_species(pg::RunContext& ctx, int l, int n, const std::vector<pg::ListedInteraction>& records,
                  double p_true, double p_te) {
   auto& names = ctx.input.names;
   names.protein_counts[l] = n;
@@ -36,10 +36,10 @@ void set_species(pg::RunContext& ctx, int l, int n, const std::vector<pg::intera
   auto& net = ctx.input.net;
   net.interactions[l] = records;
   net.n_interactions[l] = static_cast<int>(records.size());
-  std::fill(net.degS[l].begin(), net.degS[l].end(), 0);
+  std::fill(net.protein_degrees[l].begin(), net.protein_degrees[l].end(), 0);
   for (const auto& r : records) {
-    ++net.degS[l][r.gene1];
-    ++net.degS[l][r.gene2];
+    ++net.protein_degrees[l][r.gene1];
+    ++net.protein_degrees[l][r.gene2];
   }
   net.p_true[l] = p_true;
   net.p_te[l] = p_te;
@@ -64,7 +64,7 @@ std::unique_ptr<pg::RunContext> random_state(std::mt19937& rng) {
   auto ctx = make_context(species_count);
   for (int l = 0; l < species_count; ++l) {
     const int n = 2 + static_cast<int>(rng() % 7);
-    std::vector<pg::interaction_s> records;
+    std::vector<pg::ListedInteraction> records;
     const int m = static_cast<int>(rng() % 14);
     for (int k = 0; k < m; ++k) {
       const int a = static_cast<int>(rng() % n);
@@ -86,17 +86,17 @@ std::unique_ptr<pg::RunContext> random_state(std::mt19937& rng) {
 void set_graph(pg::RunContext& ctx, const std::vector<std::pair<int, int>>& edges) {
   const auto h = static_cast<std::size_t>(ctx.input.hom.vertex_count);
   auto& g = ctx.graph;
-  g.G.assign(h, {});
+  g.neighbour_lists.assign(h, {});
   for (auto [u, v] : edges) {
-    g.G[u].push_back(v);
-    g.G[v].push_back(u);
+    g.neighbour_lists[u].push_back(v);
+    g.neighbour_lists[v].push_back(u);
   }
-  g.degG.assign(h, 0);
-  g.Gmem.assign(h, 0);
+  g.neighbour_counts.assign(h, 0);
+  g.neighbour_capacities.assign(h, 0);
   for (std::size_t v = 0; v < h; ++v) {
-    std::sort(g.G[v].begin(), g.G[v].end());
-    g.degG[v] = static_cast<int>(g.G[v].size());
-    g.Gmem[v] = g.degG[v];
+    std::sort(g.neighbour_lists[v].begin(), g.neighbour_lists[v].end());
+    g.neighbour_counts[v] = static_cast<int>(g.neighbour_lists[v].size());
+    g.neighbour_capacities[v] = g.neighbour_counts[v];
   }
 }
 
@@ -115,7 +115,7 @@ std::string printed(const std::function<void(pg::RunOutput&)>& print) {
 }
 
 std::string run_statistics(pg::RunContext& ctx) {
-  for (auto& e : ctx.stats.edegS) std::fill(e.begin(), e.end(), 0.0);
+  for (auto& e : ctx.stats.expected_degrees) std::fill(e.begin(), e.end(), 0.0);
   pg::GraphSummary summary;
   for (int l = 0; l < ctx.params.species_count; ++l) {
     summary.expected_interactions[l] = pg::network_statistics(ctx.input.names.protein_counts[l], ctx.input.net, ctx.stats, l);
@@ -123,7 +123,7 @@ std::string run_statistics(pg::RunContext& ctx) {
   return printed([&](pg::RunOutput& output) { output.expected_interactions(ctx.params.species_count, summary); });
 }
 
-void rebuild_lists(pg::RunContext& ctx) { pg::build_G(pg::input_view(ctx), ctx.graph); }
+void rebuild_lists(pg::RunContext& ctx) { pg::build_alignment_graph(pg::input_view(ctx), ctx.graph); }
 
 std::string build_graph(pg::RunContext& ctx, const std::string& prefix, int threads) {
   std::optional<pg::GraphFile> sif;

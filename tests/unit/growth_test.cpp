@@ -306,7 +306,7 @@ int compare_on(pg::RunContext& ctx, const auto& weight, std::mt19937& rng, int r
   if (cached) tables.emplace(in, pg::scoring_model(ctx), max_classes);
   pg::GrowthScratch scratch;
   for (int root = 0; root < ctx.input.hom.vertex_count; ++root) {
-    if (ctx.graph.degG[root] <= 1) continue;
+    if (ctx.graph.neighbour_counts[root] <= 1) continue;
     const pg::GrowthResult got = cached ? pg::find_heaviest(in, *tables, scratch, root) : grow_with(ctx, in, weight, scratch, root);
     pgref::LiteralGrowth<std::decay_t<decltype(weight)>> literal{ctx, weight, simulation, {}, {}, {}, {}};
     const pgref::LiteralResult want = literal.run(root);
@@ -413,7 +413,7 @@ TEST(Growth, SameAsLiteralGrowthWithPairWeightsOfRandomNetworks) {
     auto ctx = pgtest::make_context(species_count);
     for (int l = 0; l < species_count; ++l) {
       const int n = 6 + static_cast<int>(rng() % 6);
-      std::vector<pg::interaction_s> records;
+      std::vector<pg::ListedInteraction> records;
       for (int a = 0; a < n; ++a) {
         for (int b = a + 1; b < n; ++b) {
           if (rng() % 100 < 55) records.push_back({a, b, confidences[rng() % 5]});
@@ -434,7 +434,7 @@ TEST(Growth, SameAsLiteralGrowthWithPairWeightsOfRandomNetworks) {
     if (round % 2 == 1) {
       for (int l = 0; l < species_count; ++l) {
         for (int attempt = 0; attempt < 200; ++attempt) pgtest::swap_once(*ctx, l);
-        pg::sort_s_graph_tables(ctx->input.net.s_graph[l], ctx->input.net.degS[l].data(),
+        pg::sort_neighbour_rows(ctx->input.net.neighbour_rows[l], ctx->input.net.protein_degrees[l].data(),
                                 ctx->input.names.protein_counts[l]);
       }
     }
@@ -460,7 +460,7 @@ TEST(Growth, SameAsLiteralGrowthWithPairWeightsOnHubsAndParalogs) {
     auto ctx = pgtest::make_context(species_count);
     for (int l = 0; l < species_count; ++l) {
       const int n = 8 + static_cast<int>(rng() % 8);
-      std::vector<pg::interaction_s> records;
+      std::vector<pg::ListedInteraction> records;
       for (int b = 1; b < n; ++b) {
         if (rng() % 10 < 8) records.push_back({0, b, confidences[rng() % 6]});  // protein 0: a hub
       }
@@ -488,7 +488,7 @@ TEST(Growth, SameAsLiteralGrowthWithPairWeightsOnHubsAndParalogs) {
     if (round % 2 == 1) {
       for (int l = 0; l < species_count; ++l) {
         for (int attempt = 0; attempt < 200; ++attempt) pgtest::swap_once(*ctx, l);
-        pg::sort_s_graph_tables(ctx->input.net.s_graph[l], ctx->input.net.degS[l].data(), ctx->input.names.protein_counts[l]);
+        pg::sort_neighbour_rows(ctx->input.net.neighbour_rows[l], ctx->input.net.protein_degrees[l].data(), ctx->input.names.protein_counts[l]);
       }
     }
     struct Vp {
@@ -752,7 +752,7 @@ TEST(GrowthSums, StayWithinTheirBoundThroughJoinsAndLeaves) {
     auto ctx = pgtest::make_context(species_count);
     for (int l = 0; l < species_count; ++l) {
       const int n = 6 + static_cast<int>(rng() % 8);
-      std::vector<pg::interaction_s> records;
+      std::vector<pg::ListedInteraction> records;
       for (int a = 0; a < n; ++a) {
         for (int b = a + 1; b < n; ++b) {
           if (rng() % 100 < (a == 0 ? 80 : 35)) records.push_back({a, b, pgtest::f32(0.1 * (1 + rng() % 10))});
@@ -771,7 +771,7 @@ TEST(GrowthSums, StayWithinTheirBoundThroughJoinsAndLeaves) {
     if (round % 2 == 1) {
       for (int l = 0; l < species_count; ++l) {
         for (int attempt = 0; attempt < 100; ++attempt) pgtest::swap_once(*ctx, l);
-        pg::sort_s_graph_tables(ctx->input.net.s_graph[l], ctx->input.net.degS[l].data(), ctx->input.names.protein_counts[l]);
+        pg::sort_neighbour_rows(ctx->input.net.neighbour_rows[l], ctx->input.net.protein_degrees[l].data(), ctx->input.names.protein_counts[l]);
       }
     }
     const pg::GrowthInput in = pg::growth_input(*ctx, true);
@@ -779,7 +779,7 @@ TEST(GrowthSums, StayWithinTheirBoundThroughJoinsAndLeaves) {
     const PassWeight weight{tables};
     int root = -1;
     for (int v = 0; v < vertices && root < 0; ++v) {
-      if (ctx->graph.degG[v] > 1) root = v;
+      if (ctx->graph.neighbour_counts[v] > 1) root = v;
     }
     if (root < 0) continue;
     pg::GrowthScratch s;

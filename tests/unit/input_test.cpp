@@ -53,11 +53,11 @@ TEST(InsertName, OrderOfFirstAppearanceCaseSensitiveSeparateSpecies) {
 }
 
 TEST(SortRows, StableByNeighbourOnlyWithinCount) {
-  std::vector<std::vector<pg::single_weight_s>> rows(3);
+  std::vector<std::vector<pg::WeightedNeighbour>> rows(3);
   rows[0] = {{0.9, 5}, {0.1, 2}, {0.3, 5}, {0.2, 2}, {0.7, 1}};
   rows[1] = {{0.5, 9}, {0.5, 3}, {0.5, 1}};
   const int counts[3] = {5, 2, 0};
-  pg::sort_s_graph_tables(rows, counts, 3);
+  pg::sort_neighbour_rows(rows, counts, 3);
   std::vector<std::pair<int, double>> row0;
   for (auto& e : rows[0]) row0.emplace_back(e.gene, e.weight);
   EXPECT_EQ(row0, (std::vector<std::pair<int, double>>{{1, 0.7}, {2, 0.1}, {2, 0.2}, {5, 0.9}, {5, 0.3}}));
@@ -131,8 +131,8 @@ TEST_F(ReadingTables, CompactionMovesTheLastVertexIntoEachGapAndSecondReadingMat
   EXPECT_NE(list[1].weight, 0.1);
   EXPECT_EQ(list[1].gene1, 2);
   EXPECT_EQ(list[1].gene2, 3);
-  EXPECT_EQ(ctx->input.net.degS[0][0], 1);
-  EXPECT_EQ(ctx->input.net.degS[0][3], 1);
+  EXPECT_EQ(ctx->input.net.protein_degrees[0][0], 1);
+  EXPECT_EQ(ctx->input.net.protein_degrees[0][3], 1);
   // n = 4, m = 2, W = 0.5 + 0.1 (as read), factor 2: p_true = 4 W / 12,
   // p_o = 1/3, p_te = (p_true - W / 2 * p_o) / (2/3) = W / 4.
   EXPECT_NEAR(ctx->input.net.p_true[0], 0.20000000049670538, 1e-15);
@@ -161,7 +161,7 @@ TEST_F(ReadingTables, CompactionMovesTheLastVertexIntoEachGapAndSecondReadingMat
   EXPECT_EQ(h[0].ind[1], 1);
   EXPECT_EQ(h[2].ind[1], 0);
   EXPECT_EQ(ctx->input.names.protein_counts[0], 4);
-  EXPECT_EQ(ctx->input.net.degS[0][0], 1);
+  EXPECT_EQ(ctx->input.net.protein_degrees[0][0], 1);
 }
 
 TEST_F(ReadingTables, SharedNamesGiveSeveralVerticesAndDuplicatesCountTwice) {
@@ -171,8 +171,8 @@ TEST_F(ReadingTables, SharedNamesGiveSeveralVerticesAndDuplicatesCountTwice) {
   read();
   EXPECT_EQ(vertex_names(), (std::vector<std::string>{"p|q1", "p|q2"}));
   EXPECT_EQ(ctx->input.hom.protein_name2homologs[0].at("p"), (std::vector<int>{0, 1}));
-  EXPECT_EQ(ctx->input.net.degS[0][0], 2);
-  EXPECT_EQ(ctx->input.net.degS[0][1], 2);
+  EXPECT_EQ(ctx->input.net.protein_degrees[0][0], 2);
+  EXPECT_EQ(ctx->input.net.protein_degrees[0][1], 2);
   EXPECT_EQ(pairs, 2);  // the third line repeats a pair
   EXPECT_EQ(species[0].interactions, 2);
 }
