@@ -24,11 +24,11 @@ using AdjacencyRows = std::vector<std::vector<WeightedNeighbour>>;
 struct NetworkTables {
   NetworkTables();
   std::vector<ListedInteraction> interactions[kSpeciesSlots];
-  int n_interactions[kSpeciesSlots] = {0, 0, 0};
+  int n_interactions[kSpeciesSlots] = {};
   std::vector<int> protein_degrees[kSpeciesSlots];  // kMaxGenes each
   AdjacencyRows neighbour_rows[kSpeciesSlots];  // a row per protein, once built
-  double p_true[kSpeciesSlots] = {0.0, 0.0, 0.0};
-  double p_te[kSpeciesSlots] = {0.0, 0.0, 0.0};
+  double p_true[kSpeciesSlots] = {};
+  double p_te[kSpeciesSlots] = {};
 
   int degree(int p, int l) const { return protein_degrees[l][static_cast<std::size_t>(p)]; }
   const std::vector<WeightedNeighbour>& row(int p, int l) const { return neighbour_rows[l][static_cast<std::size_t>(p)]; }

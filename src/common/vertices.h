@@ -15,7 +15,7 @@ namespace pg {
 struct NameTables {
   std::vector<std::string> protein_names[kSpeciesSlots];
   std::unordered_map<std::string, int> name_index[kSpeciesSlots];  // name -> protein index
-  int protein_counts[kSpeciesSlots] = {0, 0, 0};
+  int protein_counts[kSpeciesSlots] = {};
 };
 
 // One alignment vertex: a tuple of homologous proteins, one per species.

@@ -26,7 +26,7 @@ void append_neighbour(AlignmentGraph& g, int v, int neighbour) {
 // The relations of a pair in every species, with their probabilities.
 struct PairRelations {
   int code[kSpeciesSlots] = {kUnrelated, kUnrelated, kUnrelated};
-  double probability[kSpeciesSlots] = {0.0, 0.0, 0.0};
+  double probability[kSpeciesSlots] = {};
 };
 
 // The edge rule (is_edge) on the pair's relations.

@@ -39,10 +39,10 @@ class GraphFileSink {
 
 // What the construction found.
 struct GraphSummary {
-  double expected_interactions[kSpeciesSlots] = {0.0, 0.0, 0.0};  // per species, from the statistics pass
+  double expected_interactions[kSpeciesSlots] = {};  // per species, from the statistics pass
   int edges = 0;                                                  // of the alignment graph
   int vertices = 0;                                               // with at least one edge
-  int proteins[kSpeciesSlots] = {0, 0, 0};                        // per species, of those vertices
+  int proteins[kSpeciesSlots] = {};                        // per species, of those vertices
 };
 
 // Full construction: the statistics pass of every species (which fills the

@@ -67,7 +67,7 @@ void RunOutput::unknown_option_note() {
 
 void RunOutput::label_notes(const RunFlags& flags, int species, const NameTables& names, const SpeciesLabels& labels) {
   flush();
-  for (int l = 0; l < 2; ++l) {
+  for (int l = 0; l < kMaxSpecies; ++l) {
     const std::string& file = flags.labels_files[l];
     if (file.empty()) continue;
     if (l >= species) {

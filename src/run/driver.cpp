@@ -57,7 +57,7 @@ void read_inputs(RunContext& ctx, Notes& notes, RunOutput& output) {
   output.begin_reading();
   read_homologs(params, ctx.input.hom, ctx.run.i_prefix, &notes, &output);
   if (params.species_count != 1) output.homolog_pairs(ctx.input.hom.vertex_count);
-  double total_weight[kSpeciesSlots] = {0.0, 0.0, 0.0};
+  double total_weight[kSpeciesSlots] = {};
   for (int l = 0; l < params.species_count; ++l) {
     const SpeciesReading read = read_species_interactions(params, ctx.input, ctx.run.i_prefix, l, &notes, &output);
     output.species_read(l, read);

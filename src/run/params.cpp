@@ -153,7 +153,7 @@ Params read_params(const std::string& i_prefix, Notes* notes) {
   const double fn0 = numbers[3];
   const double fn1 = numbers[4];
 
-  if (p.species_count != 1 && p.species_count != 2) fatal_error(kExitInput, "Illegal species number (%d), should be 1 or 2\n", p.species_count);
+  if (p.species_count < 1 || p.species_count > kMaxSpecies) fatal_error(kExitInput, "Illegal species number (%d), should be 1 or 2\n", p.species_count);
   if (!in_range(p.beta, 0.8, 1.0)) fatal_error(kExitInput, "Illegal Beta value: %lf, can be [0.8..1.0]\n", p.beta);
   if (!in_range(p.evalue_threshold, 1e-100, 0.001)) {
     fatal_error(kExitInput, "Illegal blast threshold: %lf, can be [10e-100..1e-3]\n", p.evalue_threshold);

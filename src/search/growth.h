@@ -45,8 +45,8 @@ struct GrowthResult {
 // rounded expected degree, per species (a species has fewer proteins, and so
 // fewer classes, than 16 bits count).
 struct VertexRecord {
-  std::uint16_t protein[kSpeciesSlots] = {0, 0, 0};
-  std::uint16_t cls[kSpeciesSlots] = {0, 0, 0};
+  std::uint16_t protein[kSpeciesSlots] = {};
+  std::uint16_t cls[kSpeciesSlots] = {};
 };
 static_assert(kMaxGenes <= 65536, "protein indices fit in 16 bits");
 

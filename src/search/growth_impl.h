@@ -674,7 +674,7 @@ bool grow_from_seed(const GrowthInput& in, GrowthScratch& s, const Weight& weigh
 template <class Weight>
 GrowthResult find_heaviest_with(const GrowthInput& in, const Weight& weight, GrowthScratch& s, int root) {
   using namespace growth_detail;
-  int classes[kSpeciesSlots] = {0, 0, 0};
+  int classes[kSpeciesSlots] = {};
   for (int l = 0; l < in.species_count; ++l) classes[l] = weight.classes(l);
   s.fit(in, classes);
   s.mark_neighbourhood(in.graph, root);

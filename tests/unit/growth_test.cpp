@@ -26,7 +26,7 @@ using pg::SolutionRecord;
 // Pair weights by protein pair and species; a pair set in one order only
 // weighs the same in both orders; unset pairs weigh 0.
 struct TableWeight {
-  std::map<std::pair<int, int>, double> table[2];
+  std::map<std::pair<int, int>, double> table[pg::kMaxSpecies];
   void set(int a, int b, double w, int l = 0) { table[l][{a, b}] = w; }
   double operator()(int a, int b, int l) const {
     if (a == b) return 0.0;
@@ -522,13 +522,13 @@ struct PassWeight {
 struct ClassedWeight {
   int n = 0;  // proteins per species
   int class_count = 0;
-  std::vector<int> cls[2];
-  std::vector<double> by_class[2];             // class_count x class_count
-  std::vector<char> listed[2];                 // n x n: pair (a, b) listed
-  std::vector<double> listed_weight[2];        // n x n
-  std::vector<std::vector<pg::PairWeights::Listed>> partners[2];  // per protein b
+  std::vector<int> cls[pg::kMaxSpecies];
+  std::vector<double> by_class[pg::kMaxSpecies];             // class_count x class_count
+  std::vector<char> listed[pg::kMaxSpecies];                 // n x n: pair (a, b) listed
+  std::vector<double> listed_weight[pg::kMaxSpecies];        // n x n
+  std::vector<std::vector<pg::PairWeights::Listed>> partners[pg::kMaxSpecies];  // per protein b
   std::vector<pg::VertexRecord> records;
-  Holders by_protein[2];
+  Holders by_protein[pg::kMaxSpecies];
 
   std::span<const int> holders(int p, int l) const { return by_protein[l][static_cast<std::size_t>(p)]; }
   double operator()(int a, int b, int l) const {
@@ -605,7 +605,7 @@ TEST(Growth, SameAsLiteralGrowthWithClassedWeightsOnHubsTiesAndHardValues) {
         record.cls[l] = static_cast<std::uint16_t>(weight.cls[l][static_cast<std::size_t>(record.protein[l])]);
       }
     }
-    const int counts[2] = {proteins, proteins};
+    const int counts[pg::kMaxSpecies] = {proteins, proteins};
     fill_holders(weight.records, species_count, counts, weight.by_protein);
     found += compare_on(*ctx, weight, rng, round);
     if (HasFailure()) return;
@@ -731,7 +731,7 @@ TEST(Growth, SameAsLiteralGrowthWithClassedWeightsOnLargeHubs) {
         record.cls[l] = static_cast<std::uint16_t>(weight.cls[l][static_cast<std::size_t>(record.protein[l])]);
       }
     }
-    const int counts[2] = {proteins, proteins};
+    const int counts[pg::kMaxSpecies] = {proteins, proteins};
     fill_holders(weight.records, species_count, counts, weight.by_protein);
     found += compare_on(*ctx, weight, rng, round);
     if (HasFailure()) return;
