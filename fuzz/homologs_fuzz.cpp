@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   // Every kept pair passed the threshold.
   for (int v = 0; v < hom.vertex_count; ++v) {
-    const double e = hom.homologs[static_cast<std::size_t>(v)].evalue;
+    const double e = hom.homologs[v].evalue;
     if (!(e <= params.evalue_threshold)) std::abort();
   }
   return 0;

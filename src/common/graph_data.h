@@ -19,8 +19,8 @@ struct AlignmentGraph {
   std::vector<int> neighbour_capacities;          // size of neighbour_lists[v] (0: no storage yet), per vertex
   int linked_vertex_count = 0;                    // vertices with at least one neighbour
 
-  int degree(int v) const { return neighbour_counts[static_cast<std::size_t>(v)]; }
-  const int* neighbours(int v) const { return neighbour_lists[static_cast<std::size_t>(v)].data(); }
+  int degree(int v) const { return neighbour_counts[v]; }
+  const int* neighbours(int v) const { return neighbour_lists[v].data(); }
 };
 
 }  // namespace pg

@@ -14,7 +14,7 @@ bool neighbour_less(const WeightedNeighbour& a, const WeightedNeighbour& b) { re
 void sort_neighbour_rows(AdjacencyRows& rows, const int* counts, int n) {
   for (int i = 0; i < n; ++i) {
     if (counts[i] <= 0) continue;
-    auto& row = rows[static_cast<std::size_t>(i)];
+    auto& row = rows[i];
     std::stable_sort(row.begin(), row.begin() + counts[i], neighbour_less);
   }
 }
@@ -26,7 +26,7 @@ const WeightedNeighbour* listed_entry(const NetworkTables& net, int a, int b, in
   const int other = deg_a <= deg_b ? b : a;
   const auto& row = net.row(owner, l);
   const int at = find_in_row(row, std::min(deg_a, deg_b), other);
-  return at >= 0 ? &row[static_cast<std::size_t>(at)] : nullptr;
+  return at >= 0 ? &row[at] : nullptr;
 }
 
 }  // namespace pg

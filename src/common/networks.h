@@ -30,8 +30,8 @@ struct NetworkTables {
   double p_true[kSpeciesSlots] = {};
   double p_te[kSpeciesSlots] = {};
 
-  int degree(int p, int l) const { return protein_degrees[l][static_cast<std::size_t>(p)]; }
-  const std::vector<WeightedNeighbour>& row(int p, int l) const { return neighbour_rows[l][static_cast<std::size_t>(p)]; }
+  int degree(int p, int l) const { return protein_degrees[l][p]; }
+  const std::vector<WeightedNeighbour>& row(int p, int l) const { return neighbour_rows[l][p]; }
 };
 
 // Entry order within an adjacency row: ascending neighbour index.
@@ -54,7 +54,7 @@ inline int find_in_row(const std::vector<WeightedNeighbour>& row, int length, in
     n -= half;
   }
   const int at = static_cast<int>(base - row.data()) + (base->gene < gene ? 1 : 0);
-  return at < length && row[static_cast<std::size_t>(at)].gene == gene ? at : -1;
+  return at < length && row[at].gene == gene ? at : -1;
 }
 
 // The entry that lists the pair a, b (a != b) in species l: the first match

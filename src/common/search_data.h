@@ -23,10 +23,10 @@ struct SolutionStore {
 
   void reset() { solution_count = 0; }
   void append(const SolutionRecord& record, double weight);
-  void discard(int k) { solutions[static_cast<std::size_t>(k)][kCountSlot] = 0; }
+  void discard(int k) { solutions[k][kCountSlot] = 0; }
   // A record counts as significant when it has members and a positive weight.
   bool is_significant(int k) const {
-    return solutions[static_cast<std::size_t>(k)][kCountSlot] > 0 && solution_weights[static_cast<std::size_t>(k)] > 0.0;
+    return solutions[k][kCountSlot] > 0 && solution_weights[k] > 0.0;
   }
 };
 

@@ -45,13 +45,13 @@ int TupleIndex::find(const VertexTuple& h, const std::vector<VertexTuple>& homol
   for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
     const Slot& slot = slots_[at];
     if (slot.index < 0) return -1;
-    if (slot.hash == hash && TupleEqual()(homologs[static_cast<std::size_t>(slot.index)], h)) return slot.index;
+    if (slot.hash == hash && TupleEqual()(homologs[slot.index], h)) return slot.index;
   }
 }
 
 void TupleIndex::insert(int index, const std::vector<VertexTuple>& homologs) {
   if (2 * (used_ + 1) > static_cast<int>(slots_.size())) grow();
-  const std::size_t hash = TupleBucketHash()(homologs[static_cast<std::size_t>(index)]);
+  const std::size_t hash = TupleBucketHash()(homologs[index]);
   const std::size_t mask = slots_.size() - 1;
   std::size_t at = hash & mask;
   while (slots_[at].index >= 0) at = (at + 1) & mask;

@@ -72,7 +72,7 @@ struct HomologTables {
   std::unordered_map<std::string, std::vector<int>> protein_name2homologs[kSpeciesSlots];
 
   // The protein of vertex v in species l.
-  int protein(int v, int l) const { return homologs[static_cast<std::size_t>(v)].ind[l]; }
+  int protein(int v, int l) const { return homologs[v].ind[l]; }
 };
 
 }  // namespace pg

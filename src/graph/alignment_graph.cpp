@@ -19,7 +19,7 @@ void append_neighbour(AlignmentGraph& g, int v, int neighbour) {
     g.neighbour_capacities[at] += kNeighbourListGrowth;
     g.neighbour_lists[at].resize(static_cast<std::size_t>(g.neighbour_capacities[at]));
   }
-  g.neighbour_lists[at][static_cast<std::size_t>(g.neighbour_counts[at])] = neighbour;
+  g.neighbour_lists[at][g.neighbour_counts[at]] = neighbour;
   ++g.neighbour_counts[at];
 }
 
@@ -158,7 +158,7 @@ void PairCandidates::of(int u, std::vector<int>& out) const {
     const auto& row = in_.net.row(a, l);
     const int length = in_.net.degree(a, l);
     for (int k = 0; k < length; ++k) {
-      const auto group = by_protein_[l].of(row[static_cast<std::size_t>(k)].gene);
+      const auto group = by_protein_[l].of(row[k].gene);
       out.insert(out.end(), std::upper_bound(group.begin(), group.end(), u), group.end());
     }
   }
@@ -179,15 +179,15 @@ MirrorWeights::MirrorWeights(const InputView& in) {
       const int degree = in.net.degree(static_cast<int>(p), l);
       int occurrence = 0;
       for (int k = 0; k < degree; ++k) {
-        const int q = row[static_cast<std::size_t>(k)].gene;
+        const int q = row[k].gene;
         occurrence = k > 0 && row[static_cast<std::size_t>(k) - 1].gene == q ? occurrence + 1 : 0;
         const auto& mirror_row = in.net.row(q, l);
         const int mirror_degree = in.net.degree(q, l);
         const int first = find_in_row(mirror_row, mirror_degree, static_cast<int>(p));
         const int at = first + occurrence;
-        PG_CHECK(first >= 0 && at < mirror_degree && mirror_row[static_cast<std::size_t>(at)].gene == static_cast<int>(p),
+        PG_CHECK(first >= 0 && at < mirror_degree && mirror_row[at].gene == static_cast<int>(p),
                  "every pair listed from both ends equally often");
-        weight_[l][start_[l][p] + static_cast<std::size_t>(k)] = mirror_row[static_cast<std::size_t>(at)].weight;
+        weight_[l][start_[l][p] + static_cast<std::size_t>(k)] = mirror_row[at].weight;
       }
     }
   }
@@ -215,21 +215,21 @@ void TwoHopRelations::prepare(const InputView& in, const MirrorWeights& mirrors,
   const int deg_a = in.net.degree(a, l);
   int occurrence_a = 0;
   for (int i = 0; i < deg_a; ++i) {
-    const WeightedNeighbour& ea = row_a[static_cast<std::size_t>(i)];
+    const WeightedNeighbour& ea = row_a[i];
     const int c = ea.gene;
     occurrence_a = i > 0 && row_a[static_cast<std::size_t>(i) - 1].gene == c ? occurrence_a + 1 : 0;
     if (occurrence_a == 0) {
       // listed_entry's weight: the first entry naming the other in the
       // shorter row, a's on equal lengths.
-      listed_[static_cast<std::size_t>(c)] = stamp_;
-      listed_weight_[static_cast<std::size_t>(c)] = deg_a <= in.net.degree(c, l) ? ea.weight : mirror_a[i];
+      listed_[c] = stamp_;
+      listed_weight_[c] = deg_a <= in.net.degree(c, l) ? ea.weight : mirror_a[i];
     }
     const auto& row_c = in.net.row(c, l);
     const double* mirror_c = mirrors.of(c, l);
     const int deg_c = in.net.degree(c, l);
     int occurrence_b = 0;
     for (int j = 0; j < deg_c; ++j) {
-      const int b = row_c[static_cast<std::size_t>(j)].gene;
+      const int b = row_c[j].gene;
       occurrence_b = j > 0 && row_c[static_cast<std::size_t>(j) - 1].gene == b ? occurrence_b + 1 : 0;
       // The merge of a's and b's rows pairs a's t-th entry naming c with
       // b's t-th entry naming c: the mirror of c's t-th entry naming b.
@@ -247,12 +247,12 @@ void TwoHopRelations::prepare(const InputView& in, const MirrorWeights& mirrors,
 int TwoHopRelations::relation(int b, double* probability) const {
   *probability = 0.0;
   if (a_ == b) return kSameProtein;
-  if (listed_[static_cast<std::size_t>(b)] == stamp_) {
-    *probability = listed_weight_[static_cast<std::size_t>(b)];
+  if (listed_[b] == stamp_) {
+    *probability = listed_weight_[b];
     return kDirect;
   }
-  if (seen_[static_cast<std::size_t>(b)] != stamp_) return kUnrelated;
-  *probability = 1 - product_[static_cast<std::size_t>(b)];
+  if (seen_[b] != stamp_) return kUnrelated;
+  *probability = 1 - product_[b];
   return kDistanceTwo;
 }
 
@@ -274,8 +274,8 @@ int pair_distance(const InputView& in, int u, int v, int l, double* probability)
   int i = 0;
   int j = 0;
   while (i < deg_a && j < deg_b) {
-    const WeightedNeighbour& ea = row_a[static_cast<std::size_t>(i)];
-    const WeightedNeighbour& eb = row_b[static_cast<std::size_t>(j)];
+    const WeightedNeighbour& ea = row_a[i];
+    const WeightedNeighbour& eb = row_b[j];
     if (ea.gene < eb.gene) {
       ++i;
     } else if (eb.gene < ea.gene) {
@@ -344,7 +344,7 @@ GraphSummary build_graph(int species_count, const NameTables& names, const Homol
   for (int v = 0; v < hom.vertex_count; ++v) {
     if (graph.degree(v) <= 0) continue;
     ++graph.linked_vertex_count;
-    for (int l = 0; l < species_count; ++l) marked[l][static_cast<std::size_t>(hom.protein(v, l))] = 1;
+    for (int l = 0; l < species_count; ++l) marked[l][hom.protein(v, l)] = 1;
   }
   summary.vertices = graph.linked_vertex_count;
   for (int l = 0; l < species_count; ++l) {

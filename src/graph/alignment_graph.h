@@ -63,7 +63,7 @@ class MirrorWeights {
   explicit MirrorWeights(const InputView& in);
   // The mirror weights of p's row in species l, entry by entry.
   const double* of(int p, int l) const {
-    return weight_[l].data() + start_[l][static_cast<std::size_t>(p)];
+    return weight_[l].data() + start_[l][p];
   }
 
  private:

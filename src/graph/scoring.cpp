@@ -27,8 +27,8 @@ double compute_vp_weight(const ScoringModel& model, int a, int b, int l) {
   if (a == b) return 0.0;
   const WeightedNeighbour* entry = listed_entry(model.net, a, b, l);
   const double x = entry != nullptr ? entry->weight : model.net.p_te[l];
-  const int d_a = round_count(model.stats.expected_degrees[l][static_cast<std::size_t>(a)]);
-  const int d_b = round_count(model.stats.expected_degrees[l][static_cast<std::size_t>(b)]);
+  const int d_a = round_count(model.stats.expected_degrees[l][a]);
+  const int d_b = round_count(model.stats.expected_degrees[l][b]);
   return calc_single_weight(model, d_a, d_b, x, l);
 }
 
@@ -40,11 +40,11 @@ double network_statistics(int protein_counts, NetworkTables& net, NetworkStats& 
   if (rows.size() < static_cast<std::size_t>(n)) rows.resize(static_cast<std::size_t>(n));
   if (edeg.size() < static_cast<std::size_t>(n)) edeg.resize(static_cast<std::size_t>(n), 0.0);
   for (int p = 0; p < n; ++p) {
-    const int d = degrees[static_cast<std::size_t>(p)];
+    const int d = degrees[p];
     if (d <= 0) continue;
-    edeg[static_cast<std::size_t>(p)] = (n - d - 1) * net.p_te[l];
-    if (rows[static_cast<std::size_t>(p)].size() != static_cast<std::size_t>(d)) {
-      rows[static_cast<std::size_t>(p)].resize(static_cast<std::size_t>(d));
+    edeg[p] = (n - d - 1) * net.p_te[l];
+    if (rows[p].size() != static_cast<std::size_t>(d)) {
+      rows[p].resize(static_cast<std::size_t>(d));
     }
   }
   std::vector<int> target(static_cast<std::size_t>(n), 0);
@@ -52,8 +52,8 @@ double network_statistics(int protein_counts, NetworkTables& net, NetworkStats& 
     const auto a = static_cast<std::size_t>(rec.gene1);
     const auto b = static_cast<std::size_t>(rec.gene2);
     PG_CHECK(target[a] < degrees[a] && target[b] < degrees[b], "degS[l][i] == target[i]");
-    rows[a][static_cast<std::size_t>(target[a])] = WeightedNeighbour{rec.weight, rec.gene2};
-    rows[b][static_cast<std::size_t>(target[b])] = WeightedNeighbour{rec.weight, rec.gene1};
+    rows[a][target[a]] = WeightedNeighbour{rec.weight, rec.gene2};
+    rows[b][target[b]] = WeightedNeighbour{rec.weight, rec.gene1};
     ++target[a];
     ++target[b];
     edeg[a] += rec.weight;
@@ -62,8 +62,8 @@ double network_statistics(int protein_counts, NetworkTables& net, NetworkStats& 
   sort_neighbour_rows(rows, target.data(), n);
   double total = 0;
   for (int p = 0; p < n; ++p) {
-    PG_CHECK(degrees[static_cast<std::size_t>(p)] == target[static_cast<std::size_t>(p)], "degS[l][i] == target[i]");
-    if (degrees[static_cast<std::size_t>(p)] > 0) total += edeg[static_cast<std::size_t>(p)];
+    PG_CHECK(degrees[p] == target[p], "degS[l][i] == target[i]");
+    if (degrees[p] > 0) total += edeg[p];
   }
   stats.e_total_weight[l] = total / 2;
   return stats.e_total_weight[l];

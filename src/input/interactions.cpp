@@ -20,7 +20,7 @@ void set_vertex_proteins(HomologTables& hom, int species, const std::string& nam
   const auto& map = hom.protein_name2homologs[species];
   auto found = map.find(name);
   if (found == map.end()) return;
-  for (int v : found->second) hom.homologs[static_cast<std::size_t>(v)].ind[species] = protein;
+  for (int v : found->second) hom.homologs[v].ind[species] = protein;
 }
 
 VertexTuple single_species_vertex(const std::string& name) {
@@ -60,8 +60,8 @@ SpeciesReading read_species_interactions(const Params& params, InputData& input,
                         }
                         const double weight = confidence;
                         list.push_back(ListedInteraction{i, j, weight});
-                        ++net.protein_degrees[l][static_cast<std::size_t>(i)];
-                        ++net.protein_degrees[l][static_cast<std::size_t>(j)];
+                        ++net.protein_degrees[l][i];
+                        ++net.protein_degrees[l][j];
                         total_weight += weight;
                         if (params.species_count == 1) {
                           add_homolog(params, input.hom, single_species_vertex(fields.name1));
@@ -104,11 +104,11 @@ int compact_vertices(int species_count, HomologTables& hom) {
   int f = 0;
   int g = hom.vertex_count;
   while (f < g) {
-    VertexTuple& v = hom.homologs[static_cast<std::size_t>(f)];
+    VertexTuple& v = hom.homologs[f];
     bool incomplete = false;
     for (int l = 0; l < species_count; ++l) incomplete = incomplete || v.ind[l] == -1;
     if (incomplete) {
-      if (f != g - 1) v = hom.homologs[static_cast<std::size_t>(g - 1)];
+      if (f != g - 1) v = hom.homologs[g - 1];
       --g;
     } else {
       v.evalue = 0.0;

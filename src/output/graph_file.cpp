@@ -6,8 +6,8 @@ namespace pg {
 
 void GraphFile::format_pair(const InputView& in, int u, int v, const int* relation_codes, std::string& text) const {
   const int species_count = in.species_count;
-  const VertexTuple& hu = in.hom.homologs[static_cast<std::size_t>(u)];
-  const VertexTuple& hv = in.hom.homologs[static_cast<std::size_t>(v)];
+  const VertexTuple& hu = in.hom.homologs[u];
+  const VertexTuple& hv = in.hom.homologs[v];
   for (int l = 0; l < species_count - 1; ++l) (text += hu.names[l]) += '|';
   (text += hu.names[species_count - 1]) += ' ';
   if (species_count == 1) {

@@ -76,7 +76,7 @@ void RunOutput::label_notes(const RunFlags& flags, int species, const NameTables
     }
     int labelled = 0;
     for (int p = 0; p < names.protein_counts[l]; ++p) {
-      labelled += labels[static_cast<std::size_t>(l)].find(names.protein_names[l][static_cast<std::size_t>(p)]) != nullptr;
+      labelled += labels[l].find(names.protein_names[l][p]) != nullptr;
     }
     if (labelled == 0 && names.protein_counts[l] > 0) {
       std::fprintf(notes_,
@@ -194,7 +194,7 @@ void RunOutput::filter_counts(const FilterCounts& counts) {
 
 void RunOutput::complex_scores(const SolutionStore& store, const std::vector<int>& ranked, int count) {
   for (int n = 1; n <= count; ++n) {
-    line("Complex %d score: %f\n", n, store.solution_weights[static_cast<std::size_t>(ranked[static_cast<std::size_t>(n - 1)])]);
+    line("Complex %d score: %f\n", n, store.solution_weights[ranked[static_cast<std::size_t>(n - 1)]]);
   }
 }
 

@@ -106,7 +106,7 @@ void advise_params(const std::string& i_prefix, Notes& notes) {
   if (!read_words(file_name, words)) return;
   notes.begin_file(file_name);
   for (int k = 0; 2 * k < static_cast<int>(words.size()); ++k) {
-    const auto& [label, number] = words[static_cast<std::size_t>(2 * k)];
+    const auto& [label, number] = words[2 * k];
     const int named = slot_of(label);
     if (named < 0 || named == k) continue;
     notes.note(NoteKind::kParamsLabel, number,

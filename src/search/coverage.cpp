@@ -24,7 +24,7 @@ class RecordsByProtein {
       : significant_(significant) {
     std::vector<int> distinct;
     index_ = KeyIndex(in.names.protein_counts[l], static_cast<int>(significant.size()), [&](int item, auto emit) {
-      const SolutionRecord& r = store.solutions[static_cast<std::size_t>(significant[static_cast<std::size_t>(item)])];
+      const SolutionRecord& r = store.solutions[significant[static_cast<std::size_t>(item)]];
       distinct.clear();
       for (int m = 0; m < member_count(r); ++m) distinct.push_back(in.hom.protein(r[m], l));
       std::sort(distinct.begin(), distinct.end());
@@ -38,7 +38,7 @@ class RecordsByProtein {
   template <class Visit>
   bool any_of(int p, Visit&& visit) const {
     for (int item : index_.of(p)) {
-      if (visit(significant_[static_cast<std::size_t>(item)])) return true;
+      if (visit(significant_[item])) return true;
     }
     return false;
   }
@@ -57,13 +57,13 @@ Coverage complex_coverage(const InputView& in, const SolutionStore& store) {
   for (int k = 0; k < store.solution_count; ++k) {
     if (store.is_significant(k)) significant.push_back(k);
   }
-  auto record = [&](int k) -> const SolutionRecord& { return store.solutions[static_cast<std::size_t>(k)]; };
+  auto record = [&](int k) -> const SolutionRecord& { return store.solutions[k]; };
 
   for (int l = 0; l < species_count; ++l) {
     std::vector<char> marked(static_cast<std::size_t>(in.names.protein_counts[l]), 0);
     for (int k : significant) {
       const SolutionRecord& r = record(k);
-      for (int m = 0; m < member_count(r); ++m) marked[static_cast<std::size_t>(in.hom.protein(r[m], l))] = 1;
+      for (int m = 0; m < member_count(r); ++m) marked[in.hom.protein(r[m], l)] = 1;
     }
     coverage.proteins[l] = static_cast<int>(std::count(marked.begin(), marked.end(), 1));
   }
@@ -72,7 +72,7 @@ Coverage complex_coverage(const InputView& in, const SolutionStore& store) {
   for (int l = 0; l < species_count; ++l) index.emplace_back(in, store, significant, l);
 
   for (int l = 0; l < species_count; ++l) {
-    const RecordsByProtein& by_protein = index[static_cast<std::size_t>(l)];
+    const RecordsByProtein& by_protein = index[l];
     int covered = 0;
     for (const ListedInteraction& rec : in.net.interactions[l]) {
       // Whether some record holds both proteins: look among the holders of
@@ -96,7 +96,7 @@ Coverage complex_coverage(const InputView& in, const SolutionStore& store) {
     const auto& row = in.net.row(a, 0);
     partners.clear();
     for (int k = 0; k < in.net.degree(a, 0); ++k) {
-      const int q = row[static_cast<std::size_t>(k)].gene;
+      const int q = row[k].gene;
       if (q == a) continue;
       const auto group = vertices_by_protein.of(q);
       partners.insert(partners.end(), std::upper_bound(group.begin(), group.end(), i), group.end());

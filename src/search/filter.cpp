@@ -37,7 +37,7 @@ class OverlapIndex {
       // that shares nothing with it: one of at most `reach` distinct
       // species-0 proteins.
       const int reach = member_count(sols[k]) > 0 ? reach_without_sharing(member_count(sols[k]), size(k, 0)) : 0;
-      if (reach > 0) repeating_[static_cast<std::size_t>(reach)].push_back(k);
+      if (reach > 0) repeating_[reach].push_back(k);
     }
     holders_ = KeyIndex(in.names.protein_counts[0], n, [&](int k, auto emit) {
       for (const int* p = begin(k, 0); p != end(k, 0); ++p) emit(*p);
@@ -66,14 +66,14 @@ class OverlapIndex {
       }
     }
     for (int j : touched_) {
-      if (may_overlap(i, j, common_[static_cast<std::size_t>(j)])) {
+      if (may_overlap(i, j, common_[j])) {
         out.push_back(j);
       }
     }
     for (int reach = size(i, 0); reach <= kMaxComplex; ++reach) {
-      const std::vector<int>& group = repeating_[static_cast<std::size_t>(reach)];
+      const std::vector<int>& group = repeating_[reach];
       for (auto j = std::upper_bound(group.begin(), group.end(), i); j != group.end(); ++j) {
-        if (seen_[static_cast<std::size_t>(*j)] != i) out.push_back(*j);
+        if (seen_[*j] != i) out.push_back(*j);
       }
     }
     std::sort(out.begin(), out.end());

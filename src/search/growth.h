@@ -75,7 +75,7 @@ struct GrowthScratch {
     unsigned char mark = 0;   // kOutside, kGrown or kSeed
   };
   std::vector<VertexState> vertices;
-  bool within_two_hops(int v) const { return vertices[static_cast<std::size_t>(v)].hop2 == stamp; }
+  bool within_two_hops(int v) const { return vertices[v].hop2 == stamp; }
 
   std::vector<int> members;                 // the vertices with a non-zero mark, ascending
   int size = 0;

@@ -32,9 +32,9 @@ Memberships complex_memberships(int vertex_count, const SolutionStore& store, co
   for (int k : ranked) {
     ++found.listed;
     const int number = found.listed;
-    const SolutionRecord& r = store.solutions[static_cast<std::size_t>(k)];
+    const SolutionRecord& r = store.solutions[k];
     for (int m = 0; m < member_count(r); ++m) {
-      std::vector<int>& list = found.of_vertex[static_cast<std::size_t>(r[m])];
+      std::vector<int>& list = found.of_vertex[r[m]];
       if (list.size() >= static_cast<std::size_t>(kMaxComplexesPerVertex)) {
         found.overfull = true;
         return found;

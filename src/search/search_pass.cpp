@@ -51,7 +51,7 @@ PassResult search_pass(const GrowthInput& in, const ScoringModel& model, bool de
           if (next == results.size() || results[next].root != v) continue;
           const GrowthResult& grown = results[next++].grown;
           for (int k = 0; k < grown.count; ++k) {
-            const GrownComplex& complex = grown.complexes[static_cast<std::size_t>(k)];
+            const GrownComplex& complex = grown.complexes[k];
             result.store.append(complex.record, complex.weight);
           }
           if (in.simulation && std::any_of(grown.best.begin(), grown.best.end(), [](double h) { return h > 0.0; })) {

@@ -154,7 +154,7 @@ std::vector<std::size_t> select_greedily(const std::vector<std::vector<int>>& se
     bool keep = max_jaccard > 0.0 || kept.empty();
     touched.clear();
     for (int element : sets[s]) {
-      for (std::size_t k : kept_with[static_cast<std::size_t>(element)]) {
+      for (std::size_t k : kept_with[element]) {
         if (shared[k]++ == 0) touched.push_back(k);
       }
     }
@@ -166,7 +166,7 @@ std::vector<std::size_t> select_greedily(const std::vector<std::vector<int>>& se
     }
     if (!keep) continue;
     kept.push_back(s);
-    for (int element : sets[s]) kept_with[static_cast<std::size_t>(element)].push_back(s);
+    for (int element : sets[s]) kept_with[element].push_back(s);
   }
   return kept;
 }
@@ -189,7 +189,7 @@ std::vector<SelectedCore> select_cores(const std::vector<SelectionComplex>& comp
   for (std::size_t k : order) {
     std::vector<int> set;
     for (int l = 0; l < species_count; ++l) {
-      for (int p : cores[k].proteins[static_cast<std::size_t>(l)]) set.push_back(l * kMaxGenes + p);
+      for (int p : cores[k].proteins[l]) set.push_back(l * kMaxGenes + p);
     }
     sets.push_back(std::move(set));
   }

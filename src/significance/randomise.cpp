@@ -26,7 +26,7 @@ int scaled(double r, int count) { return static_cast<int>(r * count); }
 // order during the swaps) whose neighbour is gene; the row's length if none.
 int scan_row(const std::vector<WeightedNeighbour>& row, int length, int gene) {
   int at = 0;
-  while (at < length && row[static_cast<std::size_t>(at)].gene != gene) ++at;
+  while (at < length && row[at].gene != gene) ++at;
   return at;
 }
 
@@ -48,15 +48,15 @@ SwapAttempt try_species_swap(RandomSource& random, int protein_counts, NetworkTa
   const double r2 = random.draw();
   const int i = scaled(r1, n);
   const int j = scaled(r2, n);
-  if (deg[static_cast<std::size_t>(i)] < 1 || deg[static_cast<std::size_t>(j)] < 1 || i == j) {
+  if (deg[i] < 1 || deg[j] < 1 || i == j) {
     return SwapAttempt::kRejectedEarly;
   }
   const double r3 = random.draw();
   const double r4 = random.draw();
-  const int a = scaled(r3, deg[static_cast<std::size_t>(i)]);
-  const int b = scaled(r4, deg[static_cast<std::size_t>(j)]);
-  WeightedNeighbour& entry_a = rows[static_cast<std::size_t>(i)][static_cast<std::size_t>(a)];
-  WeightedNeighbour& entry_b = rows[static_cast<std::size_t>(j)][static_cast<std::size_t>(b)];
+  const int a = scaled(r3, deg[i]);
+  const int b = scaled(r4, deg[j]);
+  WeightedNeighbour& entry_a = rows[i][a];
+  WeightedNeighbour& entry_b = rows[j][b];
   const double pa = entry_a.weight;
   const int va = entry_a.gene;
   const double pb = entry_b.weight;
@@ -64,10 +64,10 @@ SwapAttempt try_species_swap(RandomSource& random, int protein_counts, NetworkTa
   if (va == vb || va == j || vb == i) return SwapAttempt::kRejected;
   if (!same_weight_bin(pa, pb)) return SwapAttempt::kRejected;
 
-  auto& row_va = rows[static_cast<std::size_t>(va)];
-  auto& row_vb = rows[static_cast<std::size_t>(vb)];
-  const int deg_va = deg[static_cast<std::size_t>(va)];
-  const int deg_vb = deg[static_cast<std::size_t>(vb)];
+  auto& row_va = rows[va];
+  auto& row_vb = rows[vb];
+  const int deg_va = deg[va];
+  const int deg_vb = deg[vb];
   const int x = scan_row(row_va, deg_va, i);
   const int y = scan_row(row_vb, deg_vb, j);
   if (x == deg_va || y == deg_vb) {
@@ -75,14 +75,14 @@ SwapAttempt try_species_swap(RandomSource& random, int protein_counts, NetworkTa
                a, b);
   }
 
-  edeg[static_cast<std::size_t>(i)] = (edeg[static_cast<std::size_t>(i)] - pa) + pb;
-  edeg[static_cast<std::size_t>(va)] = (edeg[static_cast<std::size_t>(va)] - pa) + pb;
-  edeg[static_cast<std::size_t>(j)] = (edeg[static_cast<std::size_t>(j)] + pa) - pb;
-  edeg[static_cast<std::size_t>(vb)] = (edeg[static_cast<std::size_t>(vb)] + pa) - pb;
+  edeg[i] = (edeg[i] - pa) + pb;
+  edeg[va] = (edeg[va] - pa) + pb;
+  edeg[j] = (edeg[j] + pa) - pb;
+  edeg[vb] = (edeg[vb] + pa) - pb;
 
   entry_a = WeightedNeighbour{pb, vb};
   entry_b = WeightedNeighbour{pa, va};
-  std::swap(row_va[static_cast<std::size_t>(x)], row_vb[static_cast<std::size_t>(y)]);
+  std::swap(row_va[x], row_vb[y]);
   return SwapAttempt::kSwapped;
 }
 
@@ -119,8 +119,8 @@ void shuffle_graphs(RandomSource& random, const RandomisedTables& tables, bool f
     const double r1 = random.draw();
     const double r2 = random.draw();
     const double r3 = random.draw();
-    VertexTuple& u = homologs[static_cast<std::size_t>(scaled(r1, vertex_count))];
-    VertexTuple& w = homologs[static_cast<std::size_t>(scaled(r2, vertex_count))];
+    VertexTuple& u = homologs[scaled(r1, vertex_count)];
+    VertexTuple& w = homologs[scaled(r2, vertex_count)];
     const int s = scaled(r3, species_count);
     bool shares = false;
     for (int t = 0; t < species_count; ++t) shares = shares || u.ind[t] == w.ind[t];

@@ -49,7 +49,7 @@ void record_samples(SampleTable& samples, int pass, const std::vector<RootScores
     const int column = found.root + (pass - 1) * samples.roots;
     for (int size = kMinComplex; size <= kMaxComplex; ++size) {
       double& cell = samples.cell(size, column);
-      if (found.best[static_cast<std::size_t>(size)] > cell) cell = found.best[static_cast<std::size_t>(size)];
+      if (found.best[size] > cell) cell = found.best[size];
     }
   }
 }
@@ -62,7 +62,7 @@ std::array<int, kMaxComplex + 1> compute_thresholds(SampleTable& samples, Thresh
       th[s] = 0.0;
     } else {
       const double* row = samples.row(s);
-      for (int k = 0; k < samples.columns(); ++k) positives[static_cast<std::size_t>(s)] += row[k] > 0.0 ? 1 : 0;
+      for (int k = 0; k < samples.columns(); ++k) positives[s] += row[k] > 0.0 ? 1 : 0;
       const double v = top_five_percent_point(samples.row(s), samples.columns());
       th[s] = v == 0.0 ? th[s - 1] : v;
     }
@@ -81,7 +81,7 @@ void note_zero_thresholds(const Thresholds& thresholds, const std::array<int, kM
       counts.push_back(',');
     }
     sizes.append(std::to_string(s));
-    counts.append(std::to_string(positives[static_cast<std::size_t>(s)]));
+    counts.append(std::to_string(positives[s]));
   }
   if (sizes.empty()) return;
   std::fprintf(out,

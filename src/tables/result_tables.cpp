@@ -16,8 +16,8 @@ std::vector<ReportedComplex> reported_complexes(const InputView& in, const Solut
   for (int k : rank_complexes(store)) {
     ReportedComplex c;
     c.number = static_cast<int>(complexes.size()) + 1;
-    c.score = store.solution_weights[static_cast<std::size_t>(k)];
-    const SolutionRecord& r = store.solutions[static_cast<std::size_t>(k)];
+    c.score = store.solution_weights[k];
+    const SolutionRecord& r = store.solutions[k];
     c.vertices.assign(r.begin(), r.begin() + member_count(r));
     for (int l = 0; l < in.species_count; ++l) {
       for (int v : c.vertices) c.proteins[l].push_back(in.hom.protein(v, l));
@@ -57,11 +57,11 @@ std::vector<SelectionComplex> selection_input(const InputView& in, const Thresho
     s.score = c.score;
     s.threshold = thresholds.of_size(static_cast<int>(c.vertices.size()));
     for (int v : c.vertices) {
-      const VertexTuple& h = in.hom.homologs[static_cast<std::size_t>(v)];
+      const VertexTuple& h = in.hom.homologs[v];
       CoreMember m;
       m.vertex = v;
       for (int l = 0; l < in.species_count; ++l) {
-        m.protein[static_cast<std::size_t>(l)] = h.ind[l];
+        m.protein[l] = h.ind[l];
         m.name += (l == 0 ? "" : "|") + h.names[l];
       }
       s.members.push_back(std::move(m));

@@ -14,7 +14,7 @@ inline double literal_my_sort(std::vector<double> values) {
   for (double v : values) positives += v > 0.0;
   if (values.empty()) return 0.0;
   std::qsort(values.data(), values.size(), sizeof(double), pg::descending_order);
-  return positives >= 20 ? values[static_cast<std::size_t>(positives * 0.05)] : 0.0;
+  return positives >= 20 ? values[positives * 0.05] : 0.0;
 }
 
 }  // namespace pgref

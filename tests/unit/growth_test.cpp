@@ -43,7 +43,7 @@ void fill_holders(const std::vector<pg::VertexRecord>& records, int species_coun
   for (int l = 0; l < species_count; ++l) {
     holders[l].assign(static_cast<std::size_t>(proteins[l]), {});
     for (std::size_t v = 0; v < records.size(); ++v) {
-      holders[l][static_cast<std::size_t>(records[v].protein[l])].push_back(static_cast<int>(v));
+      holders[l][records[v].protein[l]].push_back(static_cast<int>(v));
     }
   }
 }
@@ -65,12 +65,12 @@ struct ByProtein {
     }
     fill_holders(records, ctx.params.species_count, proteins, by_protein);
   }
-  std::span<const int> holders(int p, int l) const { return by_protein[l][static_cast<std::size_t>(p)]; }
+  std::span<const int> holders(int p, int l) const { return by_protein[l][p]; }
   double operator()(int a, int b, int l) const { return weight(a, b, l); }
   int classes(int l) const { return proteins[l]; }
   double unlisted(int c, int d, int l) const { return c == d ? 0.0 : weight(c, d, l); }
   std::span<const pg::PairWeights::Listed> listed_with(int, int) const { return {}; }
-  const pg::VertexRecord& vertex(int v) const { return records[static_cast<std::size_t>(v)]; }
+  const pg::VertexRecord& vertex(int v) const { return records[v]; }
 };
 
 // Vertices 0..n-1 holding, in every species, the protein of their own index.
@@ -87,10 +87,10 @@ struct Grown {
   pg::GrowthResult result;
   int n = 0;
   std::vector<int> members(int k) const {
-    const SolutionRecord& r = result.complexes[static_cast<std::size_t>(k)].record;
+    const SolutionRecord& r = result.complexes[k].record;
     return std::vector<int>(r.begin(), r.begin() + r[pg::kCountSlot]);
   }
-  double weight(int k) const { return result.complexes[static_cast<std::size_t>(k)].weight; }
+  double weight(int k) const { return result.complexes[k].weight; }
 };
 
 Grown grow(pg::RunContext& ctx, const TableWeight& weight, int root = 0, bool simulation = false) {
@@ -314,7 +314,7 @@ int compare_on(pg::RunContext& ctx, const auto& weight, std::mt19937& rng, int r
     if (got.count != static_cast<int>(want.complexes.size())) return found;
     found += got.count;
     for (int k = 0; k < got.count; ++k) {
-      const pg::GrownComplex& c = got.complexes[static_cast<std::size_t>(k)];
+      const pg::GrownComplex& c = got.complexes[k];
       EXPECT_EQ(std::vector<int>(c.record.begin(), c.record.begin() + c.record[15]), want.complexes[k].members);
       EXPECT_EQ(std::bit_cast<std::uint64_t>(c.weight), std::bit_cast<std::uint64_t>(want.complexes[k].weight));
     }
@@ -509,7 +509,7 @@ struct PassWeight {
   int classes(int l) const { return tables.weights.classes(l); }
   double unlisted(int c, int d, int l) const { return tables.weights.unlisted(c, d, l); }
   std::span<const pg::PairWeights::Listed> listed_with(int p, int l) const { return tables.weights.listed_with(p, l); }
-  const pg::VertexRecord& vertex(int v) const { return tables.vertices[static_cast<std::size_t>(v)]; }
+  const pg::VertexRecord& vertex(int v) const { return tables.vertices[v]; }
   std::span<const int> holders(int p, int l) const { return tables.holders[l].of(p); }
 };
 
@@ -530,16 +530,16 @@ struct ClassedWeight {
   std::vector<pg::VertexRecord> records;
   Holders by_protein[pg::kMaxSpecies];
 
-  std::span<const int> holders(int p, int l) const { return by_protein[l][static_cast<std::size_t>(p)]; }
+  std::span<const int> holders(int p, int l) const { return by_protein[l][p]; }
   double operator()(int a, int b, int l) const {
     if (a == b) return 0.0;
     const auto at = static_cast<std::size_t>(a * n + b);
     return listed[l][at] ? listed_weight[l][at] : unlisted(cls[l][a], cls[l][b], l);
   }
   int classes(int) const { return class_count; }
-  double unlisted(int c, int d, int l) const { return by_class[l][static_cast<std::size_t>(c * class_count + d)]; }
-  std::span<const pg::PairWeights::Listed> listed_with(int p, int l) const { return partners[l][static_cast<std::size_t>(p)]; }
-  const pg::VertexRecord& vertex(int v) const { return records[static_cast<std::size_t>(v)]; }
+  double unlisted(int c, int d, int l) const { return by_class[l][c * class_count + d]; }
+  std::span<const pg::PairWeights::Listed> listed_with(int p, int l) const { return partners[l][p]; }
+  const pg::VertexRecord& vertex(int v) const { return records[v]; }
 };
 
 TEST(Growth, SameAsLiteralGrowthWithClassedWeightsOnHubsTiesAndHardValues) {
@@ -583,18 +583,18 @@ TEST(Growth, SameAsLiteralGrowthWithClassedWeightsOnHubsTiesAndHardValues) {
         for (int b = a + 1; b < proteins; ++b) {
           if (static_cast<int>(rng() % 100) >= listed_percent) continue;
           const double w = draw();
-          weight.listed[l][static_cast<std::size_t>(a * proteins + b)] = 1;
-          weight.listed[l][static_cast<std::size_t>(b * proteins + a)] = 1;
-          weight.listed_weight[l][static_cast<std::size_t>(a * proteins + b)] = w;
-          weight.listed_weight[l][static_cast<std::size_t>(b * proteins + a)] = rng() % 4 == 0 ? draw() : w;
+          weight.listed[l][a * proteins + b] = 1;
+          weight.listed[l][b * proteins + a] = 1;
+          weight.listed_weight[l][a * proteins + b] = w;
+          weight.listed_weight[l][b * proteins + a] = rng() % 4 == 0 ? draw() : w;
         }
       }
       weight.partners[l].resize(static_cast<std::size_t>(proteins));
       for (int b = 0; b < proteins; ++b) {
         for (int q = 0; q < proteins; ++q) {
-          if (!weight.listed[l][static_cast<std::size_t>(q * proteins + b)]) continue;
+          if (!weight.listed[l][q * proteins + b]) continue;
           const double difference = weight(q, b, l) - weight.unlisted(weight.cls[l][q], weight.cls[l][b], l);
-          weight.partners[l][static_cast<std::size_t>(b)].push_back({q, difference});
+          weight.partners[l][b].push_back({q, difference});
         }
       }
     }
@@ -602,7 +602,7 @@ TEST(Growth, SameAsLiteralGrowthWithClassedWeightsOnHubsTiesAndHardValues) {
       pg::VertexRecord& record = weight.records.emplace_back();
       for (int l = 0; l < species_count; ++l) {
         record.protein[l] = static_cast<std::uint16_t>(ctx->input.hom.protein(v, l));
-        record.cls[l] = static_cast<std::uint16_t>(weight.cls[l][static_cast<std::size_t>(record.protein[l])]);
+        record.cls[l] = static_cast<std::uint16_t>(weight.cls[l][record.protein[l]]);
       }
     }
     const int counts[pg::kMaxSpecies] = {proteins, proteins};
@@ -637,11 +637,11 @@ TEST(MaxTree, VisitsExactlyTheLargeValues) {
       tree.fix_from(first);
     } else if (what < 75) {
       const int at = static_cast<int>(rng() % values.size());
-      values[static_cast<std::size_t>(at)] = palette[rng() % 8] - 0.125 * (rng() % 3);
-      tree.set(at, values[static_cast<std::size_t>(at)]);
+      values[at] = palette[rng() % 8] - 0.125 * (rng() % 3);
+      tree.set(at, values[at]);
     } else {
       const int at = static_cast<int>(rng() % values.size());
-      values[static_cast<std::size_t>(at)] = values.back();
+      values[at] = values.back();
       values.pop_back();
       tree.remove(at);
     }
@@ -653,7 +653,7 @@ TEST(MaxTree, VisitsExactlyTheLargeValues) {
     tree.visit_large([&](double value) { return value != pg::MaxTree::kNone && value >= threshold; },
                      [&](int position) {
                        seen.push_back(position);
-                       if (rising) threshold = std::max(threshold, values[static_cast<std::size_t>(position)] - 1.0);
+                       if (rising) threshold = std::max(threshold, values[position] - 1.0);
                      });
     // Every position visited was accepted when visited, and every position
     // left out is below the final threshold.
@@ -665,7 +665,7 @@ TEST(MaxTree, VisitsExactlyTheLargeValues) {
       }
     }
     if (!rising) {
-      for (int position : seen) ASSERT_GE(values[static_cast<std::size_t>(position)], threshold);
+      for (int position : seen) ASSERT_GE(values[position], threshold);
     }
     visits += static_cast<int>(seen.size());
   }
@@ -709,18 +709,18 @@ TEST(Growth, SameAsLiteralGrowthWithClassedWeightsOnLargeHubs) {
         for (int b = a + 1; b < proteins; ++b) {
           if (rng() % 100 >= (a < 2 ? 80u : 15u)) continue;
           const double w = draw() + 1.0;
-          weight.listed[l][static_cast<std::size_t>(a * proteins + b)] = 1;
-          weight.listed[l][static_cast<std::size_t>(b * proteins + a)] = 1;
-          weight.listed_weight[l][static_cast<std::size_t>(a * proteins + b)] = w;
-          weight.listed_weight[l][static_cast<std::size_t>(b * proteins + a)] = w;
+          weight.listed[l][a * proteins + b] = 1;
+          weight.listed[l][b * proteins + a] = 1;
+          weight.listed_weight[l][a * proteins + b] = w;
+          weight.listed_weight[l][b * proteins + a] = w;
         }
       }
       weight.partners[l].resize(static_cast<std::size_t>(proteins));
       for (int b = 0; b < proteins; ++b) {
         for (int q = 0; q < proteins; ++q) {
-          if (!weight.listed[l][static_cast<std::size_t>(q * proteins + b)]) continue;
+          if (!weight.listed[l][q * proteins + b]) continue;
           const double difference = weight(q, b, l) - weight.unlisted(weight.cls[l][q], weight.cls[l][b], l);
-          weight.partners[l][static_cast<std::size_t>(b)].push_back({q, difference});
+          weight.partners[l][b].push_back({q, difference});
         }
       }
     }
@@ -728,7 +728,7 @@ TEST(Growth, SameAsLiteralGrowthWithClassedWeightsOnLargeHubs) {
       pg::VertexRecord& record = weight.records.emplace_back();
       for (int l = 0; l < species_count; ++l) {
         record.protein[l] = static_cast<std::uint16_t>(ctx->input.hom.protein(v, l));
-        record.cls[l] = static_cast<std::uint16_t>(weight.cls[l][static_cast<std::size_t>(record.protein[l])]);
+        record.cls[l] = static_cast<std::uint16_t>(weight.cls[l][record.protein[l]]);
       }
     }
     const int counts[pg::kMaxSpecies] = {proteins, proteins};
@@ -813,9 +813,9 @@ TEST(GrowthSums, StayWithinTheirBoundThroughJoinsAndLeaves) {
           ASSERT_EQ(s.protein_parts[l][q].open_holders, open_count[q]);
           ASSERT_EQ(s.protein_parts[l][q].candidate_holders, candidate_count[q]);
           int linked = 0;  // the open holders' links, both ways
-          for (int x = s.open_first[l][q], previous = -1; x >= 0; previous = x, x = s.open_links[l][static_cast<std::size_t>(x)].next) {
-            ASSERT_EQ(s.open_links[l][static_cast<std::size_t>(x)].previous, previous);
-            ASSERT_GE(s.vertices[static_cast<std::size_t>(x)].candidate_at, 0);
+          for (int x = s.open_first[l][q], previous = -1; x >= 0; previous = x, x = s.open_links[l][x].next) {
+            ASSERT_EQ(s.open_links[l][x].previous, previous);
+            ASSERT_GE(s.vertices[x].candidate_at, 0);
             ASSERT_EQ(in.hom.protein(x, l), static_cast<int>(q));
             ++linked;
           }
@@ -828,15 +828,15 @@ TEST(GrowthSums, StayWithinTheirBoundThroughJoinsAndLeaves) {
         ASSERT_FALSE(is_member(s, s.open[k].vertex));
         double key = 0.0;
         for (int l = 0; l < species_count; ++l) {
-          ASSERT_EQ(s.protein_parts[l][static_cast<std::size_t>(record.protein[l])].present, 0);
-          key += part_upper(s.protein_parts[l][static_cast<std::size_t>(record.protein[l])]);
+          ASSERT_EQ(s.protein_parts[l][record.protein[l]].present, 0);
+          key += part_upper(s.protein_parts[l][record.protein[l]]);
         }
         ASSERT_EQ(s.open_bounds.at(static_cast<int>(k)), std::isfinite(key) ? key : HUGE_VAL);
-        ASSERT_EQ(s.vertices[static_cast<std::size_t>(s.open[k].vertex)].candidate_at, static_cast<int>(k));
+        ASSERT_EQ(s.vertices[s.open[k].vertex].candidate_at, static_cast<int>(k));
       }
       for (std::size_t k = 0; k < s.others.size(); ++k) {
         ASSERT_FALSE(is_open(in, s, s.others[k]));
-        ASSERT_EQ(s.vertices[static_cast<std::size_t>(s.others[k].vertex)].candidate_at, -2 - static_cast<int>(k));
+        ASSERT_EQ(s.vertices[s.others[k].vertex].candidate_at, -2 - static_cast<int>(k));
       }
       for (const pg::GrowthScratch::Candidate& candidate : candidates()) {
         const int c = candidate.vertex;
@@ -845,13 +845,13 @@ TEST(GrowthSums, StayWithinTheirBoundThroughJoinsAndLeaves) {
           double magnitude = 0;
           for (int i : s.members) {
             if (i == c) continue;
-            const double share = weight(in.hom.protein(c, l), in.hom.protein(i, l), l) / s.protein_parts[l][static_cast<std::size_t>(in.hom.protein(i, l))].present;
+            const double share = weight(in.hom.protein(c, l), in.hom.protein(i, l), l) / s.protein_parts[l][in.hom.protein(i, l)].present;
             exact += share;
             magnitude += std::fabs(share);
           }
           ASSERT_EQ(candidate.record.protein[l], in.hom.protein(c, l));
-          const auto& own = s.protein_parts[l][static_cast<std::size_t>(candidate.record.protein[l])];
-          const auto& shared = s.classes[l][static_cast<std::size_t>(candidate.record.cls[l])].part;
+          const auto& own = s.protein_parts[l][candidate.record.protein[l]];
+          const auto& shared = s.classes[l][candidate.record.cls[l]].part;
           if (own.exact_only || shared.exact_only) {  // a share was not finite: such a gain is always computed exactly
             ++checked;
             continue;

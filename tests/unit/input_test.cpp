@@ -86,7 +86,7 @@ class ReadingTables : public ::testing::Test {
     }
     for (int l = 0; l < ctx->params.species_count; ++l) {
       estimates.push_back(pg::estimate_probabilities(ctx->params, ctx->input.names.protein_counts[l], ctx->input.net, l,
-                                                     species[static_cast<std::size_t>(l)].total_weight));
+                                                     species[l].total_weight));
     }
     vertices = pg::compact_vertices(ctx->params.species_count, ctx->input.hom);
   }

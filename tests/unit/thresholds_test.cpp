@@ -80,7 +80,7 @@ TEST(Thresholds, LearnedWithFallbackChainAndPrinted) {
                                12.3456789, 12.3456789, 12.3456789, 12.3456789};
   for (int s = 0; s < 16; ++s) EXPECT_EQ(thresholds.random_net_th[s], expected[s]) << s;
   const int expected_positives[16] = {0, 0, 0, 0, 0, 19, 20, 0, 100, 25, 20, 0, 0, 0, 0, 0};
-  for (int s = 0; s < 16; ++s) EXPECT_EQ(positives[static_cast<std::size_t>(s)], expected_positives[s]) << s;
+  for (int s = 0; s < 16; ++s) EXPECT_EQ(positives[s], expected_positives[s]) << s;
   // Sizes 4 and 5 are left at 0 (sizes 7 and 11-15 carry a smaller size's
   // threshold and are not): one note names them with their counts.
   EXPECT_EQ(zero_threshold_note(thresholds, positives),
