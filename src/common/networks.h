@@ -24,7 +24,7 @@ using AdjacencyRows = std::vector<std::vector<WeightedNeighbour>>;
 struct NetworkTables {
   NetworkTables();
   std::vector<ListedInteraction> interactions[kSpeciesSlots];
-  int n_interactions[kSpeciesSlots] = {};
+  int interaction_counts[kSpeciesSlots] = {};
   std::vector<int> protein_degrees[kSpeciesSlots];  // kMaxGenes each
   AdjacencyRows neighbour_rows[kSpeciesSlots];  // a row per protein, once built
   double p_true[kSpeciesSlots] = {};

@@ -4,7 +4,7 @@
 namespace pg {
 
 void SolutionStore::append(const SolutionRecord& record, double weight) {
-  PG_CHECK(solution_count < kMaxSols, "nc_sols < MAX_SOLS");
+  PG_CHECK(solution_count < kMaxSolutions, "nc_sols < MAX_SOLS");
   const auto at = static_cast<std::size_t>(solution_count);
   if (solutions.size() <= at) {
     solutions.resize(at + 1);

@@ -22,7 +22,7 @@ struct NameTables {
 struct VertexTuple {
   std::string names[kSpeciesSlots];       // empty for species that do not exist
   double evalue = 0.0;                    // BLAST E-value while reading, 0.0 once kept
-  int ind[kSpeciesSlots] = {-1, -1, -1};  // protein index per species, -1 until known
+  int protein_index[kSpeciesSlots] = {-1, -1, -1};  // protein index per species, -1 until known
 };
 
 // The tuple hash: per name h = 5 h + c (c a signed byte) from 0, summed over the
@@ -67,12 +67,12 @@ class TupleIndex {
 struct HomologTables {
   std::vector<VertexTuple> homologs;  // the vertices; always vertex_count records
   int vertex_count = 0;
-  TupleIndex homologs_name2index;  // tuple -> vertex index
+  TupleIndex tuple_index;  // tuple -> vertex index
   // protein name -> every vertex that holds it, per species
-  std::unordered_map<std::string, std::vector<int>> protein_name2homologs[kSpeciesSlots];
+  std::unordered_map<std::string, std::vector<int>> protein_vertices[kSpeciesSlots];
 
   // The protein of vertex v in species l.
-  int protein(int v, int l) const { return homologs[v].ind[l]; }
+  int protein(int v, int l) const { return homologs[v].protein_index[l]; }
 };
 
 }  // namespace pg

@@ -10,10 +10,10 @@ namespace pg {
 
 void add_homolog(const Params& params, HomologTables& hom, const VertexTuple& h) {
   if (h.evalue > params.evalue_threshold) return;
-  if (hom.homologs_name2index.find(h, hom.homologs) >= 0) return;
+  if (hom.tuple_index.find(h, hom.homologs) >= 0) return;
   hom.homologs.push_back(h);
-  hom.homologs_name2index.insert(hom.vertex_count, hom.homologs);
-  for (int l = 0; l < params.species_count; ++l) hom.protein_name2homologs[l][h.names[l]].push_back(hom.vertex_count);
+  hom.tuple_index.insert(hom.vertex_count, hom.homologs);
+  for (int l = 0; l < params.species_count; ++l) hom.protein_vertices[l][h.names[l]].push_back(hom.vertex_count);
   ++hom.vertex_count;
 }
 
@@ -21,8 +21,8 @@ void read_homologs(const Params& params, HomologTables& hom, const std::string& 
                    PhaseEvents* events) {
   hom.vertex_count = 0;
   hom.homologs.clear();
-  hom.homologs_name2index.clear();
-  for (auto& map : hom.protein_name2homologs) map.clear();
+  hom.tuple_index.clear();
+  for (auto& map : hom.protein_vertices) map.clear();
   if (params.species_count == 1) return;
 
   const std::string file_name = prefix + "_blast";

@@ -17,10 +17,10 @@ namespace pg {
 namespace {
 
 void set_vertex_proteins(HomologTables& hom, int species, const std::string& name, int protein) {
-  const auto& map = hom.protein_name2homologs[species];
+  const auto& map = hom.protein_vertices[species];
   auto found = map.find(name);
   if (found == map.end()) return;
-  for (int v : found->second) hom.homologs[v].ind[species] = protein;
+  for (int v : found->second) hom.homologs[v].protein_index[species] = protein;
 }
 
 VertexTuple single_species_vertex(const std::string& name) {
@@ -79,14 +79,14 @@ SpeciesReading read_species_interactions(const Params& params, InputData& input,
     repeats.report(*notes, input.names.protein_names[l]);
     notes->end_file();
   }
-  net.n_interactions[l] = static_cast<int>(list.size());
-  return SpeciesReading{net.n_interactions[l], input.names.protein_counts[l], total_weight};
+  net.interaction_counts[l] = static_cast<int>(list.size());
+  return SpeciesReading{net.interaction_counts[l], input.names.protein_counts[l], total_weight};
 }
 
 SpeciesEstimates estimate_probabilities(const Params& params, int protein_counts, NetworkTables& net, int l,
                                         double total_weight) {
   const std::int64_t n = protein_counts;
-  const int m = net.n_interactions[l];
+  const int m = net.interaction_counts[l];
   const double pairs = static_cast<double>(n * (n - 1));
   const double f = params.true_factor[l];
   net.p_true[l] = 2 * total_weight * f / pairs;
@@ -106,7 +106,7 @@ int compact_vertices(int species_count, HomologTables& hom) {
   while (f < g) {
     VertexTuple& v = hom.homologs[f];
     bool incomplete = false;
-    for (int l = 0; l < species_count; ++l) incomplete = incomplete || v.ind[l] == -1;
+    for (int l = 0; l < species_count; ++l) incomplete = incomplete || v.protein_index[l] == -1;
     if (incomplete) {
       if (f != g - 1) v = hom.homologs[g - 1];
       --g;

@@ -43,12 +43,12 @@ void RunOutput::banner() {
 void RunOutput::usage() {
   line("Usage: -i <input prefix> -o <o_prefix> [-s] [-d]\n");
   line(" See supplied readme for input files format documentation\n");
-  line(" -d: Debug mode: Stop after finding ~%d 1st clusters. Disable simulations\n", kDbgSolLimit);
+  line(" -d: Debug mode: Stop after finding ~%d 1st clusters. Disable simulations\n", kDebugSolutionLimit);
 }
 
 void RunOutput::debug_warnings(int count) {
   for (int k = 0; k < count; ++k) {
-    line("WARNING: DBG mode, stopping after getting 1st %d clusters\n", kDbgSolLimit);
+    line("WARNING: DBG mode, stopping after getting 1st %d clusters\n", kDebugSolutionLimit);
     line("WARNING: Simulations disabled\n");
   }
 }

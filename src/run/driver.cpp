@@ -113,7 +113,7 @@ NullScores learn_thresholds(RunContext& ctx, RunOutput& output) {
     shuffle_graphs(ctx.random, tables, pass == 1);
     const GrowthInput in{species_count, ctx.input.names.protein_counts, data->hom, data->graph, ctx.thresholds, true};
     const ScoringModel model{ctx.params.beta, data->net, data->stats};
-    const PassResult found = search_pass(in, model, ctx.run.dbg_fast_results_opt, ctx.run.threads, &output);
+    const PassResult found = search_pass(in, model, ctx.run.debug_mode, ctx.run.threads, &output);
     output.search_finished();
     record_samples(ctx.samples, pass, found.samples);
   }
@@ -187,7 +187,7 @@ int run(int argc, char** argv, RunOutput& output, Notes& notes) {
   output.label_notes(ctx->run, ctx->params.species_count, ctx->input.names, labels);
 
   std::optional<NullScores> null;  // none without the randomised passes
-  if (!ctx->run.dbg_fast_results_opt) {
+  if (!ctx->run.debug_mode) {
     null = learn_thresholds(*ctx, output);
     output.repeat_reading();  // the report shows the reading again before the real pass
   }
@@ -206,7 +206,7 @@ int run(int argc, char** argv, RunOutput& output, Notes& notes) {
   }
   output.status("Searching for complexes");
   output.flush();
-  PassResult found = search_pass(growth_input(*ctx, false), scoring_model(*ctx), ctx->run.dbg_fast_results_opt,
+  PassResult found = search_pass(growth_input(*ctx, false), scoring_model(*ctx), ctx->run.debug_mode,
                                  ctx->run.threads, &output);
   output.search_finished();
   ctx->store = std::move(found.store);

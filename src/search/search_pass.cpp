@@ -57,7 +57,7 @@ PassResult search_pass(const GrowthInput& in, const ScoringModel& model, bool de
           if (in.simulation && std::any_of(grown.best.begin(), grown.best.end(), [](double h) { return h > 0.0; })) {
             result.samples.push_back(RootScores{v, grown.best});
           }
-          if (debug_stop && result.store.solution_count > kDbgSolLimit) {
+          if (debug_stop && result.store.solution_count > kDebugSolutionLimit) {
             if (events != nullptr) events->search_limit_reached();
             return false;
           }

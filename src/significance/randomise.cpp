@@ -87,7 +87,7 @@ SwapAttempt try_species_swap(RandomSource& random, int protein_counts, NetworkTa
 }
 
 void shuffle_species_graph(RandomSource& random, int protein_counts, NetworkTables& net, NetworkStats& stats, int l) {
-  const int m = net.n_interactions[l];
+  const int m = net.interaction_counts[l];
   if (m > 0) {
     const std::int64_t allowance = kRejectionAllowance + 100 * static_cast<std::int64_t>(m);
     std::int64_t rejected = 0;
@@ -123,14 +123,14 @@ void shuffle_graphs(RandomSource& random, const RandomisedTables& tables, bool f
     VertexTuple& w = homologs[scaled(r2, vertex_count)];
     const int s = scaled(r3, species_count);
     bool shares = false;
-    for (int t = 0; t < species_count; ++t) shares = shares || u.ind[t] == w.ind[t];
+    for (int t = 0; t < species_count; ++t) shares = shares || u.protein_index[t] == w.protein_index[t];
     if (shares) {
       if (++rejected >= allowance) {
         fatal_error(kExitStop, "Can't randomize the alignment vertices: no admissible exchange found\n");
       }
       continue;
     }
-    std::swap(u.ind[s], w.ind[s]);
+    std::swap(u.protein_index[s], w.protein_index[s]);
     ++made;
     rejected = 0;
   }

@@ -21,7 +21,7 @@ enum class SwapAttempt { kRejectedEarly, kRejected, kSwapped };
 // row. A swap changes four row entries and four expected degrees.
 SwapAttempt try_species_swap(RandomSource& random, int protein_counts, NetworkTables& net, NetworkStats& stats, int l);
 
-// Makes n_interactions[l] swaps in species l, then sorts its rows again.
+// Makes interaction_counts[l] swaps in species l, then sorts its rows again.
 void shuffle_species_graph(RandomSource& random, int protein_counts, NetworkTables& net, NetworkStats& stats, int l);
 
 // What a randomisation changes: the species networks' rows and expected

@@ -39,7 +39,7 @@ double top_five_percent_point(double* values, int n) {
 
 void clear_samples(SampleTable& samples, int roots) {
   samples.roots = roots;
-  samples.sim_complex_weights.assign(static_cast<std::size_t>(kSimRows) * static_cast<std::size_t>(samples.columns()),
+  samples.sample_scores.assign(static_cast<std::size_t>(kSampleRows) * static_cast<std::size_t>(samples.columns()),
                                      0.0);
 }
 

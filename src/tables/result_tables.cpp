@@ -61,7 +61,7 @@ std::vector<SelectionComplex> selection_input(const InputView& in, const Thresho
       CoreMember m;
       m.vertex = v;
       for (int l = 0; l < in.species_count; ++l) {
-        m.protein[l] = h.ind[l];
+        m.protein[l] = h.protein_index[l];
         m.name += (l == 0 ? "" : "|") + h.names[l];
       }
       s.members.push_back(std::move(m));

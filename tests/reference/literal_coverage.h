@@ -13,7 +13,7 @@ namespace pgref {
 inline std::string literal_report(const pg::RunContext& ctx) {
   const auto& store = ctx.store;
   const int species_count = ctx.params.species_count;
-  auto prot = [&](int v, int l) { return ctx.input.hom.homologs[v].ind[l]; };
+  auto prot = [&](int v, int l) { return ctx.input.hom.homologs[v].protein_index[l]; };
   std::string out;
   std::vector<std::vector<int>> marks(3, std::vector<int>(30000, 0));
   for (int k = 0; k < store.solution_count; ++k) {

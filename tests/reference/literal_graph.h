@@ -32,8 +32,8 @@ inline double literal_vp_weight(const pg::RunContext& ctx, int a, int b, int l) 
 }
 
 inline int literal_pair_distance(const pg::RunContext& ctx, int u, int v, int l, double* probability) {
-  const int a = ctx.input.hom.homologs[u].ind[l];
-  const int b = ctx.input.hom.homologs[v].ind[l];
+  const int a = ctx.input.hom.homologs[u].protein_index[l];
+  const int b = ctx.input.hom.homologs[v].protein_index[l];
   *probability = 0;
   if (a == b) return 0;
   const auto& deg = ctx.input.net.protein_degrees[l];
@@ -70,8 +70,8 @@ inline bool literal_is_edge(const pg::RunContext& ctx, int u, int v) {
   int same = 0, direct = 0, two = 0;
   const int species_count = ctx.params.species_count;
   for (int l = 0; l < species_count; ++l) {
-    const int a = ctx.input.hom.homologs[u].ind[l];
-    const int b = ctx.input.hom.homologs[v].ind[l];
+    const int a = ctx.input.hom.homologs[u].protein_index[l];
+    const int b = ctx.input.hom.homologs[v].protein_index[l];
     if (ctx.input.net.protein_degrees[l][a] == 0 || ctx.input.net.protein_degrees[l][b] == 0) return false;
     double p;
     const int code = literal_pair_distance(ctx, u, v, l, &p);
@@ -84,8 +84,8 @@ inline bool literal_is_edge(const pg::RunContext& ctx, int u, int v) {
 
 inline bool literal_is_interaction(const pg::RunContext& ctx, int u, int v) {
   for (int l = 0; l < ctx.params.species_count; ++l) {
-    const int a = ctx.input.hom.homologs[u].ind[l];
-    const int b = ctx.input.hom.homologs[v].ind[l];
+    const int a = ctx.input.hom.homologs[u].protein_index[l];
+    const int b = ctx.input.hom.homologs[v].protein_index[l];
     const auto& deg = ctx.input.net.protein_degrees[l];
     if (a == b || deg[a] == 0 || deg[b] == 0) continue;
     const int owner = deg[a] <= deg[b] ? a : b;

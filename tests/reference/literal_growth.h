@@ -30,7 +30,7 @@ struct LiteralGrowth {
   std::vector<unsigned char> hop1, hop2, marks;
   std::vector<std::vector<int>> present;
 
-  int prot(int v, int l) const { return ctx.input.hom.homologs[v].ind[l]; }
+  int prot(int v, int l) const { return ctx.input.hom.homologs[v].protein_index[l]; }
 
   double w_addition(int j) const {
     const bool member = marks[j] != 0;

@@ -35,7 +35,7 @@ void set_species(pg::RunContext& ctx, int l, int n, const std::vector<pg::Listed
   for (int p = 0; p < n; ++p) names.protein_names[l].push_back(protein_name(l, p));
   auto& net = ctx.input.net;
   net.interactions[l] = records;
-  net.n_interactions[l] = static_cast<int>(records.size());
+  net.interaction_counts[l] = static_cast<int>(records.size());
   std::fill(net.protein_degrees[l].begin(), net.protein_degrees[l].end(), 0);
   for (const auto& r : records) {
     ++net.protein_degrees[l][r.gene1];
@@ -48,7 +48,7 @@ void set_species(pg::RunContext& ctx, int l, int n, const std::vector<pg::Listed
 int add_vertex(pg::RunContext& ctx, std::vector<int> proteins) {
   pg::VertexTuple h;
   for (std::size_t l = 0; l < proteins.size(); ++l) {
-    h.ind[l] = proteins[l];
+    h.protein_index[l] = proteins[l];
     h.names[l] = protein_name(static_cast<int>(l), proteins[l]);
   }
   ctx.input.hom.homologs.push_back(h);

@@ -105,7 +105,7 @@ TEST(Growth, PathSkipsANeighbourSharingAProteinAndTiesGoToTheLowerIndex) {
   // Vertex 4 holds vertex 1's protein; both gain 10 first, vertex 1 wins the
   // tie; then vertex 4 would gain 10 again but shares a protein with the path.
   auto ctx = graph_context(1, 6, {{0, 1}, {0, 2}, {0, 3}, {0, 4}, {0, 5}});
-  ctx->input.hom.homologs[4].ind[0] = 1;
+  ctx->input.hom.homologs[4].protein_index[0] = 1;
   ctx->thresholds.random_net_th[4] = 20;
   TableWeight w;
   w.set(0, 1, 10);
@@ -342,7 +342,7 @@ TEST(Growth, SameAsLiteralGrowthOnRandomGraphsAndWeights) {
     auto ctx = graph_context(species_count, h, edges);
     for (int l = 0; l < species_count; ++l) {
       ctx->input.names.protein_counts[l] = proteins;
-      for (int v = 0; v < h; ++v) ctx->input.hom.homologs[v].ind[l] = static_cast<int>(rng() % proteins);
+      for (int v = 0; v < h; ++v) ctx->input.hom.homologs[v].protein_index[l] = static_cast<int>(rng() % proteins);
     }
     RandomWeight weight{std::vector<double>(2 * proteins * proteins), proteins};
     for (int l = 0; l < species_count; ++l) {
@@ -392,7 +392,7 @@ TEST(Growth, SameAsLiteralGrowthOnHubsParalogsAndHardWeights) {
     auto ctx = graph_context(species_count, h, edges);
     for (int l = 0; l < species_count; ++l) {
       ctx->input.names.protein_counts[l] = proteins;
-      for (int v = 0; v < h; ++v) ctx->input.hom.homologs[v].ind[l] = static_cast<int>(rng() % proteins);
+      for (int v = 0; v < h; ++v) ctx->input.hom.homologs[v].protein_index[l] = static_cast<int>(rng() % proteins);
     }
     const std::vector<double>& palette = palettes[static_cast<std::size_t>(round) % palettes.size()];
     RandomWeight weight{std::vector<double>(2 * proteins * proteins), proteins};
@@ -573,7 +573,7 @@ TEST(Growth, SameAsLiteralGrowthWithClassedWeightsOnHubsTiesAndHardValues) {
     auto draw = [&] { return palette[rng() % palette.size()]; };
     for (int l = 0; l < species_count; ++l) {
       ctx->input.names.protein_counts[l] = proteins;
-      for (int v = 0; v < h; ++v) ctx->input.hom.homologs[v].ind[l] = static_cast<int>(rng() % proteins);
+      for (int v = 0; v < h; ++v) ctx->input.hom.homologs[v].protein_index[l] = static_cast<int>(rng() % proteins);
       for (int p = 0; p < proteins; ++p) weight.cls[l].push_back(static_cast<int>(rng() % weight.class_count));
       for (int k = 0; k < weight.class_count * weight.class_count; ++k) weight.by_class[l].push_back(draw());
       weight.listed[l].assign(static_cast<std::size_t>(proteins * proteins), 0);
@@ -700,7 +700,7 @@ TEST(Growth, SameAsLiteralGrowthWithClassedWeightsOnLargeHubs) {
     auto draw = [&] { return palette[rng() % palette.size()]; };
     for (int l = 0; l < species_count; ++l) {
       ctx->input.names.protein_counts[l] = proteins;
-      for (int v = 0; v < h; ++v) ctx->input.hom.homologs[v].ind[l] = static_cast<int>(rng() % proteins);
+      for (int v = 0; v < h; ++v) ctx->input.hom.homologs[v].protein_index[l] = static_cast<int>(rng() % proteins);
       for (int p = 0; p < proteins; ++p) weight.cls[l].push_back(static_cast<int>(rng() % weight.class_count));
       for (int k = 0; k < weight.class_count * weight.class_count; ++k) weight.by_class[l].push_back(draw() - 1.0);
       weight.listed[l].assign(static_cast<std::size_t>(proteins * proteins), 0);

@@ -114,19 +114,19 @@ TEST_F(ReadingTables, CompactionMovesTheLastVertexIntoEachGapAndSecondReadingMat
   EXPECT_EQ(vertex_names(), (std::vector<std::string>{"a0|b0", "a4|b4", "a2|b2"}));
   const auto& h = ctx->input.hom.homologs;
   // Protein indices in order of first appearance: a4 0, a2 1, a0 2, a1 3; b2 0, b0 1, b3 2, b4 3.
-  EXPECT_EQ(h[0].ind[0], 2);
-  EXPECT_EQ(h[0].ind[1], 1);
-  EXPECT_EQ(h[1].ind[0], 0);
-  EXPECT_EQ(h[1].ind[1], 3);
-  EXPECT_EQ(h[2].ind[0], 1);
-  EXPECT_EQ(h[2].ind[1], 0);
+  EXPECT_EQ(h[0].protein_index[0], 2);
+  EXPECT_EQ(h[0].protein_index[1], 1);
+  EXPECT_EQ(h[1].protein_index[0], 0);
+  EXPECT_EQ(h[1].protein_index[1], 3);
+  EXPECT_EQ(h[2].protein_index[0], 1);
+  EXPECT_EQ(h[2].protein_index[1], 0);
   for (int v = 0; v < 3; ++v) {
     EXPECT_EQ(h[v].evalue, 0.0);
-    EXPECT_EQ(h[v].ind[2], -1);
+    EXPECT_EQ(h[v].protein_index[2], -1);
   }
   // Confidences are single-precision numbers, widened.
   const auto& list = ctx->input.net.interactions[0];
-  ASSERT_EQ(ctx->input.net.n_interactions[0], 2);
+  ASSERT_EQ(ctx->input.net.interaction_counts[0], 2);
   EXPECT_EQ(list[1].weight, static_cast<double>(0.1f));
   EXPECT_NE(list[1].weight, 0.1);
   EXPECT_EQ(list[1].gene1, 2);
@@ -152,14 +152,14 @@ TEST_F(ReadingTables, CompactionMovesTheLastVertexIntoEachGapAndSecondReadingMat
 
   // Scribble over the indices as a randomisation would, then read again:
   // the readers start afresh.
-  std::swap(ctx->input.hom.homologs[0].ind[1], ctx->input.hom.homologs[2].ind[1]);
+  std::swap(ctx->input.hom.homologs[0].protein_index[1], ctx->input.hom.homologs[2].protein_index[1]);
   read();
   EXPECT_EQ(pairs, 5);
   EXPECT_EQ(species[1].interactions, 2);
   EXPECT_EQ(vertices, 3);
   EXPECT_EQ(vertex_names(), (std::vector<std::string>{"a0|b0", "a4|b4", "a2|b2"}));
-  EXPECT_EQ(h[0].ind[1], 1);
-  EXPECT_EQ(h[2].ind[1], 0);
+  EXPECT_EQ(h[0].protein_index[1], 1);
+  EXPECT_EQ(h[2].protein_index[1], 0);
   EXPECT_EQ(ctx->input.names.protein_counts[0], 4);
   EXPECT_EQ(ctx->input.net.protein_degrees[0][0], 1);
 }
@@ -170,7 +170,7 @@ TEST_F(ReadingTables, SharedNamesGiveSeveralVerticesAndDuplicatesCountTwice) {
   dir.write("t1_int", "q1 q2 0.5\n");
   read();
   EXPECT_EQ(vertex_names(), (std::vector<std::string>{"p|q1", "p|q2"}));
-  EXPECT_EQ(ctx->input.hom.protein_name2homologs[0].at("p"), (std::vector<int>{0, 1}));
+  EXPECT_EQ(ctx->input.hom.protein_vertices[0].at("p"), (std::vector<int>{0, 1}));
   EXPECT_EQ(ctx->input.net.protein_degrees[0][0], 2);
   EXPECT_EQ(ctx->input.net.protein_degrees[0][1], 2);
   EXPECT_EQ(pairs, 2);  // the third line repeats a pair

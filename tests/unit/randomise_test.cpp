@@ -237,14 +237,14 @@ TEST(VertexExchange, SharedProteinsRejectedOthersExchangedThreeDrawsEach) {
   pg::shuffle_graphs(r, tables(*ctx), false);
   EXPECT_EQ(r.used(), draws.size());
   const auto& h = ctx->input.hom.homologs;
-  EXPECT_EQ(h[0].ind[0], 0);
-  EXPECT_EQ(h[0].ind[1], 0);
-  EXPECT_EQ(h[1].ind[0], 1);
-  EXPECT_EQ(h[1].ind[1], 0);
-  EXPECT_EQ(h[2].ind[0], 3);
-  EXPECT_EQ(h[2].ind[1], 3);
-  EXPECT_EQ(h[3].ind[0], 2);
-  EXPECT_EQ(h[3].ind[1], 2);
+  EXPECT_EQ(h[0].protein_index[0], 0);
+  EXPECT_EQ(h[0].protein_index[1], 0);
+  EXPECT_EQ(h[1].protein_index[0], 1);
+  EXPECT_EQ(h[1].protein_index[1], 0);
+  EXPECT_EQ(h[2].protein_index[0], 3);
+  EXPECT_EQ(h[2].protein_index[1], 3);
+  EXPECT_EQ(h[3].protein_index[0], 2);
+  EXPECT_EQ(h[3].protein_index[1], 2);
 }
 
 TEST(VertexExchange, OneSpeciesMakesNoExchangeDrawAndKeepsTheGraph) {
@@ -260,7 +260,7 @@ TEST(VertexExchange, OneSpeciesMakesNoExchangeDrawAndKeepsTheGraph) {
   EXPECT_EQ(ctx->input.net.neighbour_rows[0][0][0].gene, 2);
   EXPECT_EQ(ctx->graph.neighbour_counts[0], 1);
   EXPECT_EQ(ctx->graph.neighbour_lists[0][0], 1);  // still the graph of the real network
-  EXPECT_EQ(ctx->input.hom.homologs[0].ind[0], 0);
+  EXPECT_EQ(ctx->input.hom.homologs[0].protein_index[0], 0);
 }
 
 }  // namespace

@@ -98,7 +98,7 @@ TEST(Filter, TwoSpeciesOverlapThroughProteinsAlone) {
   EXPECT_EQ(f.out, messages(2, 2, 1));
   // The same proteins in one species only: no overlap.
   auto one = filter_context(2, 8);
-  for (int k = 0; k < 4; ++k) one->input.hom.homologs[4 + k].ind[0] = k;
+  for (int k = 0; k < 4; ++k) one->input.hom.homologs[4 + k].protein_index[0] = k;
   EXPECT_EQ(run_filter(*one, {record({0, 1, 2, 3}), record({4, 5, 6, 7})}, {5, 6}).counts,
             (std::vector<int>{4, 4}));
 }
@@ -192,7 +192,7 @@ TEST(Filter, RepeatsAloneOverlapUpToTheirReach) {
   for (int earlier : {7, 8}) {
     auto ctx = filter_context(1, 40);
     // Vertices 20..29 hold proteins 30 and 31 only.
-    for (int v = 20; v < 30; ++v) ctx->input.hom.homologs[v].ind[0] = v < 25 ? 30 : 31;
+    for (int v = 20; v < 30; ++v) ctx->input.hom.homologs[v].protein_index[0] = v < 25 ? 30 : 31;
     Filtered f = run_filter(*ctx, {record(range(0, earlier - 1)), record(range(20, 29))}, {5, 9});
     if (earlier == 7) {
       EXPECT_EQ(f.counts, (std::vector<int>{0, 10}));
