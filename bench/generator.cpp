@@ -102,7 +102,7 @@ std::vector<std::uint64_t> power_weights(int count, double shift, double exponen
   std::vector<std::uint64_t> weights(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) {
     const double w = std::ldexp(std::pow(static_cast<double>(i) + shift, -exponent), 24);
-    weights[static_cast<std::size_t>(i)] = static_cast<std::uint64_t>(w) + 1;
+    weights[i] = static_cast<std::uint64_t>(w) + 1;
   }
   return weights;
 }
@@ -129,13 +129,13 @@ class EdgeSet {
   bool add(int a, int b, int milli) {
     if (a == b || !keys_.insert(pair_key(a, b)).second) return false;
     edges_.push_back(Edge{a, b, milli});
-    ++degree_[static_cast<std::size_t>(a)];
-    ++degree_[static_cast<std::size_t>(b)];
+    ++degree_[a];
+    ++degree_[b];
     return true;
   }
   std::vector<Edge>& edges() { return edges_; }
   long long size() const { return static_cast<long long>(edges_.size()); }
-  int degree(int p) const { return degree_[static_cast<std::size_t>(p)]; }
+  int degree(int p) const { return degree_[p]; }
 
  private:
   std::unordered_set<std::uint64_t> keys_;
@@ -182,7 +182,7 @@ class Generator {
       rng.shuffle(rank_of);
       std::vector<std::uint64_t> w(static_cast<std::size_t>(o_.proteins));
       for (int p = 0; p < o_.proteins; ++p) {
-        w[static_cast<std::size_t>(p)] = degree_weights_[static_cast<std::size_t>(rank_of[static_cast<std::size_t>(p)])];
+        w[p] = degree_weights_[rank_of[static_cast<std::size_t>(p)]];
       }
       samplers_.emplace_back(w);
     }
@@ -214,7 +214,7 @@ class Generator {
  private:
   static std::vector<int> iota(int n) {
     std::vector<int> v(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) v[static_cast<std::size_t>(i)] = i;
+    for (int i = 0; i < n; ++i) v[i] = i;
     return v;
   }
 
@@ -269,7 +269,7 @@ class Generator {
     }
     for (int l = 0; l < o_.species; ++l) {
       taken_[l].assign(static_cast<std::size_t>(o_.proteins), false);
-      for (std::size_t i = 0; i < next; ++i) taken_[l][static_cast<std::size_t>(order[l][i])] = true;
+      for (std::size_t i = 0; i < next; ++i) taken_[l][order[l][i]] = true;
     }
   }
 
@@ -281,10 +281,10 @@ class Generator {
     for (int l = 0; l < o_.species; ++l) {
       std::vector<int> free;
       for (int p = 0; p < o_.proteins; ++p) {
-        if (!taken_[l][static_cast<std::size_t>(p)]) free.push_back(p);
+        if (!taken_[l][p]) free.push_back(p);
       }
       // One protein outside the complexes is the hub; its partners are any others.
-      hub_[l] = free[static_cast<std::size_t>(rng.below(free.size()))];
+      hub_[l] = free[rng.below(free.size())];
       std::vector<int> others;
       for (int p = 0; p < o_.proteins; ++p) {
         if (p != hub_[l]) others.push_back(p);
@@ -313,7 +313,7 @@ class Generator {
     if (o_.hub > 0) {
       add(hub_[0], hub_[1], true);
       for (int i = 0; i < o_.hub; ++i) {
-        add(hub_partners_[0][static_cast<std::size_t>(i)], hub_partners_[1][static_cast<std::size_t>(i)], true);
+        add(hub_partners_[0][i], hub_partners_[1][i], true);
       }
     }
     const long long must = static_cast<long long>(homologs_.size());
@@ -360,7 +360,7 @@ class Generator {
     ev.shuffle(optional);
     passes_.assign(homologs_.size(), false);
     for (std::size_t i = 0; i < static_cast<std::size_t>(must); ++i) passes_[i] = true;
-    for (long long i = 0; i < passing_ - must; ++i) passes_[optional[static_cast<std::size_t>(i)]] = true;
+    for (long long i = 0; i < passing_ - must; ++i) passes_[optional[i]] = true;
     evalue_exponent_.resize(homologs_.size());
     evalue_mantissa_.resize(homologs_.size());
     for (std::size_t i = 0; i < homologs_.size(); ++i) {
@@ -371,7 +371,7 @@ class Generator {
     }
     partners_in_1_.assign(static_cast<std::size_t>(o_.proteins), {});
     for (std::size_t i = 0; i < homologs_.size(); ++i) {
-      if (passes_[i]) partners_in_1_[static_cast<std::size_t>(homologs_[i].a)].push_back(homologs_[i].b);
+      if (passes_[i]) partners_in_1_[homologs_[i].a].push_back(homologs_[i].b);
     }
   }
 
@@ -400,15 +400,15 @@ class Generator {
       for (const Edge& e : *species0_background) {
         if (copied >= budget) break;
         if (!rng.chance(o_.conserved_permille)) continue;
-        const auto& pa = partners_in_1_[static_cast<std::size_t>(e.a)];
-        const auto& pb = partners_in_1_[static_cast<std::size_t>(e.b)];
+        const auto& pa = partners_in_1_[e.a];
+        const auto& pb = partners_in_1_[e.b];
         if (pa.empty() || pb.empty()) continue;
         const int a = pa[rng.below(pa.size())];
         const int b = pb[rng.below(pb.size())];
         if (edges.add(a, b, any_confidence(rng))) ++copied;
       }
     }
-    const WeightedSampler& sampler = samplers_[static_cast<std::size_t>(l)];
+    const WeightedSampler& sampler = samplers_[l];
     for (int p = 0; p < o_.proteins && edges.size() < o_.interactions; ++p) {
       if (edges.degree(p) > 0) continue;
       while (!edges.add(p, sampler.sample(rng), any_confidence(rng))) {

@@ -26,7 +26,7 @@ void check_ontology(const Ontology& ontology) {
   if (ontology.by_id.size() != ontology.terms.size()) std::abort();
   long obsolete = 0;
   for (int t = 0; t < terms; ++t) {
-    const Term& term = ontology.terms[static_cast<std::size_t>(t)];
+    const Term& term = ontology.terms[t];
     if (term.obsolete) ++obsolete;
     if (ontology.by_id.at(term.id) != t) std::abort();
     for (int parent : term.parents) {
@@ -41,8 +41,8 @@ void check_ontology(const Ontology& ontology) {
   for (int t = 0; t < terms; ++t) {
     const std::vector<int>& up = ancestry.of(t);
     if (!std::binary_search(up.begin(), up.end(), t) || !std::is_sorted(up.begin(), up.end())) std::abort();
-    for (int parent : ontology.terms[static_cast<std::size_t>(t)].parents) {
-      const bool obsolete_parent = ontology.terms[static_cast<std::size_t>(parent)].obsolete;
+    for (int parent : ontology.terms[t].parents) {
+      const bool obsolete_parent = ontology.terms[parent].obsolete;
       if (!obsolete_parent && !std::binary_search(up.begin(), up.end(), parent)) std::abort();
     }
   }
@@ -56,7 +56,7 @@ void check_annotations(const Ontology& ontology, const NetworkProteins& network,
     if (std::adjacent_find(terms.begin(), terms.end()) != terms.end()) std::abort();
     for (int term : terms) {
       if (term < 0 || term >= static_cast<int>(ontology.terms.size())) std::abort();
-      if (ontology.terms[static_cast<std::size_t>(term)].obsolete) std::abort();
+      if (ontology.terms[term].obsolete) std::abort();
     }
     if (!terms.empty()) ++annotated;
   }
@@ -91,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   pg::io::MemoryLines network_lines("net", files[1]);
   if (read_network_proteins(network_lines, network)) std::abort();  // only a read error fails, and memory has none
   for (int p = 0; p < network.size(); ++p) {
-    if (network.find(network.names[static_cast<std::size_t>(p)]) != p) std::abort();
+    if (network.find(network.names[p]) != p) std::abort();
   }
 
   AnnotationOptions options;

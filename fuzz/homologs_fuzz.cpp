@@ -12,8 +12,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   pgfuzz::write_file("f_blast", std::string_view(reinterpret_cast<const char*>(data), size));
   pg::Params params;
-  params.KS = 2;
-  params.blTh = 1e-5;
+  params.species_count = 2;
+  params.evalue_threshold = 1e-5;
   pg::HomologTables hom;
   pg::Notes notes(stdout);
   try {
@@ -21,9 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const pg::RunStopped&) {
   }
   // Every kept pair passed the threshold.
-  for (int v = 0; v < hom.h_num; ++v) {
-    const double e = hom.homologs[static_cast<std::size_t>(v)].evalue;
-    if (!(e <= params.blTh)) std::abort();
+  for (int v = 0; v < hom.vertex_count; ++v) {
+    const double e = hom.homologs[v].evalue;
+    if (!(e <= params.evalue_threshold)) std::abort();
   }
   return 0;
 }

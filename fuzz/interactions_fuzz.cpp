@@ -20,26 +20,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   pgfuzz::write_file("f0_int", files[0]);
   pgfuzz::write_file("f1_int", files[1]);
   pg::Params params;
-  params.KS = 2;
-  params.blTh = 1e-5;
+  params.species_count = 2;
+  params.evalue_threshold = 1e-5;
   params.true_factor[0] = params.true_factor[1] = 2.0;
   auto input = std::make_unique<pg::InputData>();
   pg::Notes notes(stdout);
   try {
     pg::read_homologs(params, input->hom, pgfuzz::scratch() + "/f", &notes);
-    for (int l = 0; l < params.KS; ++l) {
+    for (int l = 0; l < params.species_count; ++l) {
       const pg::SpeciesReading read = pg::read_species_interactions(params, *input, pgfuzz::scratch() + "/f", l, &notes);
-      pg::estimate_probabilities(params, input->names.n_genes[l], input->net, l, read.total_weight);
+      pg::estimate_probabilities(params, input->names.protein_counts[l], input->net, l, read.total_weight);
     }
-    pg::require_vertices(pg::compact_vertices(params.KS, input->hom));
+    pg::require_vertices(pg::compact_vertices(params.species_count, input->hom));
   } catch (const pg::RunStopped&) {
     return 0;
   }
   // Every vertex has a protein in each species.
-  for (int v = 0; v < input->hom.h_num; ++v) {
+  for (int v = 0; v < input->hom.vertex_count; ++v) {
     for (int l = 0; l < 2; ++l) {
       const int p = input->hom.protein(v, l);
-      if (p < 0 || p >= input->names.n_genes[l]) std::abort();
+      if (p < 0 || p >= input->names.protein_counts[l]) std::abort();
     }
   }
   return 0;

@@ -20,9 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     const pg::Params params = pg::read_params(prefix, &notes);
     // What returns is valid.
-    if (params.KS != 1 && params.KS != 2) std::abort();
+    if (params.species_count != 1 && params.species_count != 2) std::abort();
     if (!(params.beta >= 0.8 && params.beta <= 1.0)) std::abort();
-    if (!(params.blTh > 0.0) || std::isnan(params.blTh)) std::abort();
+    if (!(params.evalue_threshold > 0.0) || std::isnan(params.evalue_threshold)) std::abort();
   } catch (const pg::RunStopped&) {
   }
   return 0;

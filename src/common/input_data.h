@@ -15,7 +15,7 @@ struct InputData {
 // The input tables as the phases after the reading see them, with the
 // species count.
 struct InputView {
-  int ks;
+  int species_count;
   const NameTables& names;
   const HomologTables& hom;
   const NetworkTables& net;

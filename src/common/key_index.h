@@ -25,7 +25,7 @@ class KeyIndex {
     items_.assign(static_cast<std::size_t>(start_.back()), 0);
     std::vector<int> fill(start_.begin(), start_.end() - 1);
     for (int item = 0; item < items; ++item) {
-      keys_of(item, [&](int key) { items_[static_cast<std::size_t>(fill[static_cast<std::size_t>(key)]++)] = item; });
+      keys_of(item, [&](int key) { items_[fill[static_cast<std::size_t>(key)]++] = item; });
     }
   }
 

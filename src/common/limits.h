@@ -6,17 +6,18 @@
 namespace pg {
 
 constexpr int kSpeciesSlots = 3;         // per-species tables have room for three species
+constexpr int kMaxSpecies = 2;           // a run compares one or two species
 constexpr int kMaxGenes = 30000;         // proteins per species
-constexpr int kMaxVer = 200000;          // alignment-graph vertices
+constexpr int kMaxVertexCount = 200000;  // alignment-graph vertices
 constexpr int kMinComplex = 4;           // smallest complex that is ever recorded
 constexpr int kMaxComplex = 15;          // largest complex
-constexpr int kSolSlots = 16;            // members 0..14, count in slot 15
+constexpr int kRecordSlots = 16;         // members 0..14, count in slot 15
 constexpr int kCountSlot = 15;
-constexpr int kMaxSols = 1000000;        // solution records per pass
-constexpr int kMaxSgenes = 10000;        // complexes listed per vertex
-constexpr int kDbgSolLimit = 200;        // debug mode stops past this many records
-constexpr int kGGrow = 100;              // alignment adjacency list growth step
-constexpr int kSimRows = 15;             // rows of the sample table (sizes 1..15)
+constexpr int kMaxSolutions = 1000000;   // solution records per pass
+constexpr int kMaxComplexesPerVertex = 10000;  // complexes listed per vertex
+constexpr int kDebugSolutionLimit = 200;       // debug mode stops past this many records
+constexpr int kNeighbourListGrowth = 100;      // alignment adjacency list growth step
+constexpr int kSampleRows = 15;          // rows of the sample table (sizes 1..15)
 constexpr std::uint32_t kRandomSeed = 0xe3d92ab5u;
 constexpr const char* kVersion = "v1.15";
 constexpr double kDefaultFamilyJaccard = 0.3;  // of the result tables' families

@@ -35,13 +35,13 @@ void ordered_chunks(int count, int threads, MakeState&& make_state, Work&& work,
   };
   auto finish = [&](int c, Result&& result) {
     std::lock_guard<std::mutex> lock(mutex);
-    results[static_cast<std::size_t>(c)] = std::move(result);
-    done[static_cast<std::size_t>(c)] = 1;
+    results[c] = std::move(result);
+    done[c] = 1;
     ready.notify_all();
   };
   auto is_done = [&](int c) {
     std::lock_guard<std::mutex> lock(mutex);
-    return done[static_cast<std::size_t>(c)] != 0;
+    return done[c] != 0;
   };
 
   std::vector<std::thread> workers;
@@ -63,8 +63,8 @@ void ordered_chunks(int count, int threads, MakeState&& make_state, Work&& work,
     Result result;
     {
       std::unique_lock<std::mutex> lock(mutex);
-      ready.wait(lock, [&] { return done[static_cast<std::size_t>(c)] != 0; });
-      result = std::move(results[static_cast<std::size_t>(c)]);
+      ready.wait(lock, [&] { return done[c] != 0; });
+      result = std::move(results[c]);
     }
     if (!merge(c, std::move(result))) break;
   }

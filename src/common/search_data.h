@@ -11,22 +11,22 @@ namespace pg {
 
 // Members (vertex indices, ascending) in slots 0..count-1, the count in slot 15;
 // a discarded record has count 0. Slots from count to 14 mean nothing.
-using SolutionRecord = std::array<int, kSolSlots>;
+using SolutionRecord = std::array<int, kRecordSlots>;
 
-inline int sol_count(const SolutionRecord& record) { return record[kCountSlot]; }
+inline int member_count(const SolutionRecord& record) { return record[kCountSlot]; }
 
 // The solutions of one search pass, in the order they were found.
 struct SolutionStore {
-  std::vector<SolutionRecord> c_sols;
-  std::vector<double> c_weights;
-  int nc_sols = 0;
+  std::vector<SolutionRecord> solutions;
+  std::vector<double> solution_weights;
+  int solution_count = 0;
 
-  void reset() { nc_sols = 0; }
+  void reset() { solution_count = 0; }
   void append(const SolutionRecord& record, double weight);
-  void discard(int k) { c_sols[static_cast<std::size_t>(k)][kCountSlot] = 0; }
+  void discard(int k) { solutions[k][kCountSlot] = 0; }
   // A record counts as significant when it has members and a positive weight.
   bool is_significant(int k) const {
-    return c_sols[static_cast<std::size_t>(k)][kCountSlot] > 0 && c_weights[static_cast<std::size_t>(k)] > 0.0;
+    return solutions[k][kCountSlot] > 0 && solution_weights[k] > 0.0;
   }
 };
 

@@ -18,15 +18,15 @@ struct Thresholds {
 };
 
 // Best scores per size (row size - 1) and seed (column seed + (pass - 1) *
-// roots, roots being the number of vertices of a pass), kSimRows x 2 * roots,
+// roots, roots being the number of vertices of a pass), kSampleRows x 2 * roots,
 // row after row; empty until cleared.
 struct SampleTable {
-  std::vector<double> sim_complex_weights;
+  std::vector<double> sample_scores;
   int roots = 0;  // seeds per pass
   int columns() const { return 2 * roots; }
 
   double& cell(int size, int column) {
-    return sim_complex_weights[static_cast<std::size_t>(size - 1) * static_cast<std::size_t>(columns()) +
+    return sample_scores[static_cast<std::size_t>(size - 1) * static_cast<std::size_t>(columns()) +
                                static_cast<std::size_t>(column)];
   }
   double* row(int size) { return &cell(size, 0); }

@@ -13,32 +13,32 @@ namespace pg {
 
 // Protein names per species, numbered in order of first appearance.
 struct NameTables {
-  std::vector<std::string> geneNames[kSpeciesSlots];
+  std::vector<std::string> protein_names[kSpeciesSlots];
   std::unordered_map<std::string, int> name_index[kSpeciesSlots];  // name -> protein index
-  int n_genes[kSpeciesSlots] = {0, 0, 0};
+  int protein_counts[kSpeciesSlots] = {};
 };
 
 // One alignment vertex: a tuple of homologous proteins, one per species.
-struct hom_s {
+struct VertexTuple {
   std::string names[kSpeciesSlots];       // empty for species that do not exist
   double evalue = 0.0;                    // BLAST E-value while reading, 0.0 once kept
-  int ind[kSpeciesSlots] = {-1, -1, -1};  // protein index per species, -1 until known
+  int protein_index[kSpeciesSlots] = {-1, -1, -1};  // protein index per species, -1 until known
 };
 
 // The tuple hash: per name h = 5 h + c (c a signed byte) from 0, summed over the
 // three names, all in 32-bit unsigned arithmetic.
-struct hom_hash {
-  std::uint32_t operator()(const hom_s& h) const;
+struct TupleHash {
+  std::uint32_t operator()(const VertexTuple& h) const;
 };
 
-struct hom_equal {
-  bool operator()(const hom_s& a, const hom_s& b) const;
+struct TupleEqual {
+  bool operator()(const VertexTuple& a, const VertexTuple& b) const;
 };
 
-// Bucketing hash of the vertex map: hom_hash mixed further with the names, so
-// that tuples whose hom_hash sums coincide spread over the buckets.
-struct hom_bucket_hash {
-  std::size_t operator()(const hom_s& h) const;
+// Bucketing hash of the vertex map: TupleHash mixed further with the names, so
+// that tuples whose TupleHash sums coincide spread over the buckets.
+struct TupleBucketHash {
+  std::size_t operator()(const VertexTuple& h) const;
 };
 
 // The map from a vertex tuple to its vertex index. It keeps only the indices
@@ -47,9 +47,9 @@ struct hom_bucket_hash {
 class TupleIndex {
  public:
   // The vertex index of h's tuple, or -1.
-  int find(const hom_s& h, const std::vector<hom_s>& homologs) const;
+  int find(const VertexTuple& h, const std::vector<VertexTuple>& homologs) const;
   // Records the vertex index (whose tuple is not yet present).
-  void insert(int index, const std::vector<hom_s>& homologs);
+  void insert(int index, const std::vector<VertexTuple>& homologs);
   void clear();
   int size() const { return used_; }
 
@@ -65,14 +65,14 @@ class TupleIndex {
 
 // The vertex table and its maps.
 struct HomologTables {
-  std::vector<hom_s> homologs;  // the vertices; always h_num records
-  int h_num = 0;
-  TupleIndex homologs_name2index;  // tuple -> vertex index
+  std::vector<VertexTuple> homologs;  // the vertices; always vertex_count records
+  int vertex_count = 0;
+  TupleIndex tuple_index;  // tuple -> vertex index
   // protein name -> every vertex that holds it, per species
-  std::unordered_map<std::string, std::vector<int>> protein_name2homologs[kSpeciesSlots];
+  std::unordered_map<std::string, std::vector<int>> protein_vertices[kSpeciesSlots];
 
   // The protein of vertex v in species l.
-  int protein(int v, int l) const { return homologs[static_cast<std::size_t>(v)].ind[l]; }
+  int protein(int v, int l) const { return homologs[v].protein_index[l]; }
 };
 
 }  // namespace pg

@@ -162,7 +162,7 @@ class AnnotationReader {
     const auto annotate = [&](std::string_view name) {
       const int protein = network_.find(name);
       if (protein < 0) return;
-      out_.terms[static_cast<std::size_t>(protein)].push_back(found.term);
+      out_.terms[protein].push_back(found.term);
       annotated = true;
     };
     for (std::string_view id : record.ids) {

@@ -28,20 +28,20 @@ FileStatus read_table(const std::string& path, std::unique_ptr<io::TsvTable>& ou
 }
 
 FileStatus read_species(const EnrichConfig& config, int l, EnrichRun& run) {
-  SpeciesInputs& inputs = run.inputs[static_cast<std::size_t>(l)];
+  SpeciesInputs& inputs = run.inputs[l];
   const std::string network = config.input_prefix + std::to_string(l) + "_int";
   if (FileStatus bad = read_network_proteins_file(network, inputs.network)) return bad;
-  const std::string& labels = config.labels[static_cast<std::size_t>(l)];
+  const std::string& labels = config.labels[l];
   if (!labels.empty()) {
     if (FileStatus bad = io::read_labels_file(labels, inputs.labels.emplace())) return bad;
   }
-  const std::string& annotations = config.annotations[static_cast<std::size_t>(l)];
+  const std::string& annotations = config.annotations[l];
   if (annotations.empty()) return std::nullopt;
   io::IdMap map;
   AnnotationOptions options;
-  options.gaf_id = config.gaf_ids[static_cast<std::size_t>(l)];
+  options.gaf_id = config.gaf_ids[l];
   options.excluded_evidence = config.excluded_evidence;
-  if (const std::string& path = config.maps[static_cast<std::size_t>(l)]; !path.empty()) {
+  if (const std::string& path = config.maps[l]; !path.empty()) {
     std::unique_ptr<io::LineSource> lines;
     if (FileStatus bad = io::open_lines(path, lines)) return bad;
     if (FileStatus bad = io::prefer_damage_error(*lines, io::read_id_map(*lines, map))) return bad;
@@ -59,7 +59,7 @@ FileStatus read_view(const std::string& path, ViewKind kind, EnrichRun& run) {
   std::unique_ptr<io::TsvTable> table;
   if (FileStatus bad = read_table(path, table)) return bad;
   std::vector<const NetworkProteins*> networks;
-  for (int l = 0; l < run.species; ++l) networks.push_back(&run.inputs[static_cast<std::size_t>(l)].network);
+  for (int l = 0; l < run.species; ++l) networks.push_back(&run.inputs[l].network);
   return read_sets(*table, kind, networks, run.views.emplace_back());
 }
 
@@ -67,7 +67,7 @@ std::string join_members(const std::vector<int>& members, const SpeciesInputs& i
   std::string text;
   for (int protein : members) {
     if (!text.empty()) text += ',';
-    const std::string& name = inputs.network.names[static_cast<std::size_t>(protein)];
+    const std::string& name = inputs.network.names[protein];
     text += symbols ? inputs.labels->symbol_or_id(name) : name;
   }
   return text;
@@ -87,13 +87,13 @@ FileStatus write_enrichment_table(const std::string& name, const EnrichConfig& c
       const double log_q = result.discovery.log_q(test.log_p);
       const SpeciesInputs& inputs = run.inputs[test.species];
       const NamespaceAnnotation& annotation = inputs.annotation.spaces[test.space];
-      const Term& term = run.ontology.terms[static_cast<std::size_t>(test.term)];
-      const ProteinSet& set = view.sets[static_cast<std::size_t>(test.set)];
+      const Term& term = run.ontology.terms[test.term];
+      const ProteinSet& set = view.sets[test.set];
       const std::vector<int> members = members_with_term(annotation, set.proteins[test.species], test.term);
       std::fprintf(out, "%s\t%d\t%d\t%s\t%s\t%s\t%d\t%d\t%d\t%d\t%s\t%s\t%s\t%s\n", view_word(view.kind), set.complex,
                    static_cast<int>(test.species), std::string(kNamespaceNames[test.space]).c_str(), term.id.c_str(),
                    term.name.c_str(), static_cast<int>(test.k), static_cast<int>(test.n),
-                   annotation.term_proteins[static_cast<std::size_t>(test.term)], annotation.annotated,
+                   annotation.term_proteins[test.term], annotation.annotated,
                    probability_text(test.log_p).c_str(), probability_text(log_q).c_str(),
                    join_members(members, inputs, false).c_str(),
                    inputs.labels ? join_members(members, inputs, true).c_str() : "");
@@ -126,7 +126,7 @@ std::string limit_text(double log_p_limit) {
 
 std::string species_name(const EnrichConfig& config, int species) {
   if (static_cast<std::size_t>(species) < config.species_names.size()) {
-    return config.species_names[static_cast<std::size_t>(species)];
+    return config.species_names[species];
   }
   return "species " + std::to_string(species);
 }
@@ -136,12 +136,12 @@ std::string summary_table_text(const EnrichRun& run) {
   for (std::size_t v = 0; v < run.views.size(); ++v) {
     const ViewEnrichment& result = run.results[v];
     for (int l = 0; l < run.species; ++l) {
-      const auto& groups = result.groups[static_cast<std::size_t>(l)];
+      const auto& groups = result.groups[l];
       if (!groups) continue;
       for (int space = 0; space < kNamespaces; ++space) {
-        const GroupCounts& counts = (*groups)[static_cast<std::size_t>(space)];
+        const GroupCounts& counts = (*groups)[space];
         text += std::string(view_word(result.kind)) + "\t" + std::to_string(l) + "\t" +
-                std::string(kNamespaceNames[static_cast<std::size_t>(space)]) + "\t" + std::to_string(counts.sets) +
+                std::string(kNamespaceNames[space]) + "\t" + std::to_string(counts.sets) +
                 "\t" + std::to_string(counts.enriched_sets) + "\t" + share_text(counts.enriched_sets, counts.sets) +
                 "\t" + std::to_string(counts.random_sets) + "\t" + std::to_string(counts.random_enriched_sets) +
                 "\t" + share_text(counts.random_enriched_sets, counts.random_sets) + "\t" +
@@ -173,7 +173,7 @@ FileStatus run_enrichment(const EnrichConfig& config, EnrichRun& run, std::FILE*
     if (FileStatus bad = read_species(config, l, run)) return bad;
   }
   std::vector<const NetworkProteins*> networks;
-  for (int l = 0; l < run.species; ++l) networks.push_back(&run.inputs[static_cast<std::size_t>(l)].network);
+  for (int l = 0; l < run.species; ++l) networks.push_back(&run.inputs[l].network);
   if (FileStatus bad = read_sets(*complexes, ViewKind::kComplexes, networks, run.views.emplace_back())) return bad;
   complexes.reset();
   const std::string selected_file = io::kSelectedTable.file(config.output_prefix);
@@ -183,7 +183,7 @@ FileStatus run_enrichment(const EnrichConfig& config, EnrichRun& run, std::FILE*
 
   std::vector<const SpeciesAnnotation*> species;
   for (int l = 0; l < run.species; ++l) {
-    const SpeciesInputs& inputs = run.inputs[static_cast<std::size_t>(l)];
+    const SpeciesInputs& inputs = run.inputs[l];
     species.push_back(inputs.annotations ? &inputs.annotation : nullptr);
   }
   for (const SetView& view : run.views) run.results.push_back(enrich_view(view, species, run.ontology, config.settings));
@@ -208,7 +208,7 @@ void print_summary(std::FILE* out, const EnrichConfig& config, const EnrichRun& 
     std::fprintf(out, "  %ld is_a or part_of lines name no current term of the file (left out)\n", go.dangling_parents);
   }
   for (int l = 0; l < run.species; ++l) {
-    const SpeciesInputs& inputs = run.inputs[static_cast<std::size_t>(l)];
+    const SpeciesInputs& inputs = run.inputs[l];
     const std::string name = species_name(config, l);
     std::fprintf(out, "%s: network %s, %d proteins\n", name.c_str(), inputs.network.name.c_str(),
                  inputs.network.size());
@@ -240,8 +240,8 @@ void print_summary(std::FILE* out, const EnrichConfig& config, const EnrichRun& 
     }
     std::fprintf(out, "  annotated network proteins (N):");
     for (int space = 0; space < kNamespaces; ++space) {
-      std::fprintf(out, " %s %d", std::string(kNamespaceNames[static_cast<std::size_t>(space)]).c_str(),
-                   inputs.annotation.spaces[static_cast<std::size_t>(space)].annotated);
+      std::fprintf(out, " %s %d", std::string(kNamespaceNames[space]).c_str(),
+                   inputs.annotation.spaces[space].annotated);
     }
     std::fprintf(out, "\n");
   }
@@ -260,12 +260,12 @@ void print_summary(std::FILE* out, const EnrichConfig& config, const EnrichRun& 
                "random at the bar");
   for (const ViewEnrichment& result : run.results) {
     for (int l = 0; l < run.species; ++l) {
-      const auto& groups = result.groups[static_cast<std::size_t>(l)];
+      const auto& groups = result.groups[l];
       if (!groups) continue;
       for (int space = 0; space < kNamespaces; ++space) {
-        const GroupCounts& counts = (*groups)[static_cast<std::size_t>(space)];
+        const GroupCounts& counts = (*groups)[space];
         std::fprintf(out, "  %-9s %-12s %-19s %6ld %9s %8s %18s\n", view_word(result.kind),
-                     species_name(config, l).c_str(), std::string(kNamespaceNames[static_cast<std::size_t>(space)]).c_str(),
+                     species_name(config, l).c_str(), std::string(kNamespaceNames[space]).c_str(),
                      counts.sets, percent_text(counts.enriched_sets, counts.sets).c_str(),
                      percent_text(counts.random_enriched_sets, counts.random_sets).c_str(),
                      percent_text(counts.random_enriched_at_limit, counts.random_sets).c_str());

@@ -15,12 +15,12 @@ class TermCounter {
  public:
   explicit TermCounter(std::size_t terms) : counts_(terms, 0) {}
   void add(int term) {
-    if (counts_[static_cast<std::size_t>(term)]++ == 0) touched_.push_back(term);
+    if (counts_[term]++ == 0) touched_.push_back(term);
   }
   const std::vector<int>& touched() const { return touched_; }
-  int count(int term) const { return counts_[static_cast<std::size_t>(term)]; }
+  int count(int term) const { return counts_[term]; }
   void clear() {
-    for (int term : touched_) counts_[static_cast<std::size_t>(term)] = 0;
+    for (int term : touched_) counts_[term] = 0;
     touched_.clear();
   }
 
@@ -43,7 +43,7 @@ class NamespaceTester {
   void test(const std::vector<int>& proteins, TermCounter& counter, Emit emit) {
     int n = 0;
     for (int protein : proteins) {
-      const std::vector<int>& terms = annotation_.terms[static_cast<std::size_t>(protein)];
+      const std::vector<int>& terms = annotation_.terms[protein];
       if (terms.empty()) continue;
       ++n;
       for (int term : terms) counter.add(term);
@@ -51,7 +51,7 @@ class NamespaceTester {
     for (int term : counter.touched()) {
       const int k = counter.count(term);
       if (k < 2) continue;
-      emit(term, k, n, log_p(k, n, annotation_.term_proteins[static_cast<std::size_t>(term)]));
+      emit(term, k, n, log_p(k, n, annotation_.term_proteins[term]));
     }
     counter.clear();
   }
@@ -68,11 +68,11 @@ class NamespaceTester {
       return place->second;
     }
     if (table_.size() <= static_cast<std::size_t>(n)) table_.resize(static_cast<std::size_t>(n) + 1);
-    std::vector<std::vector<double>>& by_k = table_[static_cast<std::size_t>(n)];
+    std::vector<std::vector<double>>& by_k = table_[n];
     if (by_k.empty()) by_k.resize(static_cast<std::size_t>(n) + 1);
-    std::vector<double>& by_K = by_k[static_cast<std::size_t>(k)];
+    std::vector<double>& by_K = by_k[k];
     if (by_K.empty()) by_K.assign(static_cast<std::size_t>(annotation_.annotated) + 1, kUnknown);
-    double& value = by_K[static_cast<std::size_t>(K)];
+    double& value = by_K[K];
     if (value == kUnknown) value = log_upper_tail(k, n, K, annotation_.annotated);
     return value;
   }
@@ -125,9 +125,9 @@ SpeciesAnnotation propagate(const Ontology& ontology, const SpeciesAnnotations& 
     std::sort(all.begin(), all.end());
     all.erase(std::unique(all.begin(), all.end()), all.end());
     for (int term : all) {
-      NamespaceAnnotation& space = out.spaces[static_cast<std::size_t>(ontology.terms[static_cast<std::size_t>(term)].space)];
+      NamespaceAnnotation& space = out.spaces[static_cast<std::size_t>(ontology.terms[term].space)];
       space.terms[p].push_back(term);
-      ++space.term_proteins[static_cast<std::size_t>(term)];
+      ++space.term_proteins[term];
     }
     for (NamespaceAnnotation& space : out.spaces) {
       if (!space.terms[p].empty()) ++space.annotated;
@@ -154,7 +154,7 @@ const std::vector<int>& RandomSets::draw(std::size_t size) {
 std::vector<int> members_with_term(const NamespaceAnnotation& annotation, const std::vector<int>& proteins, int term) {
   std::vector<int> members;
   for (int protein : proteins) {
-    const std::vector<int>& terms = annotation.terms[static_cast<std::size_t>(protein)];
+    const std::vector<int>& terms = annotation.terms[protein];
     if (std::binary_search(terms.begin(), terms.end(), term)) members.push_back(protein);
   }
   return members;
@@ -172,15 +172,15 @@ ViewEnrichment enrich_view(const SetView& view, const std::vector<const SpeciesA
     std::vector<int> by_id(ontology.terms.size());
     for (std::size_t t = 0; t < by_id.size(); ++t) by_id[t] = static_cast<int>(t);
     std::sort(by_id.begin(), by_id.end(), [&](int a, int b) {
-      return ontology.terms[static_cast<std::size_t>(a)].id < ontology.terms[static_cast<std::size_t>(b)].id;
+      return ontology.terms[a].id < ontology.terms[b].id;
     });
-    for (std::size_t r = 0; r < by_id.size(); ++r) id_rank[static_cast<std::size_t>(by_id[r])] = static_cast<int>(r);
+    for (std::size_t r = 0; r < by_id.size(); ++r) id_rank[by_id[r]] = static_cast<int>(r);
   }
   const auto better = [&](const Test& a, const Test& b) {
     if (a.log_p != b.log_p) return a.log_p < b.log_p;
     if (a.species != b.species) return a.species < b.species;
     if (a.space != b.space) return a.space < b.space;
-    return id_rank[static_cast<std::size_t>(a.term)] < id_rank[static_cast<std::size_t>(b.term)];
+    return id_rank[a.term] < id_rank[b.term];
   };
 
   BestByGroup best(set_count), random_best(set_count);
@@ -203,7 +203,7 @@ ViewEnrichment enrich_view(const SetView& view, const std::vector<const SpeciesA
       const std::vector<int>& proteins = view.sets[s].proteins[l];
       const std::vector<int>& drawn = random_sets.draw(proteins.size());
       for (int space = 0; space < kNamespaces; ++space) {
-        NamespaceTester& tester = testers[static_cast<std::size_t>(space)];
+        NamespaceTester& tester = testers[space];
         group.clear();
         tester.test(proteins, counter, [&](int term, int k, int n, double value) {
           group.push_back(Test{value, static_cast<int>(s), term, static_cast<std::uint16_t>(k),
@@ -215,8 +215,8 @@ ViewEnrichment enrich_view(const SetView& view, const std::vector<const SpeciesA
         const auto kept = group.begin() + static_cast<std::ptrdiff_t>(std::min(top, group.size()));
         std::partial_sort(group.begin(), kept, group.end(), better);
         out.tests.insert(out.tests.end(), group.begin(), kept);
-        if (!group.empty()) best[s][l][static_cast<std::size_t>(space)] = group.front().log_p;
-        double& random_set_best = random_best[s][l][static_cast<std::size_t>(space)];
+        if (!group.empty()) best[s][l][space] = group.front().log_p;
+        double& random_set_best = random_best[s][l][space];
         tester.test(drawn, counter, [&](int, int, int, double value) {
           random_log_p.push_back(value);
           random_set_best = std::min(random_set_best, value);

@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "pairgrove-enrich: --annotations0 or --annotations1 is required\n");
     return kExitUsage;
   }
-  for (int l = 0; l < 2; ++l) config.gaf_ids[static_cast<std::size_t>(l)] = kGafIds.at(gaf_id[l]);
+  for (int l = 0; l < 2; ++l) config.gaf_ids[l] = kGafIds.at(gaf_id[l]);
   config.excluded_evidence = excluded;
   if (!species_names.empty()) {
     for (std::string_view name : pg::io::split(species_names, ',')) config.species_names.emplace_back(name);

@@ -44,7 +44,7 @@ std::string_view first_word(std::string_view value) {
 
 std::optional<Namespace> namespace_of(std::string_view text) {
   for (int k = 0; k < kNamespaces; ++k) {
-    if (text == kNamespaceNames[static_cast<std::size_t>(k)]) return static_cast<Namespace>(k);
+    if (text == kNamespaceNames[k]) return static_cast<Namespace>(k);
   }
   return std::nullopt;
 }
@@ -169,7 +169,7 @@ class OboReader {
     const auto [place, added] = out_.by_id.emplace(stanza_.id, number);
     if (!added) {
       return error("expected each term once, found " + stanza_.id + " again (first on line " +
-                       std::to_string(id_lines_[static_cast<std::size_t>(place->second)]) + ")",
+                       std::to_string(id_lines_[place->second]) + ")",
                    stanza_.id_line);
     }
     Term term;
@@ -190,14 +190,14 @@ class OboReader {
     for (auto& [alt, number] : alt_ids_) {
       if (const auto own = out_.by_id.find(alt.id); own != out_.by_id.end()) {
         return error("expected an alt_id that is no term of its own, found " + alt.id + " (a term on line " +
-                         std::to_string(id_lines_[static_cast<std::size_t>(own->second)]) + ")",
+                         std::to_string(id_lines_[own->second]) + ")",
                      alt.line);
       }
       const auto [place, added] = out_.by_alt_id.emplace(alt.id, number);
       if (!added && place->second != number) {
         return error("expected an alt_id of one term, found " + alt.id + " for " +
-                         out_.terms[static_cast<std::size_t>(place->second)].id + " and " +
-                         out_.terms[static_cast<std::size_t>(number)].id,
+                         out_.terms[place->second].id + " and " +
+                         out_.terms[number].id,
                      alt.line);
       }
     }
@@ -231,11 +231,11 @@ class OboReader {
 TermLookup Ontology::find(std::string_view id) const {
   const std::string key(id);
   if (const auto found = by_id.find(key); found != by_id.end()) {
-    const bool obsolete = terms[static_cast<std::size_t>(found->second)].obsolete;
+    const bool obsolete = terms[found->second].obsolete;
     return obsolete ? TermLookup{TermStatus::kObsolete, -1} : TermLookup{TermStatus::kKnown, found->second};
   }
   if (const auto found = by_alt_id.find(key); found != by_alt_id.end()) {
-    const bool obsolete = terms[static_cast<std::size_t>(found->second)].obsolete;
+    const bool obsolete = terms[found->second].obsolete;
     return obsolete ? TermLookup{TermStatus::kObsolete, -1} : TermLookup{TermStatus::kAltId, found->second};
   }
   return TermLookup{};
@@ -247,12 +247,12 @@ const std::vector<int>& Ancestry::of(int term) {
   if (const auto found = known_.find(term); found != known_.end()) return found->second;
   ++search_;
   queue_.assign(1, term);
-  seen_[static_cast<std::size_t>(term)] = search_;
+  seen_[term] = search_;
   for (std::size_t at = 0; at < queue_.size(); ++at) {
-    for (int parent : ontology_.terms[static_cast<std::size_t>(queue_[at])].parents) {
-      if (seen_[static_cast<std::size_t>(parent)] == search_) continue;
-      seen_[static_cast<std::size_t>(parent)] = search_;
-      if (!ontology_.terms[static_cast<std::size_t>(parent)].obsolete) queue_.push_back(parent);
+    for (int parent : ontology_.terms[queue_[at]].parents) {
+      if (seen_[parent] == search_) continue;
+      seen_[parent] = search_;
+      if (!ontology_.terms[parent].obsolete) queue_.push_back(parent);
     }
   }
   std::vector<int> terms = queue_;

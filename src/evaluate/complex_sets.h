@@ -30,7 +30,7 @@ class ProteinIndex {
   int add(std::string_view name);
   // The number of a name, or -1.
   int find(std::string_view name) const;
-  const std::string& name(int protein) const { return names_[static_cast<std::size_t>(protein)]; }
+  const std::string& name(int protein) const { return names_[protein]; }
   int size() const { return static_cast<int>(names_.size()); }
 
  private:

@@ -112,14 +112,14 @@ std::string matches_text(const Scores& scores, const std::vector<NamedComplex>& 
     const BestMatch& m = scores.matches[p];
     text.append(predictions[p].id).append("\t").append(std::to_string(m.proteins)).append("\t");
     if (m.reference >= 0) {
-      const NamedComplex& r = references[static_cast<std::size_t>(m.reference)];
+      const NamedComplex& r = references[m.reference];
       text.append(r.id).append("\t").append(std::to_string(r.proteins.size())).append("\t");
     } else {
       text.append("\t\t");
     }
     text.append(std::to_string(m.shared)).append("\t").append(figure(m.jaccard)).append("\t");
     text.append(figure(m.overlap)).append("\t");
-    if (m.best_overlap_reference >= 0) text.append(references[static_cast<std::size_t>(m.best_overlap_reference)].id);
+    if (m.best_overlap_reference >= 0) text.append(references[m.best_overlap_reference].id);
     text.append("\t").append(figure(m.best_overlap)).append("\n");
   }
   return text;

@@ -16,7 +16,7 @@ struct Neighbour {
 
 std::vector<std::vector<Neighbour>> left_adjacency(int left_count, const std::vector<MatchEdge>& edges) {
   std::vector<std::vector<Neighbour>> adjacent(static_cast<std::size_t>(left_count));
-  for (const MatchEdge& edge : edges) adjacent[static_cast<std::size_t>(edge.left)].push_back({edge.right, edge.weight});
+  for (const MatchEdge& edge : edges) adjacent[edge.left].push_back({edge.right, edge.weight});
   return adjacent;
 }
 
@@ -24,14 +24,14 @@ std::vector<std::vector<Neighbour>> left_adjacency(int left_count, const std::ve
 // the right items visited in this search.
 bool augment(int left, const std::vector<std::vector<Neighbour>>& adjacent, std::vector<int>& partner_of_left,
              std::vector<int>& partner_of_right, std::vector<int>& seen, int stamp) {
-  for (const Neighbour& n : adjacent[static_cast<std::size_t>(left)]) {
-    int& mark = seen[static_cast<std::size_t>(n.right)];
+  for (const Neighbour& n : adjacent[left]) {
+    int& mark = seen[n.right];
     if (mark == stamp) continue;
     mark = stamp;
-    const int other = partner_of_right[static_cast<std::size_t>(n.right)];
+    const int other = partner_of_right[n.right];
     if (other < 0 || augment(other, adjacent, partner_of_left, partner_of_right, seen, stamp)) {
-      partner_of_left[static_cast<std::size_t>(left)] = n.right;
-      partner_of_right[static_cast<std::size_t>(n.right)] = left;
+      partner_of_left[left] = n.right;
+      partner_of_right[n.right] = left;
       return true;
     }
   }
@@ -50,7 +50,7 @@ Matching maximum_matching(int left_count, int right_count, const std::vector<Mat
     if (augment(left, adjacent, out.partner_of_left, partner_of_right, seen, left)) ++out.size;
   }
   for (int left = 0; left < left_count; ++left) {
-    if (out.partner_of_left[static_cast<std::size_t>(left)] >= 0) out.weight += 1.0;
+    if (out.partner_of_left[left] >= 0) out.weight += 1.0;
   }
   return out;
 }
@@ -81,12 +81,12 @@ Matching maximum_weight_matching(int left_count, int right_count, const std::vec
   // cheapest incoming cost on each right item, their minimum on the sink.
   std::vector<double> potential(node_count, 0.0);
   for (const MatchEdge& edge : edges) {
-    double& p = potential[static_cast<std::size_t>(right_node(edge.right))];
+    double& p = potential[right_node(edge.right)];
     p = std::min(p, -edge.weight);
   }
   for (int right = 0; right < right_count; ++right) {
-    potential[static_cast<std::size_t>(sink)] =
-        std::min(potential[static_cast<std::size_t>(sink)], potential[static_cast<std::size_t>(right_node(right))]);
+    potential[sink] =
+        std::min(potential[sink], potential[right_node(right)]);
   }
 
   std::vector<double> distance(node_count);
@@ -99,68 +99,68 @@ Matching maximum_weight_matching(int left_count, int right_count, const std::vec
     std::fill(previous.begin(), previous.end(), -1);
     std::fill(done.begin(), done.end(), 0);
     const auto relax = [&](int from, int to, double cost) {
-      const double reduced = std::max(0.0, cost + potential[static_cast<std::size_t>(from)] -
-                                               potential[static_cast<std::size_t>(to)]);
-      const double candidate = distance[static_cast<std::size_t>(from)] + reduced;
-      if (candidate < distance[static_cast<std::size_t>(to)]) {
-        distance[static_cast<std::size_t>(to)] = candidate;
-        previous[static_cast<std::size_t>(to)] = from;
+      const double reduced = std::max(0.0, cost + potential[from] -
+                                               potential[to]);
+      const double candidate = distance[from] + reduced;
+      if (candidate < distance[to]) {
+        distance[to] = candidate;
+        previous[to] = from;
         queue.emplace(candidate, to);
       }
     };
-    distance[static_cast<std::size_t>(source)] = 0.0;
+    distance[source] = 0.0;
     queue.emplace(0.0, source);
     while (!queue.empty()) {
       const auto [d, node] = queue.top();
       queue.pop();
-      if (done[static_cast<std::size_t>(node)] || d > distance[static_cast<std::size_t>(node)]) continue;
-      done[static_cast<std::size_t>(node)] = 1;
+      if (done[node] || d > distance[node]) continue;
+      done[node] = 1;
       if (node == sink) break;
       if (node == source) {
         for (int left = 0; left < left_count; ++left) {
-          if (out.partner_of_left[static_cast<std::size_t>(left)] < 0) relax(source, left, 0.0);
+          if (out.partner_of_left[left] < 0) relax(source, left, 0.0);
         }
       } else if (node < left_count) {
-        const int matched = out.partner_of_left[static_cast<std::size_t>(node)];
-        for (const Neighbour& n : adjacent[static_cast<std::size_t>(node)]) {
+        const int matched = out.partner_of_left[node];
+        for (const Neighbour& n : adjacent[node]) {
           if (n.right != matched) relax(node, right_node(n.right), -n.weight);
         }
       } else {
         const int right = node - left_count;
-        const int matched = partner_of_right[static_cast<std::size_t>(right)];
+        const int matched = partner_of_right[right];
         if (matched < 0) {
           relax(node, sink, 0.0);
         } else {
-          relax(node, matched, weight_of_right[static_cast<std::size_t>(right)]);
+          relax(node, matched, weight_of_right[right]);
         }
       }
     }
     while (!queue.empty()) queue.pop();
-    const double to_sink = distance[static_cast<std::size_t>(sink)];
+    const double to_sink = distance[sink];
     if (to_sink == kInfinity) break;
     // The path's true cost: the reduced distance plus the potentials' difference.
-    const double gain = -(to_sink + potential[static_cast<std::size_t>(sink)] - potential[static_cast<std::size_t>(source)]);
+    const double gain = -(to_sink + potential[sink] - potential[source]);
     if (!(gain > 0.0)) break;
     for (std::size_t node = 0; node < node_count; ++node) potential[node] += std::min(distance[node], to_sink);
     // Flip the path: sink <- right <- left <- right <- ... <- left <- source.
-    for (int node = previous[static_cast<std::size_t>(sink)]; node != source;) {
+    for (int node = previous[sink]; node != source;) {
       const int right = node - left_count;
-      const int left = previous[static_cast<std::size_t>(node)];
+      const int left = previous[node];
       double weight = 0.0;
-      for (const Neighbour& n : adjacent[static_cast<std::size_t>(left)]) {
+      for (const Neighbour& n : adjacent[left]) {
         if (n.right == right) weight = std::max(weight, n.weight);
       }
-      out.partner_of_left[static_cast<std::size_t>(left)] = right;
-      partner_of_right[static_cast<std::size_t>(right)] = left;
-      weight_of_right[static_cast<std::size_t>(right)] = weight;
-      node = previous[static_cast<std::size_t>(left)];
+      out.partner_of_left[left] = right;
+      partner_of_right[right] = left;
+      weight_of_right[right] = weight;
+      node = previous[left];
     }
   }
   for (int left = 0; left < left_count; ++left) {
-    const int right = out.partner_of_left[static_cast<std::size_t>(left)];
+    const int right = out.partner_of_left[left];
     if (right < 0) continue;
     ++out.size;
-    out.weight += weight_of_right[static_cast<std::size_t>(right)];
+    out.weight += weight_of_right[right];
   }
   return out;
 }

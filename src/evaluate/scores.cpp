@@ -12,7 +12,7 @@ namespace {
 std::vector<std::vector<int>> holders(const std::vector<NamedComplex>& complexes, int protein_count) {
   std::vector<std::vector<int>> out(static_cast<std::size_t>(protein_count));
   for (std::size_t c = 0; c < complexes.size(); ++c) {
-    for (int protein : complexes[c].proteins) out[static_cast<std::size_t>(protein)].push_back(static_cast<int>(c));
+    for (int protein : complexes[c].proteins) out[protein].push_back(static_cast<int>(c));
   }
   return out;
 }
@@ -26,12 +26,12 @@ struct SharedCounts {
 
   explicit SharedCounts(std::size_t size) : count(size, 0) {}
   void tally(const std::vector<int>& proteins, const std::vector<std::vector<int>>& holders, bool in_order) {
-    for (int c : touched) count[static_cast<std::size_t>(c)] = 0;
+    for (int c : touched) count[c] = 0;
     touched.clear();
     for (int protein : proteins) {
       if (static_cast<std::size_t>(protein) >= holders.size()) continue;
-      for (int c : holders[static_cast<std::size_t>(protein)]) {
-        if (count[static_cast<std::size_t>(c)]++ == 0) touched.push_back(c);
+      for (int c : holders[protein]) {
+        if (count[c]++ == 0) touched.push_back(c);
       }
     }
     if (in_order) std::sort(touched.begin(), touched.end());
@@ -71,8 +71,8 @@ Scores score_predictions(const std::vector<NamedComplex>& predictions, const std
     long long overlap_shared = 0, overlap_size = 0;            // best by overlap
     bool correct_jaccard = false, correct_overlap = false;
     for (int r : shared.touched) {  // in reference order: ties keep the first
-      const long long s = shared.count[static_cast<std::size_t>(r)];
-      const long long b = static_cast<long long>(references[static_cast<std::size_t>(r)].proteins.size());
+      const long long s = shared.count[r];
+      const long long b = static_cast<long long>(references[r].proteins.size());
       // s / (a + b - s) against best_shared / (a + best_size - best_shared), then s^2 / b against the best's.
       const long long jaccard_side = s * (a + best_size - best_shared);
       const long long best_jaccard_side = best_shared * (a + b - s);
@@ -95,12 +95,12 @@ Scores score_predictions(const std::vector<NamedComplex>& predictions, const std
       overlap_edges.push_back({r, static_cast<int>(p), overlap});
       if (jaccard_match(s, a, b)) {
         correct_jaccard = true;
-        found_jaccard[static_cast<std::size_t>(r)] = 1;
+        found_jaccard[r] = 1;
         jaccard_edges.push_back({r, static_cast<int>(p), 1.0});
       }
       if (overlap_match(s, a, b)) {
         correct_overlap = true;
-        found_overlap[static_cast<std::size_t>(r)] = 1;
+        found_overlap[r] = 1;
       }
     }
     if (best.reference >= 0) {
@@ -127,8 +127,8 @@ Scores score_predictions(const std::vector<NamedComplex>& predictions, const std
     const long long a = static_cast<long long>(predictions[p].proteins.size());
     for (int q : among.touched) {
       if (static_cast<std::size_t>(q) == p) continue;
-      const long long b = static_cast<long long>(predictions[static_cast<std::size_t>(q)].proteins.size());
-      if (jaccard_match(among.count[static_cast<std::size_t>(q)], a, b)) {
+      const long long b = static_cast<long long>(predictions[q].proteins.size());
+      if (jaccard_match(among.count[q], a, b)) {
         ++out.redundant;
         break;
       }

@@ -15,28 +15,28 @@ constexpr double kEdgeThreshold = 0.01;
 
 void append_neighbour(AlignmentGraph& g, int v, int neighbour) {
   const auto at = static_cast<std::size_t>(v);
-  if (g.degG[at] == g.Gmem[at]) {
-    g.Gmem[at] += kGGrow;
-    g.G[at].resize(static_cast<std::size_t>(g.Gmem[at]));
+  if (g.neighbour_counts[at] == g.neighbour_capacities[at]) {
+    g.neighbour_capacities[at] += kNeighbourListGrowth;
+    g.neighbour_lists[at].resize(static_cast<std::size_t>(g.neighbour_capacities[at]));
   }
-  g.G[at][static_cast<std::size_t>(g.degG[at])] = neighbour;
-  ++g.degG[at];
+  g.neighbour_lists[at][g.neighbour_counts[at]] = neighbour;
+  ++g.neighbour_counts[at];
 }
 
 // The relations of a pair in every species, with their probabilities.
 struct PairRelations {
   int code[kSpeciesSlots] = {kUnrelated, kUnrelated, kUnrelated};
-  double probability[kSpeciesSlots] = {0.0, 0.0, 0.0};
+  double probability[kSpeciesSlots] = {};
 };
 
 // The edge rule (is_edge) on the pair's relations.
 bool is_edge_of(const InputView& in, int u, int v, const PairRelations& relations) {
   if (u == v) return false;
-  const int ks = in.ks;
+  const int species_count = in.species_count;
   int same = 0;
   int direct = 0;
   int distance_two = 0;
-  for (int l = 0; l < ks; ++l) {
+  for (int l = 0; l < species_count; ++l) {
     if (in.net.degree(in.hom.protein(u, l), l) == 0 || in.net.degree(in.hom.protein(v, l), l) == 0) return false;
     const double probability = relations.probability[l];
     switch (relations.code[l]) {
@@ -47,13 +47,13 @@ bool is_edge_of(const InputView& in, int u, int v, const PairRelations& relation
         if (probability >= kEdgeThreshold) ++direct;
         break;
       case kDistanceTwo:
-        if (ks != 1 && probability >= kEdgeThreshold) ++distance_two;
+        if (species_count != 1 && probability >= kEdgeThreshold) ++distance_two;
         break;
       default:
         break;
     }
   }
-  return direct >= 1 && direct + distance_two + same >= ks;
+  return direct >= 1 && direct + distance_two + same >= species_count;
 }
 
 // The pairs of a chunk of vertices u: each u's edges to later vertices, and
@@ -80,20 +80,20 @@ struct PairScratch {
 int connect_pairs(const InputView& in, AlignmentGraph& g, GraphFileSink* sif, int threads) {
   const PairCandidates candidates(in);
   const MirrorWeights mirrors(in);
-  const int h_num = in.hom.h_num;
+  const int vertex_count = in.hom.vertex_count;
   int edges = 0;
   ordered_chunks(
-      (h_num + kPairChunk - 1) / kPairChunk, threads, [] { return PairScratch(); },
+      (vertex_count + kPairChunk - 1) / kPairChunk, threads, [] { return PairScratch(); },
       [&](int c, PairScratch& scratch) {
         PairChunk chunk;
-        const int last = std::min(h_num, (c + 1) * kPairChunk);
+        const int last = std::min(vertex_count, (c + 1) * kPairChunk);
         for (int u = c * kPairChunk; u < last; ++u) {
           candidates.of(u, scratch.partners);
-          for (int l = 0; l < in.ks; ++l) scratch.relations[l].prepare(in, mirrors, in.hom.protein(u, l), l);
+          for (int l = 0; l < in.species_count; ++l) scratch.relations[l].prepare(in, mirrors, in.hom.protein(u, l), l);
           int count = 0;
           for (int v : scratch.partners) {
             PairRelations relations;
-            for (int l = 0; l < in.ks; ++l) {
+            for (int l = 0; l < in.species_count; ++l) {
               relations.code[l] = scratch.relations[l].relation(in.hom.protein(v, l), &relations.probability[l]);
             }
             if (is_edge_of(in, u, v, relations)) {
@@ -101,7 +101,7 @@ int connect_pairs(const InputView& in, AlignmentGraph& g, GraphFileSink* sif, in
               ++count;
             }
             // A listed pair in some species (is_interaction).
-            const bool listed = std::find(relations.code, relations.code + in.ks, kDirect) != relations.code + in.ks;
+            const bool listed = std::find(relations.code, relations.code + in.species_count, kDirect) != relations.code + in.species_count;
             if (sif != nullptr && listed) sif->format_pair(in, u, v, relations.code, chunk.sif);
           }
           chunk.edge_count.push_back(count);
@@ -126,18 +126,18 @@ int connect_pairs(const InputView& in, AlignmentGraph& g, GraphFileSink* sif, in
 }
 
 // Empty lists for every vertex, keeping the storage of earlier constructions.
-void reset_lists(int h_num, AlignmentGraph& g) {
-  const auto count = static_cast<std::size_t>(h_num);
-  std::fill(g.degG.begin(), g.degG.end(), 0);
-  if (g.G.size() < count) {
-    g.G.resize(count);
-    g.degG.resize(count, 0);
-    g.Gmem.resize(count, 0);
+void reset_lists(int vertex_count, AlignmentGraph& g) {
+  const auto count = static_cast<std::size_t>(vertex_count);
+  std::fill(g.neighbour_counts.begin(), g.neighbour_counts.end(), 0);
+  if (g.neighbour_lists.size() < count) {
+    g.neighbour_lists.resize(count);
+    g.neighbour_counts.resize(count, 0);
+    g.neighbour_capacities.resize(count, 0);
   }
   for (std::size_t v = 0; v < count; ++v) {
-    if (g.Gmem[v] == 0) {
-      g.G[v].resize(kGGrow);
-      g.Gmem[v] = kGGrow;
+    if (g.neighbour_capacities[v] == 0) {
+      g.neighbour_lists[v].resize(kNeighbourListGrowth);
+      g.neighbour_capacities[v] = kNeighbourListGrowth;
     }
   }
 }
@@ -145,20 +145,20 @@ void reset_lists(int h_num, AlignmentGraph& g) {
 }  // namespace
 
 PairCandidates::PairCandidates(const InputView& in) : in_(in) {
-  for (int l = 0; l < in.ks; ++l) {
-    by_protein_[l] = KeyIndex(in.names.n_genes[l], in.hom.h_num,
+  for (int l = 0; l < in.species_count; ++l) {
+    by_protein_[l] = KeyIndex(in.names.protein_counts[l], in.hom.vertex_count,
                               [&](int v, auto emit) { emit(in.hom.protein(v, l)); });
   }
 }
 
 void PairCandidates::of(int u, std::vector<int>& out) const {
   out.clear();
-  for (int l = 0; l < in_.ks; ++l) {
+  for (int l = 0; l < in_.species_count; ++l) {
     const int a = in_.hom.protein(u, l);
     const auto& row = in_.net.row(a, l);
     const int length = in_.net.degree(a, l);
     for (int k = 0; k < length; ++k) {
-      const auto group = by_protein_[l].of(row[static_cast<std::size_t>(k)].gene);
+      const auto group = by_protein_[l].of(row[k].gene);
       out.insert(out.end(), std::upper_bound(group.begin(), group.end(), u), group.end());
     }
   }
@@ -167,8 +167,8 @@ void PairCandidates::of(int u, std::vector<int>& out) const {
 }
 
 MirrorWeights::MirrorWeights(const InputView& in) {
-  for (int l = 0; l < in.ks; ++l) {
-    const auto n = static_cast<std::size_t>(in.names.n_genes[l]);
+  for (int l = 0; l < in.species_count; ++l) {
+    const auto n = static_cast<std::size_t>(in.names.protein_counts[l]);
     start_[l].assign(n + 1, 0);
     for (std::size_t p = 0; p < n; ++p) {
       start_[l][p + 1] = start_[l][p] + static_cast<std::size_t>(std::max(in.net.degree(static_cast<int>(p), l), 0));
@@ -179,15 +179,15 @@ MirrorWeights::MirrorWeights(const InputView& in) {
       const int degree = in.net.degree(static_cast<int>(p), l);
       int occurrence = 0;
       for (int k = 0; k < degree; ++k) {
-        const int q = row[static_cast<std::size_t>(k)].gene;
+        const int q = row[k].gene;
         occurrence = k > 0 && row[static_cast<std::size_t>(k) - 1].gene == q ? occurrence + 1 : 0;
         const auto& mirror_row = in.net.row(q, l);
         const int mirror_degree = in.net.degree(q, l);
         const int first = find_in_row(mirror_row, mirror_degree, static_cast<int>(p));
         const int at = first + occurrence;
-        PG_CHECK(first >= 0 && at < mirror_degree && mirror_row[static_cast<std::size_t>(at)].gene == static_cast<int>(p),
+        PG_CHECK(first >= 0 && at < mirror_degree && mirror_row[at].gene == static_cast<int>(p),
                  "every pair listed from both ends equally often");
-        weight_[l][start_[l][p] + static_cast<std::size_t>(k)] = mirror_row[static_cast<std::size_t>(at)].weight;
+        weight_[l][start_[l][p] + static_cast<std::size_t>(k)] = mirror_row[at].weight;
       }
     }
   }
@@ -197,7 +197,7 @@ void TwoHopRelations::prepare(const InputView& in, const MirrorWeights& mirrors,
   if (a == a_ && l == l_) return;
   a_ = a;
   l_ = l;
-  const auto n = static_cast<std::size_t>(in.names.n_genes[l]);
+  const auto n = static_cast<std::size_t>(in.names.protein_counts[l]);
   if (seen_.size() < n) {
     seen_.assign(n, 0);
     listed_.assign(n, 0);
@@ -215,21 +215,21 @@ void TwoHopRelations::prepare(const InputView& in, const MirrorWeights& mirrors,
   const int deg_a = in.net.degree(a, l);
   int occurrence_a = 0;
   for (int i = 0; i < deg_a; ++i) {
-    const single_weight_s& ea = row_a[static_cast<std::size_t>(i)];
+    const WeightedNeighbour& ea = row_a[i];
     const int c = ea.gene;
     occurrence_a = i > 0 && row_a[static_cast<std::size_t>(i) - 1].gene == c ? occurrence_a + 1 : 0;
     if (occurrence_a == 0) {
       // listed_entry's weight: the first entry naming the other in the
       // shorter row, a's on equal lengths.
-      listed_[static_cast<std::size_t>(c)] = stamp_;
-      listed_weight_[static_cast<std::size_t>(c)] = deg_a <= in.net.degree(c, l) ? ea.weight : mirror_a[i];
+      listed_[c] = stamp_;
+      listed_weight_[c] = deg_a <= in.net.degree(c, l) ? ea.weight : mirror_a[i];
     }
     const auto& row_c = in.net.row(c, l);
     const double* mirror_c = mirrors.of(c, l);
     const int deg_c = in.net.degree(c, l);
     int occurrence_b = 0;
     for (int j = 0; j < deg_c; ++j) {
-      const int b = row_c[static_cast<std::size_t>(j)].gene;
+      const int b = row_c[j].gene;
       occurrence_b = j > 0 && row_c[static_cast<std::size_t>(j) - 1].gene == b ? occurrence_b + 1 : 0;
       // The merge of a's and b's rows pairs a's t-th entry naming c with
       // b's t-th entry naming c: the mirror of c's t-th entry naming b.
@@ -247,12 +247,12 @@ void TwoHopRelations::prepare(const InputView& in, const MirrorWeights& mirrors,
 int TwoHopRelations::relation(int b, double* probability) const {
   *probability = 0.0;
   if (a_ == b) return kSameProtein;
-  if (listed_[static_cast<std::size_t>(b)] == stamp_) {
-    *probability = listed_weight_[static_cast<std::size_t>(b)];
+  if (listed_[b] == stamp_) {
+    *probability = listed_weight_[b];
     return kDirect;
   }
-  if (seen_[static_cast<std::size_t>(b)] != stamp_) return kUnrelated;
-  *probability = 1 - product_[static_cast<std::size_t>(b)];
+  if (seen_[b] != stamp_) return kUnrelated;
+  *probability = 1 - product_[b];
   return kDistanceTwo;
 }
 
@@ -261,7 +261,7 @@ int pair_distance(const InputView& in, int u, int v, int l, double* probability)
   const int b = in.hom.protein(v, l);
   *probability = 0.0;
   if (a == b) return kSameProtein;
-  if (const single_weight_s* entry = listed_entry(in.net, a, b, l)) {
+  if (const WeightedNeighbour* entry = listed_entry(in.net, a, b, l)) {
     *probability = entry->weight;
     return kDirect;
   }
@@ -274,8 +274,8 @@ int pair_distance(const InputView& in, int u, int v, int l, double* probability)
   int i = 0;
   int j = 0;
   while (i < deg_a && j < deg_b) {
-    const single_weight_s& ea = row_a[static_cast<std::size_t>(i)];
-    const single_weight_s& eb = row_b[static_cast<std::size_t>(j)];
+    const WeightedNeighbour& ea = row_a[i];
+    const WeightedNeighbour& eb = row_b[j];
     if (ea.gene < eb.gene) {
       ++i;
     } else if (eb.gene < ea.gene) {
@@ -294,11 +294,11 @@ int pair_distance(const InputView& in, int u, int v, int l, double* probability)
 
 bool is_edge(const InputView& in, int u, int v) {
   if (u == v) return false;
-  const int ks = in.ks;
+  const int species_count = in.species_count;
   int same = 0;
   int direct = 0;
   int distance_two = 0;
-  for (int l = 0; l < ks; ++l) {
+  for (int l = 0; l < species_count; ++l) {
     if (in.net.degree(in.hom.protein(u, l), l) == 0 || in.net.degree(in.hom.protein(v, l), l) == 0) return false;
     double probability = 0.0;
     switch (pair_distance(in, u, v, l, &probability)) {
@@ -309,17 +309,17 @@ bool is_edge(const InputView& in, int u, int v) {
         if (probability >= kEdgeThreshold) ++direct;
         break;
       case kDistanceTwo:
-        if (ks != 1 && probability >= kEdgeThreshold) ++distance_two;
+        if (species_count != 1 && probability >= kEdgeThreshold) ++distance_two;
         break;
       default:
         break;
     }
   }
-  return direct >= 1 && direct + distance_two + same >= ks;
+  return direct >= 1 && direct + distance_two + same >= species_count;
 }
 
 bool is_interaction(const InputView& in, int u, int v) {
-  for (int l = 0; l < in.ks; ++l) {
+  for (int l = 0; l < in.species_count; ++l) {
     const int a = in.hom.protein(u, l);
     const int b = in.hom.protein(v, l);
     if (a == b || in.net.degree(a, l) == 0 || in.net.degree(b, l) == 0) continue;
@@ -328,33 +328,33 @@ bool is_interaction(const InputView& in, int u, int v) {
   return false;
 }
 
-GraphSummary build_graph(int ks, const NameTables& names, const HomologTables& hom, NetworkTables& net,
+GraphSummary build_graph(int species_count, const NameTables& names, const HomologTables& hom, NetworkTables& net,
                          NetworkStats& stats, AlignmentGraph& graph, GraphFileSink* sif, int threads) {
   GraphSummary summary;
-  for (auto& degrees : stats.edegS) std::fill(degrees.begin(), degrees.end(), 0.0);
-  for (int l = 0; l < ks; ++l) summary.expected_interactions[l] = network_statistics(names.n_genes[l], net, stats, l);
+  for (auto& degrees : stats.expected_degrees) std::fill(degrees.begin(), degrees.end(), 0.0);
+  for (int l = 0; l < species_count; ++l) summary.expected_interactions[l] = network_statistics(names.protein_counts[l], net, stats, l);
 
-  const InputView in{ks, names, hom, net};
-  reset_lists(hom.h_num, graph);
+  const InputView in{species_count, names, hom, net};
+  reset_lists(hom.vertex_count, graph);
   summary.edges = connect_pairs(in, graph, sif, threads);
 
   std::vector<char> marked[kSpeciesSlots];
-  for (int l = 0; l < ks; ++l) marked[l].assign(static_cast<std::size_t>(names.n_genes[l]), 0);
-  graph.real_h_num = 0;
-  for (int v = 0; v < hom.h_num; ++v) {
+  for (int l = 0; l < species_count; ++l) marked[l].assign(static_cast<std::size_t>(names.protein_counts[l]), 0);
+  graph.linked_vertex_count = 0;
+  for (int v = 0; v < hom.vertex_count; ++v) {
     if (graph.degree(v) <= 0) continue;
-    ++graph.real_h_num;
-    for (int l = 0; l < ks; ++l) marked[l][static_cast<std::size_t>(hom.protein(v, l))] = 1;
+    ++graph.linked_vertex_count;
+    for (int l = 0; l < species_count; ++l) marked[l][hom.protein(v, l)] = 1;
   }
-  summary.vertices = graph.real_h_num;
-  for (int l = 0; l < ks; ++l) {
+  summary.vertices = graph.linked_vertex_count;
+  for (int l = 0; l < species_count; ++l) {
     summary.proteins[l] = static_cast<int>(std::count(marked[l].begin(), marked[l].end(), 1));
   }
   return summary;
 }
 
-void build_G(const InputView& in, AlignmentGraph& graph, int threads) {
-  reset_lists(in.hom.h_num, graph);
+void build_alignment_graph(const InputView& in, AlignmentGraph& graph, int threads) {
+  reset_lists(in.hom.vertex_count, graph);
   connect_pairs(in, graph, nullptr, threads);
 }
 

@@ -27,7 +27,7 @@ bool is_interaction(const InputView& in, int u, int v);
 // Where the construction sends the pairs of the graph file: every pair that
 // is_interaction accepts, u < v, in the order of the loop over all pairs.
 // format_pair appends the pair's text, given the pair's PairCode in each
-// species (relation_codes[l], l < in.ks), and is called on any of the
+// species (relation_codes[l], l < in.species_count), and is called on any of the
 // construction's threads (it must only read); write takes the text of the
 // pairs in order, on the calling thread.
 class GraphFileSink {
@@ -39,21 +39,21 @@ class GraphFileSink {
 
 // What the construction found.
 struct GraphSummary {
-  double expected_interactions[kSpeciesSlots] = {0.0, 0.0, 0.0};  // per species, from the statistics pass
+  double expected_interactions[kSpeciesSlots] = {};  // per species, from the statistics pass
   int edges = 0;                                                  // of the alignment graph
   int vertices = 0;                                               // with at least one edge
-  int proteins[kSpeciesSlots] = {0, 0, 0};                        // per species, of those vertices
+  int proteins[kSpeciesSlots] = {};                        // per species, of those vertices
 };
 
 // Full construction: the statistics pass of every species (which fills the
 // networks' rows), the adjacency lists, and the pairs of the graph file sent
 // to sif (none when it is nullptr). The pairs are tested on `threads` threads;
 // everything is the same for every number.
-GraphSummary build_graph(int ks, const NameTables& names, const HomologTables& hom, NetworkTables& net,
+GraphSummary build_graph(int species_count, const NameTables& names, const HomologTables& hom, NetworkTables& net,
                          NetworkStats& stats, AlignmentGraph& graph, GraphFileSink* sif, int threads = 1);
 
 // Rebuilds only the adjacency lists from the current networks and vertices.
-void build_G(const InputView& in, AlignmentGraph& graph, int threads = 1);
+void build_alignment_graph(const InputView& in, AlignmentGraph& graph, int threads = 1);
 
 // Per network state, the weight of every row entry's mirror: for the t-th
 // entry of p's row naming q, the t-th entry of q's row naming p (the rows list
@@ -63,7 +63,7 @@ class MirrorWeights {
   explicit MirrorWeights(const InputView& in);
   // The mirror weights of p's row in species l, entry by entry.
   const double* of(int p, int l) const {
-    return weight_[l].data() + start_[l][static_cast<std::size_t>(p)];
+    return weight_[l].data() + start_[l][p];
   }
 
  private:

@@ -6,13 +6,13 @@
 
 namespace pg {
 
-PairWeights::PairWeights(const ScoringModel& model, int ks, const int* n_genes, int max_classes) : model_(model) {
-  for (int l = 0; l < ks; ++l) {
+PairWeights::PairWeights(const ScoringModel& model, int species_count, const int* protein_counts, int max_classes) : model_(model) {
+  for (int l = 0; l < species_count; ++l) {
     Species& s = species_[l];
-    const auto n = static_cast<std::size_t>(n_genes[l]);
-    s.degree.assign(model.net.degS[l].begin(), model.net.degS[l].begin() + static_cast<std::ptrdiff_t>(n));
+    const auto n = static_cast<std::size_t>(protein_counts[l]);
+    s.degree.assign(model.net.protein_degrees[l].begin(), model.net.protein_degrees[l].begin() + static_cast<std::ptrdiff_t>(n));
     std::vector<int> rounded(n);
-    for (std::size_t p = 0; p < n; ++p) rounded[p] = round_count(model.stats.edegS[l][p]);
+    for (std::size_t p = 0; p < n; ++p) rounded[p] = round_count(model.stats.expected_degrees[l][p]);
 
     s.values = rounded;
     std::sort(s.values.begin(), s.values.end());
@@ -27,7 +27,7 @@ PairWeights::PairWeights(const ScoringModel& model, int ks, const int* n_genes, 
       for (int x = 0; x < s.classes; ++x) {
         for (int y = 0; y < s.classes; ++y) {
           s.by_class[static_cast<std::size_t>(x) * static_cast<std::size_t>(s.classes) + static_cast<std::size_t>(y)] =
-              calc_single_weight(model, s.values[static_cast<std::size_t>(x)], s.values[static_cast<std::size_t>(y)],
+              calc_single_weight(model, s.values[x], s.values[y],
                                  model.net.p_te[l], l);
         }
       }
@@ -42,7 +42,7 @@ PairWeights::PairWeights(const ScoringModel& model, int ks, const int* n_genes, 
       std::vector<double>& weights = s.listed[p];
       weights.resize(static_cast<std::size_t>(s.degree[p]));
       for (std::size_t k = 0; k < weights.size(); ++k) {
-        weights[k] = calc_single_weight(model, rounded[p], rounded[static_cast<std::size_t>(row[k].gene)], row[k].weight, l);
+        weights[k] = calc_single_weight(model, rounded[p], rounded[row[k].gene], row[k].weight, l);
       }
     }
 
@@ -53,14 +53,14 @@ PairWeights::PairWeights(const ScoringModel& model, int ks, const int* n_genes, 
       const auto& row = model.net.row(static_cast<int>(p), l);
       s.listed_start[p] = s.listed_with.size();
       for (int k = 0; k < s.degree[p]; ++k) {
-        const int q = row[static_cast<std::size_t>(k)].gene;
+        const int q = row[k].gene;
         if ((k > 0 && row[static_cast<std::size_t>(k) - 1].gene == q) || q == static_cast<int>(p)) continue;
         const auto at_q = static_cast<std::size_t>(q);
         double w = 0.0;
         if (s.degree[at_q] > s.degree[p]) {
-          w = s.listed[p][static_cast<std::size_t>(k)];
+          w = s.listed[p][k];
         } else {
-          w = s.listed[at_q][static_cast<std::size_t>(find_in_row(model.net.row(q, l), s.degree[at_q], static_cast<int>(p)))];
+          w = s.listed[at_q][find_in_row(model.net.row(q, l), s.degree[at_q], static_cast<int>(p))];
         }
         s.listed_with.push_back(Listed{q, w - unlisted(s.class_of[at_q], s.class_of[p], l)});
       }

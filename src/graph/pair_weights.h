@@ -18,15 +18,15 @@ class PairWeights {
  public:
   // Up to max_classes classes of rounded expected degree, the weights of
   // unlisted pairs are tabled (classes squared entries); beyond, computed.
-  PairWeights(const ScoringModel& model, int ks, const int* n_genes, int max_classes = 1024);
+  PairWeights(const ScoringModel& model, int species_count, const int* protein_counts, int max_classes = 1024);
 
-  int degree(int p, int l) const { return species_[l].degree[static_cast<std::size_t>(p)]; }
+  int degree(int p, int l) const { return species_[l].degree[p]; }
 
   // A pair that is not listed weighs by the classes of its proteins' rounded
   // expected degrees alone: weight(a, b, l) == unlisted(class_of(a, l),
   // class_of(b, l), l) for every such pair a != b.
   int classes(int l) const { return species_[l].classes; }
-  int class_of(int p, int l) const { return species_[l].class_of[static_cast<std::size_t>(p)]; }
+  int class_of(int p, int l) const { return species_[l].class_of[p]; }
   bool tabled(int l) const { return !species_[l].by_class.empty(); }
   double unlisted(int c, int d, int l) const {
     const Species& s = species_[l];
@@ -36,7 +36,7 @@ class PairWeights {
       // lie side by side.
       return s.by_class[static_cast<std::size_t>(d) * static_cast<std::size_t>(s.classes) + static_cast<std::size_t>(c)];
     }
-    return calc_single_weight(model_, s.values[static_cast<std::size_t>(c)], s.values[static_cast<std::size_t>(d)],
+    return calc_single_weight(model_, s.values[c], s.values[d],
                               model_.net.p_te[l], l);
   }
 
@@ -57,15 +57,15 @@ class PairWeights {
   double weight(int a, int b, int l) const {
     if (a == b) return 0.0;
     const Species& s = species_[l];
-    const int deg_a = s.degree[static_cast<std::size_t>(a)];
-    const int deg_b = s.degree[static_cast<std::size_t>(b)];
+    const int deg_a = s.degree[a];
+    const int deg_b = s.degree[b];
     // The listed pair's weight sits beside its first entry in the shorter
     // row (a's row on equal lengths), where compute_vp_weight finds its
     // confidence.
     const int owner = deg_a <= deg_b ? a : b;
     const int other = deg_a <= deg_b ? b : a;
     const int at = find_in_row(model_.net.row(owner, l), deg_a <= deg_b ? deg_a : deg_b, other);
-    if (at >= 0) return s.listed[static_cast<std::size_t>(owner)][static_cast<std::size_t>(at)];
+    if (at >= 0) return s.listed[owner][at];
     return unlisted(class_of(a, l), class_of(b, l), l);
   }
 

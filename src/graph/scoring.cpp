@@ -25,45 +25,45 @@ double calc_single_weight(const ScoringModel& model, int d_a, int d_b, double x,
 
 double compute_vp_weight(const ScoringModel& model, int a, int b, int l) {
   if (a == b) return 0.0;
-  const single_weight_s* entry = listed_entry(model.net, a, b, l);
+  const WeightedNeighbour* entry = listed_entry(model.net, a, b, l);
   const double x = entry != nullptr ? entry->weight : model.net.p_te[l];
-  const int d_a = round_count(model.stats.edegS[l][static_cast<std::size_t>(a)]);
-  const int d_b = round_count(model.stats.edegS[l][static_cast<std::size_t>(b)]);
+  const int d_a = round_count(model.stats.expected_degrees[l][a]);
+  const int d_b = round_count(model.stats.expected_degrees[l][b]);
   return calc_single_weight(model, d_a, d_b, x, l);
 }
 
-double network_statistics(int n_genes, NetworkTables& net, NetworkStats& stats, int l) {
-  const int n = n_genes;
-  const std::vector<int>& degrees = net.degS[l];
-  std::vector<double>& edeg = stats.edegS[l];
-  auto& rows = net.s_graph[l];
+double network_statistics(int protein_counts, NetworkTables& net, NetworkStats& stats, int l) {
+  const int n = protein_counts;
+  const std::vector<int>& degrees = net.protein_degrees[l];
+  std::vector<double>& edeg = stats.expected_degrees[l];
+  auto& rows = net.neighbour_rows[l];
   if (rows.size() < static_cast<std::size_t>(n)) rows.resize(static_cast<std::size_t>(n));
   if (edeg.size() < static_cast<std::size_t>(n)) edeg.resize(static_cast<std::size_t>(n), 0.0);
   for (int p = 0; p < n; ++p) {
-    const int d = degrees[static_cast<std::size_t>(p)];
+    const int d = degrees[p];
     if (d <= 0) continue;
-    edeg[static_cast<std::size_t>(p)] = (n - d - 1) * net.p_te[l];
-    if (rows[static_cast<std::size_t>(p)].size() != static_cast<std::size_t>(d)) {
-      rows[static_cast<std::size_t>(p)].resize(static_cast<std::size_t>(d));
+    edeg[p] = (n - d - 1) * net.p_te[l];
+    if (rows[p].size() != static_cast<std::size_t>(d)) {
+      rows[p].resize(static_cast<std::size_t>(d));
     }
   }
   std::vector<int> target(static_cast<std::size_t>(n), 0);
-  for (const interaction_s& rec : net.interactions[l]) {
+  for (const ListedInteraction& rec : net.interactions[l]) {
     const auto a = static_cast<std::size_t>(rec.gene1);
     const auto b = static_cast<std::size_t>(rec.gene2);
     PG_CHECK(target[a] < degrees[a] && target[b] < degrees[b], "degS[l][i] == target[i]");
-    rows[a][static_cast<std::size_t>(target[a])] = single_weight_s{rec.weight, rec.gene2};
-    rows[b][static_cast<std::size_t>(target[b])] = single_weight_s{rec.weight, rec.gene1};
+    rows[a][target[a]] = WeightedNeighbour{rec.weight, rec.gene2};
+    rows[b][target[b]] = WeightedNeighbour{rec.weight, rec.gene1};
     ++target[a];
     ++target[b];
     edeg[a] += rec.weight;
     edeg[b] += rec.weight;
   }
-  sort_s_graph_tables(rows, target.data(), n);
+  sort_neighbour_rows(rows, target.data(), n);
   double total = 0;
   for (int p = 0; p < n; ++p) {
-    PG_CHECK(degrees[static_cast<std::size_t>(p)] == target[static_cast<std::size_t>(p)], "degS[l][i] == target[i]");
-    if (degrees[static_cast<std::size_t>(p)] > 0) total += edeg[static_cast<std::size_t>(p)];
+    PG_CHECK(degrees[p] == target[p], "degS[l][i] == target[i]");
+    if (degrees[p] > 0) total += edeg[p];
   }
   stats.e_total_weight[l] = total / 2;
   return stats.e_total_weight[l];

@@ -8,27 +8,27 @@
 
 namespace pg {
 
-void add_homolog(const Params& params, HomologTables& hom, const hom_s& h) {
-  if (h.evalue > params.blTh) return;
-  if (hom.homologs_name2index.find(h, hom.homologs) >= 0) return;
+void add_homolog(const Params& params, HomologTables& hom, const VertexTuple& h) {
+  if (h.evalue > params.evalue_threshold) return;
+  if (hom.tuple_index.find(h, hom.homologs) >= 0) return;
   hom.homologs.push_back(h);
-  hom.homologs_name2index.insert(hom.h_num, hom.homologs);
-  for (int l = 0; l < params.KS; ++l) hom.protein_name2homologs[l][h.names[l]].push_back(hom.h_num);
-  ++hom.h_num;
+  hom.tuple_index.insert(hom.vertex_count, hom.homologs);
+  for (int l = 0; l < params.species_count; ++l) hom.protein_vertices[l][h.names[l]].push_back(hom.vertex_count);
+  ++hom.vertex_count;
 }
 
 void read_homologs(const Params& params, HomologTables& hom, const std::string& prefix, Notes* notes,
                    PhaseEvents* events) {
-  hom.h_num = 0;
+  hom.vertex_count = 0;
   hom.homologs.clear();
-  hom.homologs_name2index.clear();
-  for (auto& map : hom.protein_name2homologs) map.clear();
-  if (params.KS == 1) return;
+  hom.tuple_index.clear();
+  for (auto& map : hom.protein_vertices) map.clear();
+  if (params.species_count == 1) return;
 
   const std::string file_name = prefix + "_blast";
   std::FILE* file = open_input(file_name, kExitFile);
   if (notes != nullptr) notes->begin_file(file_name);
-  hom_s h;
+  VertexTuple h;
   // An E-value that is not a number or negative is no E-value.
   read_records<double>(file, "homologs", events, [](double evalue) { return !std::isnan(evalue) && !(evalue < 0); },
                        [&](const ParsedLine& fields, double evalue, const LineReader& line) {

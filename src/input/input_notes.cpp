@@ -77,7 +77,7 @@ void RepeatFinder::report(Notes& notes, const std::vector<std::string>& names) {
   std::vector<std::uint64_t> sorted(entries_.size());
   {
     std::vector<std::size_t> fill(start.begin(), start.end() - 1);
-    for (std::uint64_t e : entries_) sorted[fill[static_cast<std::size_t>(e >> 49)]++] = e;
+    for (std::uint64_t e : entries_) sorted[fill[e >> 49]++] = e;
   }
   for (std::size_t p = 0; p + 1 < start.size(); ++p) {
     const auto begin = sorted.begin() + static_cast<std::ptrdiff_t>(start[p]);
@@ -105,8 +105,8 @@ void RepeatFinder::report(Notes& notes, const std::vector<std::string>& names) {
   std::sort(repeats.begin(), repeats.end());
   // The entry's two names in the order of its line.
   const auto names_of = [&](std::uint64_t e) {
-    const std::string& low = names[static_cast<std::size_t>(e >> 49)];
-    const std::string& high = names[static_cast<std::size_t>((e >> 34) & 0x7fff)];
+    const std::string& low = names[e >> 49];
+    const std::string& high = names[(e >> 34) & 0x7fff];
     return (e & 1u) != 0 ? std::make_pair(high.c_str(), low.c_str()) : std::make_pair(low.c_str(), high.c_str());
   };
   for (const Repeat& r : repeats) {

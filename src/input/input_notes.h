@@ -32,7 +32,7 @@ inline void note_skipped(Notes& notes, long line, const char* what, const char* 
 // Notes the line whose new protein is one over the limit of a species (the
 // run then stops on it).
 inline void note_if_too_many(Notes& notes, long line, const NameTables& names, const ParsedLine& fields, int l) {
-  if (names.n_genes[l] < kMaxGenes) return;
+  if (names.protein_counts[l] < kMaxGenes) return;
   for (const std::string* name : {&fields.name1, &fields.name2}) {
     if (names.name_index[l].count(*name) == 0) {
       notes.note(NoteKind::kTooManyProteins, line, "the protein %s is one more than the %d a species may have",

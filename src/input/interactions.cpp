@@ -17,14 +17,14 @@ namespace pg {
 namespace {
 
 void set_vertex_proteins(HomologTables& hom, int species, const std::string& name, int protein) {
-  const auto& map = hom.protein_name2homologs[species];
+  const auto& map = hom.protein_vertices[species];
   auto found = map.find(name);
   if (found == map.end()) return;
-  for (int v : found->second) hom.homologs[static_cast<std::size_t>(v)].ind[species] = protein;
+  for (int v : found->second) hom.homologs[v].protein_index[species] = protein;
 }
 
-hom_s single_species_vertex(const std::string& name) {
-  hom_s h;
+VertexTuple single_species_vertex(const std::string& name) {
+  VertexTuple h;
   h.names[0] = name;
   h.evalue = 1e-100;
   return h;
@@ -35,8 +35,8 @@ hom_s single_species_vertex(const std::string& name) {
 SpeciesReading read_species_interactions(const Params& params, InputData& input, const std::string& prefix, int l,
                                          Notes* notes, PhaseEvents* events) {
   NetworkTables& net = input.net;
-  std::fill(net.degS[l].begin(), net.degS[l].end(), 0);
-  std::vector<interaction_s>& list = net.interactions[l];
+  std::fill(net.protein_degrees[l].begin(), net.protein_degrees[l].end(), 0);
+  std::vector<ListedInteraction>& list = net.interactions[l];
   list.clear();
   double total_weight = 0.0;
   const std::string file_name = prefix + std::to_string(l) + "_int";
@@ -49,7 +49,7 @@ SpeciesReading read_species_interactions(const Params& params, InputData& input,
                       [&](const ParsedLine& fields, float confidence, const LineReader& line) {
                         if (notes != nullptr) note_if_out_of_range(*notes, line.line_number(), confidence);
                         if (fields.name1 == fields.name2) return;
-                        const int known = input.names.n_genes[l];
+                        const int known = input.names.protein_counts[l];
                         if (notes != nullptr) note_if_too_many(*notes, line.line_number(), input.names, fields, l);
                         const int i = insert_name(input.names, fields.name1, l);
                         const int j = insert_name(input.names, fields.name2, l);
@@ -59,11 +59,11 @@ SpeciesReading read_species_interactions(const Params& params, InputData& input,
                           repeats.add(i, j, line.line_number());
                         }
                         const double weight = confidence;
-                        list.push_back(interaction_s{i, j, weight});
-                        ++net.degS[l][static_cast<std::size_t>(i)];
-                        ++net.degS[l][static_cast<std::size_t>(j)];
+                        list.push_back(ListedInteraction{i, j, weight});
+                        ++net.protein_degrees[l][i];
+                        ++net.protein_degrees[l][j];
                         total_weight += weight;
-                        if (params.KS == 1) {
+                        if (params.species_count == 1) {
                           add_homolog(params, input.hom, single_species_vertex(fields.name1));
                           add_homolog(params, input.hom, single_species_vertex(fields.name2));
                         }
@@ -76,17 +76,17 @@ SpeciesReading read_species_interactions(const Params& params, InputData& input,
                         note_skipped(*notes, line.line_number(), "interactions", "two protein names and a finite confidence");
                       });
   if (notes != nullptr) {
-    repeats.report(*notes, input.names.geneNames[l]);
+    repeats.report(*notes, input.names.protein_names[l]);
     notes->end_file();
   }
-  net.n_interactions[l] = static_cast<int>(list.size());
-  return SpeciesReading{net.n_interactions[l], input.names.n_genes[l], total_weight};
+  net.interaction_counts[l] = static_cast<int>(list.size());
+  return SpeciesReading{net.interaction_counts[l], input.names.protein_counts[l], total_weight};
 }
 
-SpeciesEstimates estimate_probabilities(const Params& params, int n_genes, NetworkTables& net, int l,
+SpeciesEstimates estimate_probabilities(const Params& params, int protein_counts, NetworkTables& net, int l,
                                         double total_weight) {
-  const std::int64_t n = n_genes;
-  const int m = net.n_interactions[l];
+  const std::int64_t n = protein_counts;
+  const int m = net.interaction_counts[l];
   const double pairs = static_cast<double>(n * (n - 1));
   const double f = params.true_factor[l];
   net.p_true[l] = 2 * total_weight * f / pairs;
@@ -100,31 +100,31 @@ bool SpeciesEstimates::all_probabilities() const {
   return probability(p_true) && probability(p_o) && probability(p_te);
 }
 
-int compact_vertices(int ks, HomologTables& hom) {
+int compact_vertices(int species_count, HomologTables& hom) {
   int f = 0;
-  int g = hom.h_num;
+  int g = hom.vertex_count;
   while (f < g) {
-    hom_s& v = hom.homologs[static_cast<std::size_t>(f)];
+    VertexTuple& v = hom.homologs[f];
     bool incomplete = false;
-    for (int l = 0; l < ks; ++l) incomplete = incomplete || v.ind[l] == -1;
+    for (int l = 0; l < species_count; ++l) incomplete = incomplete || v.protein_index[l] == -1;
     if (incomplete) {
-      if (f != g - 1) v = hom.homologs[static_cast<std::size_t>(g - 1)];
+      if (f != g - 1) v = hom.homologs[g - 1];
       --g;
     } else {
       v.evalue = 0.0;
       ++f;
     }
   }
-  hom.h_num = g;
+  hom.vertex_count = g;
   hom.homologs.resize(static_cast<std::size_t>(g));
   return g;
 }
 
-void require_vertices(int h_num) {
-  if (h_num > kMaxVer) {
-    fatal_error(kExitInput, "Too many alignment-graph vertices: %d (at most %d)\n", h_num, kMaxVer);
+void require_vertices(int vertex_count) {
+  if (vertex_count > kMaxVertexCount) {
+    fatal_error(kExitInput, "Too many alignment-graph vertices: %d (at most %d)\n", vertex_count, kMaxVertexCount);
   }
-  if (h_num == 0) {
+  if (vertex_count == 0) {
     fatal_error(kExitInput, "%s\n",
                 "The alignment graph size is 0.\n"
                 "Most probably you have a problem with input files.\n\n"

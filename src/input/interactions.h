@@ -33,17 +33,17 @@ struct SpeciesEstimates {
 SpeciesReading read_species_interactions(const Params& params, InputData& input, const std::string& prefix, int l,
                                          Notes* notes = nullptr, PhaseEvents* events = nullptr);
 
-// Sets p_true and p_te of species l (n_genes proteins, total_weight as read)
+// Sets p_true and p_te of species l (protein_counts proteins, total_weight as read)
 // and returns them with p_o.
-SpeciesEstimates estimate_probabilities(const Params& params, int n_genes, NetworkTables& net, int l,
+SpeciesEstimates estimate_probabilities(const Params& params, int protein_counts, NetworkTables& net, int l,
                                         double total_weight);
 
 // Drops every vertex that lacks a protein of some species, moving the last
-// vertex into each gap; returns the vertices left (hom.h_num).
-int compact_vertices(int ks, HomologTables& hom);
+// vertex into each gap; returns the vertices left (hom.vertex_count).
+int compact_vertices(int species_count, HomologTables& hom);
 
 // Stops the run (status 255) when there are no vertices or more than the
 // limit.
-void require_vertices(int h_num);
+void require_vertices(int vertex_count);
 
 }  // namespace pg

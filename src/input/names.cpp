@@ -9,12 +9,12 @@ int insert_name(NameTables& names, const std::string& name, int species) {
   auto& index = names.name_index[species];
   auto found = index.find(name);
   if (found != index.end()) return found->second;
-  int& count = names.n_genes[species];
+  int& count = names.protein_counts[species];
   if (count >= kMaxGenes) {
     fatal_error(kExitInput, "Too many proteins in species %d (at most %d)\n", species,
                kMaxGenes);
   }
-  names.geneNames[species].push_back(name);
+  names.protein_names[species].push_back(name);
   index.emplace(name, count);
   return count++;
 }

@@ -43,12 +43,12 @@ void RunOutput::banner() {
 void RunOutput::usage() {
   line("Usage: -i <input prefix> -o <o_prefix> [-s] [-d]\n");
   line(" See supplied readme for input files format documentation\n");
-  line(" -d: Debug mode: Stop after finding ~%d 1st clusters. Disable simulations\n", kDbgSolLimit);
+  line(" -d: Debug mode: Stop after finding ~%d 1st clusters. Disable simulations\n", kDebugSolutionLimit);
 }
 
 void RunOutput::debug_warnings(int count) {
   for (int k = 0; k < count; ++k) {
-    line("WARNING: DBG mode, stopping after getting 1st %d clusters\n", kDbgSolLimit);
+    line("WARNING: DBG mode, stopping after getting 1st %d clusters\n", kDebugSolutionLimit);
     line("WARNING: Simulations disabled\n");
   }
 }
@@ -67,7 +67,7 @@ void RunOutput::unknown_option_note() {
 
 void RunOutput::label_notes(const RunFlags& flags, int species, const NameTables& names, const SpeciesLabels& labels) {
   flush();
-  for (int l = 0; l < 2; ++l) {
+  for (int l = 0; l < kMaxSpecies; ++l) {
     const std::string& file = flags.labels_files[l];
     if (file.empty()) continue;
     if (l >= species) {
@@ -75,14 +75,14 @@ void RunOutput::label_notes(const RunFlags& flags, int species, const NameTables
       continue;
     }
     int labelled = 0;
-    for (int p = 0; p < names.n_genes[l]; ++p) {
-      labelled += labels[static_cast<std::size_t>(l)].find(names.geneNames[l][static_cast<std::size_t>(p)]) != nullptr;
+    for (int p = 0; p < names.protein_counts[l]; ++p) {
+      labelled += labels[l].find(names.protein_names[l][p]) != nullptr;
     }
-    if (labelled == 0 && names.n_genes[l] > 0) {
+    if (labelled == 0 && names.protein_counts[l] > 0) {
       std::fprintf(notes_,
                    "NOTE: --labels%d %s: none of the %d proteins of species %d has a label there; its first column "
                    "must hold the names of %s%d_int (is it the other species' file?)\n",
-                   l, file.c_str(), names.n_genes[l], l, flags.i_prefix.c_str(), l);
+                   l, file.c_str(), names.protein_counts[l], l, flags.i_prefix.c_str(), l);
     }
   }
   std::fflush(notes_);
@@ -90,7 +90,7 @@ void RunOutput::label_notes(const RunFlags& flags, int species, const NameTables
 
 void RunOutput::params(const std::string& i_prefix, const std::string& o_prefix, const Params& p) {
   line("Params: %s %s beta=%g factor=%g,%g,%g th=%g\n", i_prefix.c_str(), o_prefix.c_str(), p.beta, p.true_factor[0],
-       p.true_factor[1], -1.0, p.blTh);
+       p.true_factor[1], -1.0, p.evalue_threshold);
 }
 
 void RunOutput::status(const char* what) { line("STATUS: %s\n", what); }
@@ -118,8 +118,8 @@ void RunOutput::estimates(int l, const SpeciesEstimates& e, bool advise) {
   }
 }
 
-void RunOutput::vertices(int h_num) {
-  line("Final number of (possibly isolated) vertices is %d. MAX_VER=%d\n", h_num, kMaxVer);
+void RunOutput::vertices(int vertex_count) {
+  line("Final number of (possibly isolated) vertices is %d. MAX_VER=%d\n", vertex_count, kMaxVertexCount);
 }
 
 void RunOutput::end_reading() {
@@ -136,15 +136,15 @@ void RunOutput::no_graph_note(const std::string& sif_name) {
   std::fprintf(notes_, "NOTE: --no-graph: %s is from an earlier run and stays as it was\n", sif_name.c_str());
 }
 
-void RunOutput::expected_interactions(int ks, const GraphSummary& summary) {
-  for (int l = 0; l < ks; ++l) {
+void RunOutput::expected_interactions(int species_count, const GraphSummary& summary) {
+  for (int l = 0; l < species_count; ++l) {
     line("%d: Expected number of interactions %d\n", l, to_int_trunc(summary.expected_interactions[l]));
   }
 }
 
-void RunOutput::graph_built(int ks, const GraphSummary& summary) {
+void RunOutput::graph_built(int species_count, const GraphSummary& summary) {
   line("Finished building graph on %d edges, %d vertices\n", summary.edges, summary.vertices);
-  for (int l = 0; l < ks; ++l) line("%d: #distinct proteins in graph = %d\n", l, summary.proteins[l]);
+  for (int l = 0; l < species_count; ++l) line("%d: #distinct proteins in graph = %d\n", l, summary.proteins[l]);
   flush();
 }
 
@@ -175,9 +175,9 @@ void RunOutput::thresholds(const Thresholds& thresholds) {
 
 void RunOutput::coverage_heading() { line("Before filtering, significant complexes coverage:\n"); }
 
-void RunOutput::coverage(int ks, const Coverage& coverage) {
-  for (int l = 0; l < ks; ++l) line("species %d: %d distinct proteins in complexes\n", l, coverage.proteins[l]);
-  for (int l = 0; l < ks; ++l) {
+void RunOutput::coverage(int species_count, const Coverage& coverage) {
+  for (int l = 0; l < species_count; ++l) line("species %d: %d distinct proteins in complexes\n", l, coverage.proteins[l]);
+  for (int l = 0; l < species_count; ++l) {
     line("species %d: %d interactions covered by significant complexes\n", l, coverage.interactions[l]);
   }
   line("%d all-one edges out of %d covered by sig. complexes\n", coverage.all_one_covered, coverage.all_one_edges);
@@ -194,7 +194,7 @@ void RunOutput::filter_counts(const FilterCounts& counts) {
 
 void RunOutput::complex_scores(const SolutionStore& store, const std::vector<int>& ranked, int count) {
   for (int n = 1; n <= count; ++n) {
-    line("Complex %d score: %f\n", n, store.c_weights[static_cast<std::size_t>(ranked[static_cast<std::size_t>(n - 1)])]);
+    line("Complex %d score: %f\n", n, store.solution_weights[ranked[static_cast<std::size_t>(n - 1)]]);
   }
 }
 

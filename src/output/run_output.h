@@ -64,14 +64,14 @@ class RunOutput : public PhaseEvents {
   void species_read(int l, const SpeciesReading& reading);
   // With advise, a note when an estimate is not a probability.
   void estimates(int l, const SpeciesEstimates& estimates, bool advise);
-  void vertices(int h_num);
+  void vertices(int vertex_count);
   void end_reading();
   void repeat_reading();
 
   // The construction of the alignment graph.
   void no_graph_note(const std::string& sif_name);
-  void expected_interactions(int ks, const GraphSummary& summary);
-  void graph_built(int ks, const GraphSummary& summary);
+  void expected_interactions(int species_count, const GraphSummary& summary);
+  void graph_built(int species_count, const GraphSummary& summary);
 
   // The search passes.
   void skipped_line(const char* what, const char* line) override;
@@ -82,7 +82,7 @@ class RunOutput : public PhaseEvents {
 
   // The results of the real pass.
   void coverage_heading();
-  void coverage(int ks, const Coverage& coverage);
+  void coverage(int species_count, const Coverage& coverage);
   void filter_counts(const FilterCounts& counts);
   // "Complex N score" for the first `count` ranked records.
   void complex_scores(const SolutionStore& store, const std::vector<int>& ranked, int count);

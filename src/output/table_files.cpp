@@ -16,7 +16,7 @@ namespace {
 // The protein names of species l, sorted, joined by commas.
 void put_names(std::FILE* file, const InputView& in, int l, const std::vector<int>& proteins) {
   std::vector<const std::string*> names;
-  for (int p : proteins) names.push_back(&in.names.geneNames[l][static_cast<std::size_t>(p)]);
+  for (int p : proteins) names.push_back(&in.names.protein_names[l][p]);
   std::sort(names.begin(), names.end(), [](const std::string* a, const std::string* b) { return *a < *b; });
   for (std::size_t k = 0; k < names.size(); ++k) std::fprintf(file, "%s%s", k == 0 ? "" : ",", names[k]->c_str());
 }
@@ -32,8 +32,8 @@ void put_numbers(std::FILE* file, const std::vector<int>& numbers) {
 
 // The vertex as the graph file names it: its proteins joined by '|'.
 void put_vertex(std::FILE* file, const InputView& in, int v) {
-  const hom_s& h = in.hom.homologs[static_cast<std::size_t>(v)];
-  for (int l = 0; l < in.ks; ++l) std::fprintf(file, "%s%s", l == 0 ? "" : "|", h.names[l].c_str());
+  const VertexTuple& h = in.hom.homologs[v];
+  for (int l = 0; l < in.species_count; ++l) std::fprintf(file, "%s%s", l == 0 ? "" : "|", h.names[l].c_str());
 }
 
 // Distinct pairs of the proteins that the species' file lists.
@@ -60,12 +60,12 @@ void write_complexes(const InputView& in, const Thresholds& thresholds, const st
                      const std::vector<int>& family, const Significance& sig, const std::string& name) {
   OutputFile out(name);
   std::FILE* f = out.get();
-  put_header(f, io::complexes_table_columns(in.ks));
+  put_header(f, io::complexes_table_columns(in.species_count));
   for (std::size_t k = 0; k < complexes.size(); ++k) {
     const ReportedComplex& c = complexes[k];
     const int size = static_cast<int>(c.vertices.size());
     std::fprintf(f, "%d\t%f\t%f\t%d", c.number, c.score, thresholds.of_size(size), size);
-    for (int l = 0; l < in.ks; ++l) {
+    for (int l = 0; l < in.species_count; ++l) {
       std::fprintf(f, "\t%d\t%d\t", static_cast<int>(c.proteins[l].size()), listed_pairs(in, l, c.proteins[l]));
       put_names(f, in, l, c.proteins[l]);
     }
@@ -81,7 +81,7 @@ void write_selected(const InputView& in, const Thresholds& thresholds, const std
                     const std::string& name) {
   OutputFile out(name);
   std::FILE* f = out.get();
-  put_header(f, io::selected_table_columns(in.ks));
+  put_header(f, io::selected_table_columns(in.species_count));
   for (std::size_t rank = 0; rank < selected.size(); ++rank) {
     const SelectedCore& s = selected[rank];
     const ReportedComplex& c = complexes[s.complex];
@@ -92,9 +92,9 @@ void write_selected(const InputView& in, const Thresholds& thresholds, const std
     for (std::size_t k = 0; k < s.core.members.size(); ++k) {
       std::fprintf(f, "%s%s", k == 0 ? "" : ",", s.core.members[k].name.c_str());
     }
-    for (int l = 0; l < in.ks; ++l) {
-      const std::vector<int>& proteins = s.core.proteins[static_cast<std::size_t>(l)];
-      std::fprintf(f, "\t%zu\t%d\t", proteins.size(), s.core.interactions[static_cast<std::size_t>(l)]);
+    for (int l = 0; l < in.species_count; ++l) {
+      const std::vector<int>& proteins = s.core.proteins[l];
+      std::fprintf(f, "\t%zu\t%d\t", proteins.size(), s.core.interactions[l]);
       put_names(f, in, l, proteins);
     }
     std::fprintf(f, "\t%d\n", family[s.complex] + 1);
@@ -106,23 +106,23 @@ void write_families(const InputView& in, const std::vector<ReportedComplex>& com
                     const std::string& name) {
   const int families = complexes.empty() ? 0 : *std::max_element(family.begin(), family.end()) + 1;
   std::vector<std::vector<int>> members(static_cast<std::size_t>(families));
-  for (std::size_t k = 0; k < complexes.size(); ++k) members[static_cast<std::size_t>(family[k])].push_back(static_cast<int>(k));
+  for (std::size_t k = 0; k < complexes.size(); ++k) members[family[k]].push_back(static_cast<int>(k));
 
   OutputFile out(name);
   std::FILE* f = out.get();
-  put_header(f, io::families_table_columns(in.ks));
+  put_header(f, io::families_table_columns(in.species_count));
   for (int fam = 0; fam < families; ++fam) {
-    const std::vector<int>& group = members[static_cast<std::size_t>(fam)];
-    const ReportedComplex& founder = complexes[static_cast<std::size_t>(group[0])];
+    const std::vector<int>& group = members[fam];
+    const ReportedComplex& founder = complexes[group[0]];
     std::vector<int> numbers;
-    for (int k : group) numbers.push_back(complexes[static_cast<std::size_t>(k)].number);
+    for (int k : group) numbers.push_back(complexes[k].number);
     std::fprintf(f, "%d\t%d\t%f\t%d\t", fam + 1, founder.number, founder.score, static_cast<int>(group.size()));
     put_numbers(f, numbers);
-    for (int l = 0; l < in.ks; ++l) {
+    for (int l = 0; l < in.species_count; ++l) {
       std::vector<int> core = founder.proteins[l];
       std::vector<int> all;
       for (int k : group) {
-        const std::vector<int>& p = complexes[static_cast<std::size_t>(k)].proteins[l];
+        const std::vector<int>& p = complexes[k].proteins[l];
         std::vector<int> kept;
         std::set_intersection(core.begin(), core.end(), p.begin(), p.end(), std::back_inserter(kept));
         core.swap(kept);
@@ -144,25 +144,25 @@ void write_families(const InputView& in, const std::vector<ReportedComplex>& com
 
 void write_nodes(const InputView& in, const std::vector<ReportedComplex>& complexes, const SpeciesLabels& labels,
                  const std::string& name) {
-  std::vector<std::vector<int>> numbers(static_cast<std::size_t>(in.hom.h_num));
+  std::vector<std::vector<int>> numbers(static_cast<std::size_t>(in.hom.vertex_count));
   for (const ReportedComplex& c : complexes) {
-    for (int v : c.vertices) numbers[static_cast<std::size_t>(v)].push_back(c.number);
+    for (int v : c.vertices) numbers[v].push_back(c.number);
   }
   OutputFile out(name);
   std::FILE* f = out.get();
-  put_header(f, io::nodes_table_columns(in.ks));
-  for (int v = 0; v < in.hom.h_num; ++v) {
-    const std::vector<int>& list = numbers[static_cast<std::size_t>(v)];
+  put_header(f, io::nodes_table_columns(in.species_count));
+  for (int v = 0; v < in.hom.vertex_count; ++v) {
+    const std::vector<int>& list = numbers[v];
     if (list.empty()) continue;
     put_vertex(f, in, v);
-    for (int l = 0; l < in.ks; ++l) std::fprintf(f, "\t%s", in.hom.homologs[static_cast<std::size_t>(v)].names[l].c_str());
+    for (int l = 0; l < in.species_count; ++l) std::fprintf(f, "\t%s", in.hom.homologs[v].names[l].c_str());
     std::fputs("\t", f);
     put_numbers(f, list);
     // Complexes are numbered by descending score: the first is the best.
-    std::fprintf(f, "\t%d\t%f", list[0], complexes[static_cast<std::size_t>(list[0] - 1)].score);
-    for (int l = 0; l < in.ks; ++l) {
+    std::fprintf(f, "\t%d\t%f", list[0], complexes[list[0] - 1].score);
+    for (int l = 0; l < in.species_count; ++l) {
       const io::ProteinLabel* label =
-          labels[static_cast<std::size_t>(l)].find(in.hom.homologs[static_cast<std::size_t>(v)].names[l]);
+          labels[l].find(in.hom.homologs[v].names[l]);
       std::fputs("\t", f);
       if (label != nullptr) std::fwrite(label->symbol.data(), 1, label->symbol.size(), f);
       std::fputs("\t", f);
@@ -176,7 +176,7 @@ void write_nodes(const InputView& in, const std::vector<ReportedComplex>& comple
 void write_complex_edges(const InputView& in, const std::vector<ReportedComplex>& complexes, const std::string& name) {
   OutputFile out(name);
   std::FILE* f = out.get();
-  put_header(f, io::complex_edges_table_columns(in.ks));
+  put_header(f, io::complex_edges_table_columns(in.species_count));
   for (const ReportedComplex& c : complexes) {
     for (std::size_t x = 0; x < c.vertices.size(); ++x) {
       for (std::size_t y = x + 1; y < c.vertices.size(); ++y) {
@@ -187,7 +187,7 @@ void write_complex_edges(const InputView& in, const std::vector<ReportedComplex>
         std::fputs("\t", f);
         put_vertex(f, in, v);
         std::fprintf(f, "\t%d", c.number);
-        for (int l = 0; l < in.ks; ++l) {
+        for (int l = 0; l < in.species_count; ++l) {
           double probability = 0.0;
           const int code = pair_distance(in, u, v, l, &probability);
           const std::string_view relation = io::kRelationWords[code];

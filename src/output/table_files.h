@@ -15,7 +15,7 @@
 namespace pg {
 
 // The protein labels of species 0 and 1 (an empty table: no label file).
-using SpeciesLabels = std::array<io::Labels, 2>;
+using SpeciesLabels = std::array<io::Labels, kMaxSpecies>;
 
 // Writes "<prefix>-complexes.tsv", "<prefix>-families.tsv", "<prefix>-nodes.tsv",
 // "<prefix>-complex-edges.tsv" and "<prefix>-selected.tsv"; p-values and

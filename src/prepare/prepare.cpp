@@ -53,8 +53,8 @@ std::string network_text(const Network& net) {
   std::vector<Line> lines;
   lines.reserve(net.edges.size());
   for (const Network::Edge& e : net.edges) {
-    const std::string* a = &net.proteins[static_cast<std::size_t>(e.a)];
-    const std::string* b = &net.proteins[static_cast<std::size_t>(e.b)];
+    const std::string* a = &net.proteins[e.a];
+    const std::string* b = &net.proteins[e.b];
     if (*b < *a) std::swap(a, b);
     lines.push_back(Line{a, b, e.confidence});
   }
@@ -79,15 +79,15 @@ std::string homology_text(const Pairing& pairing, const Network& net0, const Net
   pairs.reserve(pairing.pairs.size());
   for (const Pairing::Pair& p : pairing.pairs) pairs.push_back(&p);
   const auto names = [&net0, &net1](const Pairing::Pair* p) {
-    return std::tie(net0.proteins[static_cast<std::size_t>(p->a)], net1.proteins[static_cast<std::size_t>(p->b)]);
+    return std::tie(net0.proteins[p->a], net1.proteins[p->b]);
   };
   std::sort(pairs.begin(), pairs.end(),
             [&names](const Pairing::Pair* x, const Pairing::Pair* y) { return names(x) < names(y); });
   std::string text;
   for (const Pairing::Pair* p : pairs) {
-    text += net0.proteins[static_cast<std::size_t>(p->a)];
+    text += net0.proteins[p->a];
     text += ' ';
-    text += net1.proteins[static_cast<std::size_t>(p->b)];
+    text += net1.proteins[p->b];
     text += ' ';
     text += io::number_text(p->evalue);
     text += '\n';
@@ -133,11 +133,11 @@ Status read_inputs(const PrepareConfig& config, Prepared& out) {
   // Each pair that passes the threshold becomes a vertex of the run's graph.
   long passing = 0;
   for (const Pairing::Pair& pair : out.pairing.pairs) passing += passes(pair.evalue, config.params.evalue) ? 1 : 0;
-  if (passing > pg::kMaxVer) {
+  if (passing > pg::kMaxVertexCount) {
     return Error{config.out_prefix + "_blast", 0,
                  std::to_string(passing) + " protein pairs pass E <= " + io::number_text(config.params.evalue) +
                      ", each a vertex of pairgrove's alignment graph, which takes at most " +
-                     std::to_string(pg::kMaxVer) + " (a smaller --evalue keeps fewer)"};
+                     std::to_string(pg::kMaxVertexCount) + " (a smaller --evalue keeps fewer)"};
   }
   return std::nullopt;
 }
@@ -233,8 +233,8 @@ void print_summary(std::FILE* out, const PrepareConfig& config, const Prepared& 
     for (const Pairing::Pair& pair : prepared.pairing.pairs) {
       if (!passes(pair.evalue, threshold)) continue;
       ++passing;
-      has_homolog[0][static_cast<std::size_t>(pair.a)] = true;
-      has_homolog[1][static_cast<std::size_t>(pair.b)] = true;
+      has_homolog[0][pair.a] = true;
+      has_homolog[1][pair.b] = true;
     }
   }
   for (int l = 0; l < prepared.species; ++l) {

@@ -48,9 +48,9 @@ CytoscapeNetwork cytoscape_network(const std::string& title, const RunTables& ta
     }
     const Complex& complex = *part->complex;
     const int family = part->core != nullptr ? part->core->family : complex.family;
-    auto node_id = [&](int vertex) { return part->id + "/" + tables.nodes[static_cast<std::size_t>(vertex)].name; };
+    auto node_id = [&](int vertex) { return part->id + "/" + tables.nodes[vertex].name; };
     for (const PlacedVertex& v : layout.vertices) {
-      const Node& node = tables.nodes[static_cast<std::size_t>(v.vertex)];
+      const Node& node = tables.nodes[v.vertex];
       std::string label;
       for (const std::string& line : v.lines) label += (label.empty() ? "" : " / ") + line;
       json data = {{"id", node_id(v.vertex)}, {"name", label}, {"vertex", node.name}};
@@ -70,7 +70,7 @@ CytoscapeNetwork cytoscape_network(const std::string& title, const RunTables& ta
       ++network.nodes;
     }
     for (int e : layout.edges) {
-      const Edge& edge = tables.edges[static_cast<std::size_t>(e)];
+      const Edge& edge = tables.edges[e];
       const EdgeKind kind = edge_kind(edge, tables.species);
       json data = {{"id", part->id + "/e" + std::to_string(e)},
                    {"source", node_id(edge.source)},

@@ -38,11 +38,11 @@ std::vector<std::vector<std::string>> vertex_labels(const RunTables& tables, con
     // The ids behind each symbol shown.
     std::map<std::string, std::set<std::string>> ids;
     for (int v : members) {
-      const std::string& id = tables.nodes[static_cast<std::size_t>(v)].proteins[l];
+      const std::string& id = tables.nodes[v].proteins[l];
       ids[names.symbol(l, id)].insert(id);
     }
     for (std::size_t k = 0; k < members.size(); ++k) {
-      const std::string& id = tables.nodes[static_cast<std::size_t>(members[k])].proteins[l];
+      const std::string& id = tables.nodes[members[k]].proteins[l];
       const std::string& symbol = names.symbol(l, id);
       labels[k].push_back(ids[symbol].size() > 1 && symbol != id ? symbol + " (" + id + ")" : symbol);
     }
@@ -142,9 +142,9 @@ Status Drawer::lay_out(const RunTables& tables, const ProteinNames& names, const
   std::vector<Agnode_t*> order;
   for (std::size_t k = 0; k < members.size(); ++k) {
     const int v = members[k];
-    std::string name = tables.nodes[static_cast<std::size_t>(v)].name;
+    std::string name = tables.nodes[v].name;
     Agnode_t* n = agnode(graph, mutable_text(name), 1);
-    nodes[static_cast<std::size_t>(v)] = n;
+    nodes[v] = n;
     order.push_back(n);
     set(n, "shape", "box");
     set(n, "margin", "0.08,0.04");
@@ -157,9 +157,9 @@ Status Drawer::lay_out(const RunTables& tables, const ProteinNames& names, const
     layout.vertices.push_back(std::move(placed));
   }
   for (int e : complex.edges) {
-    const Edge& edge = tables.edges[static_cast<std::size_t>(e)];
-    Agnode_t* a = nodes[static_cast<std::size_t>(edge.source)];
-    Agnode_t* b = nodes[static_cast<std::size_t>(edge.target)];
+    const Edge& edge = tables.edges[e];
+    Agnode_t* a = nodes[edge.source];
+    Agnode_t* b = nodes[edge.target];
     if (a == nullptr || b == nullptr) continue;  // not a member of this core
     agedge(graph, a, b, nullptr, 1);
     layout.edges.push_back(e);
@@ -194,15 +194,15 @@ std::string drawing_svg(const RunTables& tables, const ProteinNames& names, cons
   std::map<int, const PlacedVertex*> placed;
   for (const PlacedVertex& v : layout.vertices) placed[v.vertex] = &v;
   for (int e : layout.edges) {
-    const Edge& edge = tables.edges[static_cast<std::size_t>(e)];
+    const Edge& edge = tables.edges[e];
     const PlacedVertex& a = *placed.at(edge.source);
     const PlacedVertex& b = *placed.at(edge.target);
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     border_point(a, b.x - a.x, b.y - a.y, x1, y1);
     border_point(b, a.x - b.x, a.y - b.y, x2, y2);
     std::string title;
-    const Node& na = tables.nodes[static_cast<std::size_t>(edge.source)];
-    const Node& nb = tables.nodes[static_cast<std::size_t>(edge.target)];
+    const Node& na = tables.nodes[edge.source];
+    const Node& nb = tables.nodes[edge.target];
     for (int l = 0; l < tables.species; ++l) {
       if (l > 0) title += "\n";
       title += names.species(l) + ": " + names.symbol(l, na.proteins[l]);
@@ -215,7 +215,7 @@ std::string drawing_svg(const RunTables& tables, const ProteinNames& names, cons
            "</title></path>\n";
   }
   for (const PlacedVertex& v : layout.vertices) {
-    const Node& node = tables.nodes[static_cast<std::size_t>(v.vertex)];
+    const Node& node = tables.nodes[v.vertex];
     std::string title;
     for (int l = 0; l < tables.species; ++l) title += names.species(l) + ": " + names.full(l, node.proteins[l], true) + "\n";
     title += "vertex " + node.name + ", " + complexes_text(node);

@@ -96,7 +96,7 @@ Status parse_terms(const std::string& name, const std::string& text, const RunTa
   }
   for (auto& [key, list] : out.by_complex) {
     std::stable_sort(list.begin(), list.end(), [&](int a, int b) {
-      return out.terms[static_cast<std::size_t>(a)].q < out.terms[static_cast<std::size_t>(b)].q;
+      return out.terms[a].q < out.terms[b].q;
     });
   }
   return std::nullopt;

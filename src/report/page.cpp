@@ -33,7 +33,7 @@ std::string count(long value) {
   const int n = static_cast<int>(digits.size());
   for (int k = 0; k < n; ++k) {
     if (k > 0 && (n - k) % 3 == 0 && digits[0] != '-') out += "&#8239;";
-    out += digits[static_cast<std::size_t>(k)];
+    out += digits[k];
   }
   return out;
 }
@@ -154,7 +154,7 @@ std::string summary_section(const PageInput& input, const Thresholds& thresholds
 
 std::string kinds_line(const RunTables& t, const ProteinNames& names, const Layout& layout) {
   int counts[kEdgeKinds] = {};
-  for (int e : layout.edges) ++counts[static_cast<int>(edge_kind(t.edges[static_cast<std::size_t>(e)], t.species))];
+  for (int e : layout.edges) ++counts[static_cast<int>(edge_kind(t.edges[e], t.species))];
   std::string html = "<p class=\"kinds\">edges:";
   for (int k = 0; k < kEdgeKinds; ++k) {
     if (counts[k] == 0) continue;
@@ -174,7 +174,7 @@ std::string terms_line(const PageInput& input, View view, int complex) {
   constexpr std::size_t kShown = 3;
   std::string html = "<p class=\"terms\">GO: ";
   for (std::size_t k = 0; k < terms.size() && k < kShown; ++k) {
-    const EnrichedTerm& term = input.enrichment->terms[static_cast<std::size_t>(terms[k])];
+    const EnrichedTerm& term = input.enrichment->terms[terms[k]];
     if (k > 0) html += "; ";
     html += "<span title=\"" + escape_html(term.term) + format(": %d of %d annotated members (%d of %d in the network), p ",
                                                                 term.k, term.n, term.K, term.N) +
@@ -300,7 +300,7 @@ Thresholds thresholds_by_size(const RunTables& tables, const RunLog* log) {
   for (int size = first; size <= last; ++size) {
     SizeRow row = rows.count(size) > 0 ? rows[size] : SizeRow{};
     row.size = size;
-    if (result.learned && size < kThresholdSizes) row.threshold = (*log->learned)[static_cast<std::size_t>(size)];
+    if (result.learned && size < kThresholdSizes) row.threshold = (*log->learned)[size];
     if (row.threshold || row.complexes > 0) result.rows.push_back(row);
   }
   if (result.learned) {

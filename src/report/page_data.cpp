@@ -37,7 +37,7 @@ struct Dictionary {
       int value = code[l].at(p);
       std::string digits(static_cast<std::size_t>(width), '0');
       for (int k = width - 1; k >= 0; --k) {
-        digits[static_cast<std::size_t>(k)] = kAlphabet[value % 64];
+        digits[k] = kAlphabet[value % 64];
         value /= 64;
       }
       text += digits;
@@ -81,7 +81,7 @@ std::string page_data(const PageInput& input) {
   auto best_term = [&](View view, int complex) -> json {
     const std::vector<int>& list = input.enrichment->of(view, complex);
     if (list.empty()) return -1;
-    const EnrichedTerm& term = input.enrichment->terms[static_cast<std::size_t>(list.front())];
+    const EnrichedTerm& term = input.enrichment->terms[list.front()];
     terms.push_back(json::array({term.name, short_namespace(term.name_space), term.species, probability(term.q)}));
     return terms.size() - 1;
   };

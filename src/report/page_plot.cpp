@@ -88,12 +88,12 @@ std::string plot_section(const PageInput& input, const Thresholds& thresholds) {
     for (const Complex& c : t.complexes) {
       const int size = std::clamp(c.vertices, first, last) - first;
       const int bin = std::clamp(static_cast<int>(c.score / top * kScoreBins), 0, kScoreBins - 1);
-      most = std::max(most, ++bins[static_cast<std::size_t>(size)][static_cast<std::size_t>(bin)]);
+      most = std::max(most, ++bins[size][bin]);
     }
     const double bin_h = plot_h / kScoreBins;
     for (int size = 0; size < bands; ++size) {
       for (int bin = 0; bin < kScoreBins; ++bin) {
-        const int n = bins[static_cast<std::size_t>(size)][static_cast<std::size_t>(bin)];
+        const int n = bins[size][bin];
         if (n == 0) continue;
         const double shade = 0.15 + 0.85 * std::log(1.0 + n) / std::log(1.0 + most);
         svg += format("<rect class=\"cell\" data-count=\"%d\" x=\"%.1f\" y=\"%.1f\" width=\"%.1f\" height=\"%.1f\" "
@@ -117,7 +117,7 @@ std::string plot_section(const PageInput& input, const Thresholds& thresholds) {
   std::string others, tops;
   for (const Complex& c : t.complexes) {
     const int size = std::clamp(c.vertices, first, last);
-    const int k = seen[static_cast<std::size_t>(size)]++;
+    const int k = seen[size]++;
     const bool is_drawn = drawn.count(c.number) > 0;
     const bool is_core = cores.count(c.number) > 0;
     if (dense && !is_drawn && !is_core) continue;

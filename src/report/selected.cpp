@@ -72,7 +72,7 @@ Status parse_selected(const std::string& name, const std::string& text, const Ru
       if (v == vertex_index.end()) {
         return r.error("expected vertices of the node table in column 'members', found " + io::quoted(member));
       }
-      const Node& node = tables.nodes[static_cast<std::size_t>(v->second)];
+      const Node& node = tables.nodes[v->second];
       if (std::find(node.complexes.begin(), node.complexes.end(), core.complex) == node.complexes.end()) {
         return r.error("expected vertices of complex " + std::to_string(core.complex) + " in column 'members', found " +
                        io::quoted(member) + ", which the node table does not list in it");
@@ -94,7 +94,7 @@ Status parse_selected(const std::string& name, const std::string& text, const Ru
                        "' as column '" + count_column + "' says, found " + std::to_string(core.proteins[l].size()));
       }
       std::vector<std::string> of_members;
-      for (int v : core.members) of_members.push_back(tables.nodes[static_cast<std::size_t>(v)].proteins[l]);
+      for (int v : core.members) of_members.push_back(tables.nodes[v].proteins[l]);
       std::sort(of_members.begin(), of_members.end());
       of_members.erase(std::unique(of_members.begin(), of_members.end()), of_members.end());
       std::vector<std::string> listed = core.proteins[l];

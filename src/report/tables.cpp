@@ -174,7 +174,7 @@ Status read_edges(const Table& table, const std::string& nodes_name, RunTables& 
       if (it == index.end()) {
         return r.error("expected a vertex of " + nodes_name + " in column '" + end + "', found " + io::quoted(name));
       }
-      const Node& node = tables.nodes[static_cast<std::size_t>(it->second)];
+      const Node& node = tables.nodes[it->second];
       if (std::find(node.complexes.begin(), node.complexes.end(), e.complex) == node.complexes.end()) {
         return r.error("expected a vertex of complex " + std::to_string(e.complex) + " in column '" + end +
                        "', found " + io::quoted(name) + ", which " + nodes_name + " does not list in it");

@@ -56,20 +56,20 @@ void read_inputs(RunContext& ctx, Notes& notes, RunOutput& output) {
   const Params& params = ctx.params;
   output.begin_reading();
   read_homologs(params, ctx.input.hom, ctx.run.i_prefix, &notes, &output);
-  if (params.KS != 1) output.homolog_pairs(ctx.input.hom.h_num);
-  double total_weight[kSpeciesSlots] = {0.0, 0.0, 0.0};
-  for (int l = 0; l < params.KS; ++l) {
+  if (params.species_count != 1) output.homolog_pairs(ctx.input.hom.vertex_count);
+  double total_weight[kSpeciesSlots] = {};
+  for (int l = 0; l < params.species_count; ++l) {
     const SpeciesReading read = read_species_interactions(params, ctx.input, ctx.run.i_prefix, l, &notes, &output);
     output.species_read(l, read);
     total_weight[l] = read.total_weight;
   }
   output.flush();
-  for (int l = 0; l < params.KS; ++l) {
+  for (int l = 0; l < params.species_count; ++l) {
     const SpeciesEstimates estimates =
-        estimate_probabilities(params, ctx.input.names.n_genes[l], ctx.input.net, l, total_weight[l]);
+        estimate_probabilities(params, ctx.input.names.protein_counts[l], ctx.input.net, l, total_weight[l]);
     output.estimates(l, estimates, true);
   }
-  const int vertices = compact_vertices(params.KS, ctx.input.hom);
+  const int vertices = compact_vertices(params.species_count, ctx.input.hom);
   output.vertices(vertices);
   require_vertices(vertices);
   output.flush();
@@ -78,12 +78,12 @@ void read_inputs(RunContext& ctx, Notes& notes, RunOutput& output) {
 
 // The statistics pass and the alignment graph of the tables, printed; the
 // graph file's pairs go to sif when it is given.
-void build(int ks, const NameTables& names, const HomologTables& hom, NetworkTables& net, NetworkStats& stats,
+void build(int species_count, const NameTables& names, const HomologTables& hom, NetworkTables& net, NetworkStats& stats,
            AlignmentGraph& graph, GraphFile* sif, int threads, RunOutput& output) {
-  const GraphSummary summary = build_graph(ks, names, hom, net, stats, graph, sif, threads);
-  output.expected_interactions(ks, summary);
+  const GraphSummary summary = build_graph(species_count, names, hom, net, stats, graph, sif, threads);
+  output.expected_interactions(species_count, summary);
   if (sif != nullptr) sif->close();
-  output.graph_built(ks, summary);
+  output.graph_built(species_count, summary);
 }
 
 // What the randomised passes work on: their own copies of the vertices and
@@ -99,21 +99,21 @@ struct RandomisedData {
 // become the thresholds; returns them as the null distribution of the
 // p-values. The input tables stay as they were read.
 NullScores learn_thresholds(RunContext& ctx, RunOutput& output) {
-  const int ks = ctx.params.KS;
+  const int species_count = ctx.params.species_count;
   auto data = std::make_unique<RandomisedData>();
   data->hom.homologs = ctx.input.hom.homologs;  // the vertices' tuples; the maps are for the reading only
-  data->hom.h_num = ctx.input.hom.h_num;
+  data->hom.vertex_count = ctx.input.hom.vertex_count;
   data->net = ctx.input.net;
   output.status("Building graph for random runs");
-  build(ks, ctx.input.names, data->hom, data->net, data->stats, data->graph, nullptr, ctx.run.threads, output);
-  clear_samples(ctx.samples, data->hom.h_num);
+  build(species_count, ctx.input.names, data->hom, data->net, data->stats, data->graph, nullptr, ctx.run.threads, output);
+  clear_samples(ctx.samples, data->hom.vertex_count);
   for (int pass = 1; pass <= 2; ++pass) {
     output.randomised_pass_status(pass, 2);
-    const RandomisedTables tables{ks, ctx.input.names, data->hom, data->net, data->stats, data->graph, ctx.run.threads};
+    const RandomisedTables tables{species_count, ctx.input.names, data->hom, data->net, data->stats, data->graph, ctx.run.threads};
     shuffle_graphs(ctx.random, tables, pass == 1);
-    const GrowthInput in{ks, ctx.input.names.n_genes, data->hom, data->graph, ctx.thresholds, true};
+    const GrowthInput in{species_count, ctx.input.names.protein_counts, data->hom, data->graph, ctx.thresholds, true};
     const ScoringModel model{ctx.params.beta, data->net, data->stats};
-    const PassResult found = search_pass(in, model, ctx.run.dbg_fast_results_opt, ctx.run.threads, &output);
+    const PassResult found = search_pass(in, model, ctx.run.debug_mode, ctx.run.threads, &output);
     output.search_finished();
     record_samples(ctx.samples, pass, found.samples);
   }
@@ -132,14 +132,14 @@ void report_real_pass(RunContext& ctx, RunOutput& output) {
   SolutionStore& store = ctx.store;
   MembershipFile membership(ctx.run.o_prefix + "-network.prop");
   output.coverage_heading();
-  output.coverage(in.ks, complex_coverage(in, store));
-  output.filter_counts(filter_sols(in, ctx.thresholds, store.c_sols.data(), store.c_weights.data(), store.nc_sols));
+  output.coverage(in.species_count, complex_coverage(in, store));
+  output.filter_counts(filter_sols(in, ctx.thresholds, store.solutions.data(), store.solution_weights.data(), store.solution_count));
   const std::vector<int> ranked = rank_complexes(store);
-  Memberships memberships = complex_memberships(in.hom.h_num, store, ranked);
+  Memberships memberships = complex_memberships(in.hom.vertex_count, store, ranked);
   output.complex_scores(store, ranked, memberships.listed);
   if (memberships.overfull) fatal_error(kExitStop, "sgenes full");
   membership.write_and_close(in, memberships);
-  output.coverage(in.ks, complex_coverage(in, store));
+  output.coverage(in.species_count, complex_coverage(in, store));
 }
 
 // The run itself; a fatal stop leaves it by RunStopped.
@@ -178,16 +178,16 @@ int run(int argc, char** argv, RunOutput& output, Notes& notes) {
   ctx->params = read_params(ctx->run.i_prefix, &notes);
   output.params(ctx->run.i_prefix, ctx->run.o_prefix, ctx->params);
   output.flush();
-  advise_data_files(ctx->run.i_prefix, ctx->params.KS, stderr);
+  advise_data_files(ctx->run.i_prefix, ctx->params.species_count, stderr);
 
   output.status("Reading data");
   output.flush();
   ctx->random.seed(kRandomSeed);
   read_inputs(*ctx, notes, output);
-  output.label_notes(ctx->run, ctx->params.KS, ctx->input.names, labels);
+  output.label_notes(ctx->run, ctx->params.species_count, ctx->input.names, labels);
 
   std::optional<NullScores> null;  // none without the randomised passes
-  if (!ctx->run.dbg_fast_results_opt) {
+  if (!ctx->run.debug_mode) {
     null = learn_thresholds(*ctx, output);
     output.repeat_reading();  // the report shows the reading again before the real pass
   }
@@ -201,12 +201,12 @@ int run(int argc, char** argv, RunOutput& output, Notes& notes) {
   {
     std::optional<GraphFile> sif;
     if (ctx->run.graph_file) sif.emplace(sif_name);
-    build(ctx->params.KS, ctx->input.names, ctx->input.hom, ctx->input.net, ctx->stats, ctx->graph,
+    build(ctx->params.species_count, ctx->input.names, ctx->input.hom, ctx->input.net, ctx->stats, ctx->graph,
           sif ? &*sif : nullptr, ctx->run.threads, output);
   }
   output.status("Searching for complexes");
   output.flush();
-  PassResult found = search_pass(growth_input(*ctx, false), scoring_model(*ctx), ctx->run.dbg_fast_results_opt,
+  PassResult found = search_pass(growth_input(*ctx, false), scoring_model(*ctx), ctx->run.debug_mode,
                                  ctx->run.threads, &output);
   output.search_finished();
   ctx->store = std::move(found.store);

@@ -90,7 +90,7 @@ CommandLine parse_command_line(int argc, char** argv) {
       case 's':
         break;
       case 'd':
-        line.flags.dbg_fast_results_opt = true;
+        line.flags.debug_mode = true;
         ++line.debug_options;
         break;
       case 'h':
@@ -201,9 +201,9 @@ std::string help_text() {
       "\n"
       "More: man pairgrove, and README.md of the source tree.\n";
   const int length =
-      std::snprintf(nullptr, 0, kFormat, kDbgSolLimit, kDefaultFamilyJaccard, kDefaultCoreDensity, kDefaultSelectJaccard);
+      std::snprintf(nullptr, 0, kFormat, kDebugSolutionLimit, kDefaultFamilyJaccard, kDefaultCoreDensity, kDefaultSelectJaccard);
   std::string text(static_cast<std::size_t>(length) + 1, '\0');
-  std::snprintf(text.data(), text.size(), kFormat, kDbgSolLimit, kDefaultFamilyJaccard, kDefaultCoreDensity,
+  std::snprintf(text.data(), text.size(), kFormat, kDebugSolutionLimit, kDefaultFamilyJaccard, kDefaultCoreDensity,
                 kDefaultSelectJaccard);
   text.resize(static_cast<std::size_t>(length));
   return text;

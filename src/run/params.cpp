@@ -106,7 +106,7 @@ void advise_params(const std::string& i_prefix, Notes& notes) {
   if (!read_words(file_name, words)) return;
   notes.begin_file(file_name);
   for (int k = 0; 2 * k < static_cast<int>(words.size()); ++k) {
-    const auto& [label, number] = words[static_cast<std::size_t>(2 * k)];
+    const auto& [label, number] = words[2 * k];
     const int named = slot_of(label);
     if (named < 0 || named == k) continue;
     notes.note(NoteKind::kParamsLabel, number,
@@ -135,9 +135,9 @@ Params read_params(const std::string& i_prefix, Notes* notes) {
     notes->note(NoteKind::kParamsValue, value(k)->second, "the value '%s' of %s is not wholly a number",
                 value(k)->first.c_str(), kSlots[k].what);
   };
-  double numbers[kSlotCount] = {0.0, p.beta, p.blTh, 0.5, 0.5};
-  if (value(0) != nullptr && !whole_int(value(0)->first, p.KS)) {
-    p.KS = 0;
+  double numbers[kSlotCount] = {0.0, p.beta, p.evalue_threshold, 0.5, 0.5};
+  if (value(0) != nullptr && !whole_int(value(0)->first, p.species_count)) {
+    p.species_count = 0;
     bad(0);
   }
   for (int k = 1; k < kSlotCount; ++k) {
@@ -149,21 +149,21 @@ Params read_params(const std::string& i_prefix, Notes* notes) {
   if (notes != nullptr) notes->end_file();
   std::fflush(stderr);
   p.beta = numbers[1];
-  p.blTh = numbers[2];
+  p.evalue_threshold = numbers[2];
   const double fn0 = numbers[3];
   const double fn1 = numbers[4];
 
-  if (p.KS != 1 && p.KS != 2) fatal_error(kExitInput, "Illegal species number (%d), should be 1 or 2\n", p.KS);
+  if (p.species_count < 1 || p.species_count > kMaxSpecies) fatal_error(kExitInput, "Illegal species number (%d), should be 1 or 2\n", p.species_count);
   if (!in_range(p.beta, 0.8, 1.0)) fatal_error(kExitInput, "Illegal Beta value: %lf, can be [0.8..1.0]\n", p.beta);
-  if (!in_range(p.blTh, 1e-100, 0.001)) {
-    fatal_error(kExitInput, "Illegal blast threshold: %lf, can be [10e-100..1e-3]\n", p.blTh);
+  if (!in_range(p.evalue_threshold, 1e-100, 0.001)) {
+    fatal_error(kExitInput, "Illegal blast threshold: %lf, can be [10e-100..1e-3]\n", p.evalue_threshold);
   }
   if (!in_range(fn0, 0.0, 0.8)) fatal_error(kExitInput, "Illegal false negatives for #0: %lf, range: [0..0.8]\n", fn0);
-  if (p.KS == 2 && !in_range(fn1, 0.0, 0.8)) {
+  if (p.species_count == 2 && !in_range(fn1, 0.0, 0.8)) {
     fatal_error(kExitInput, "Illegal false negatives for #1: %lf range: [0..0.8]\n", fn1);
   }
   p.true_factor[0] = 1 / (1 - fn0);
-  p.true_factor[1] = p.KS == 2 ? 1 / (1 - fn1) : -1.0;
+  p.true_factor[1] = p.species_count == 2 ? 1 / (1 - fn1) : -1.0;
 
   return p;
 }

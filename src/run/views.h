@@ -9,7 +9,7 @@
 namespace pg {
 
 inline InputView input_view(const RunContext& ctx) {
-  return InputView{ctx.params.KS, ctx.input.names, ctx.input.hom, ctx.input.net};
+  return InputView{ctx.params.species_count, ctx.input.names, ctx.input.hom, ctx.input.net};
 }
 
 inline ScoringModel scoring_model(const RunContext& ctx) {
@@ -17,7 +17,7 @@ inline ScoringModel scoring_model(const RunContext& ctx) {
 }
 
 inline GrowthInput growth_input(const RunContext& ctx, bool simulation) {
-  return GrowthInput{ctx.params.KS, ctx.input.names.n_genes, ctx.input.hom, ctx.graph, ctx.thresholds, simulation};
+  return GrowthInput{ctx.params.species_count, ctx.input.names.protein_counts, ctx.input.hom, ctx.graph, ctx.thresholds, simulation};
 }
 
 }  // namespace pg

@@ -10,7 +10,7 @@ namespace pg {
 namespace {
 
 bool holds_protein(const InputView& in, const SolutionRecord& r, int p, int l) {
-  for (int m = 0; m < sol_count(r); ++m) {
+  for (int m = 0; m < member_count(r); ++m) {
     if (in.hom.protein(r[m], l) == p) return true;
   }
   return false;
@@ -23,10 +23,10 @@ class RecordsByProtein {
   RecordsByProtein(const InputView& in, const SolutionStore& store, const std::vector<int>& significant, int l)
       : significant_(significant) {
     std::vector<int> distinct;
-    index_ = KeyIndex(in.names.n_genes[l], static_cast<int>(significant.size()), [&](int item, auto emit) {
-      const SolutionRecord& r = store.c_sols[static_cast<std::size_t>(significant[static_cast<std::size_t>(item)])];
+    index_ = KeyIndex(in.names.protein_counts[l], static_cast<int>(significant.size()), [&](int item, auto emit) {
+      const SolutionRecord& r = store.solutions[significant[static_cast<std::size_t>(item)]];
       distinct.clear();
-      for (int m = 0; m < sol_count(r); ++m) distinct.push_back(in.hom.protein(r[m], l));
+      for (int m = 0; m < member_count(r); ++m) distinct.push_back(in.hom.protein(r[m], l));
       std::sort(distinct.begin(), distinct.end());
       distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
       for (int p : distinct) emit(p);
@@ -38,7 +38,7 @@ class RecordsByProtein {
   template <class Visit>
   bool any_of(int p, Visit&& visit) const {
     for (int item : index_.of(p)) {
-      if (visit(significant_[static_cast<std::size_t>(item)])) return true;
+      if (visit(significant_[item])) return true;
     }
     return false;
   }
@@ -52,29 +52,29 @@ class RecordsByProtein {
 
 Coverage complex_coverage(const InputView& in, const SolutionStore& store) {
   Coverage coverage;
-  const int ks = in.ks;
+  const int species_count = in.species_count;
   std::vector<int> significant;
-  for (int k = 0; k < store.nc_sols; ++k) {
+  for (int k = 0; k < store.solution_count; ++k) {
     if (store.is_significant(k)) significant.push_back(k);
   }
-  auto record = [&](int k) -> const SolutionRecord& { return store.c_sols[static_cast<std::size_t>(k)]; };
+  auto record = [&](int k) -> const SolutionRecord& { return store.solutions[k]; };
 
-  for (int l = 0; l < ks; ++l) {
-    std::vector<char> marked(static_cast<std::size_t>(in.names.n_genes[l]), 0);
+  for (int l = 0; l < species_count; ++l) {
+    std::vector<char> marked(static_cast<std::size_t>(in.names.protein_counts[l]), 0);
     for (int k : significant) {
       const SolutionRecord& r = record(k);
-      for (int m = 0; m < sol_count(r); ++m) marked[static_cast<std::size_t>(in.hom.protein(r[m], l))] = 1;
+      for (int m = 0; m < member_count(r); ++m) marked[in.hom.protein(r[m], l)] = 1;
     }
     coverage.proteins[l] = static_cast<int>(std::count(marked.begin(), marked.end(), 1));
   }
 
   std::vector<RecordsByProtein> index;
-  for (int l = 0; l < ks; ++l) index.emplace_back(in, store, significant, l);
+  for (int l = 0; l < species_count; ++l) index.emplace_back(in, store, significant, l);
 
-  for (int l = 0; l < ks; ++l) {
-    const RecordsByProtein& by_protein = index[static_cast<std::size_t>(l)];
+  for (int l = 0; l < species_count; ++l) {
+    const RecordsByProtein& by_protein = index[l];
     int covered = 0;
-    for (const interaction_s& rec : in.net.interactions[l]) {
+    for (const ListedInteraction& rec : in.net.interactions[l]) {
       // Whether some record holds both proteins: look among the holders of
       // the protein held by fewer records.
       const int from = by_protein.count(rec.gene1) <= by_protein.count(rec.gene2) ? rec.gene1 : rec.gene2;
@@ -86,17 +86,17 @@ Coverage complex_coverage(const InputView& in, const SolutionStore& store) {
 
   // All-one edges: pairs of vertices whose proteins differ and interact in
   // every species. The species-0 rows give every candidate partner.
-  const int h_num = in.hom.h_num;
-  const KeyIndex vertices_by_protein(in.names.n_genes[0], h_num, [&](int v, auto emit) { emit(in.hom.protein(v, 0)); });
+  const int vertex_count = in.hom.vertex_count;
+  const KeyIndex vertices_by_protein(in.names.protein_counts[0], vertex_count, [&](int v, auto emit) { emit(in.hom.protein(v, 0)); });
   int total = 0;
   int covered = 0;
   std::vector<int> partners;
-  for (int i = 0; i < h_num; ++i) {
+  for (int i = 0; i < vertex_count; ++i) {
     const int a = in.hom.protein(i, 0);
     const auto& row = in.net.row(a, 0);
     partners.clear();
     for (int k = 0; k < in.net.degree(a, 0); ++k) {
-      const int q = row[static_cast<std::size_t>(k)].gene;
+      const int q = row[k].gene;
       if (q == a) continue;
       const auto group = vertices_by_protein.of(q);
       partners.insert(partners.end(), std::upper_bound(group.begin(), group.end(), i), group.end());
@@ -105,7 +105,7 @@ Coverage complex_coverage(const InputView& in, const SolutionStore& store) {
     partners.erase(std::unique(partners.begin(), partners.end()), partners.end());
     for (int j : partners) {
       bool all_one = true;
-      for (int l = 1; l < ks && all_one; ++l) {
+      for (int l = 1; l < species_count && all_one; ++l) {
         const int pi = in.hom.protein(i, l);
         const int pj = in.hom.protein(j, l);
         all_one = pi != pj && listed_entry(in.net, pi, pj, l) != nullptr;
@@ -115,7 +115,7 @@ Coverage complex_coverage(const InputView& in, const SolutionStore& store) {
       const RecordsByProtein& first = index[0];
       const int b = in.hom.protein(j, 0);
       const bool found = first.any_of(first.count(a) <= first.count(b) ? a : b, [&](int k) {
-        for (int l = 0; l < ks; ++l) {
+        for (int l = 0; l < species_count; ++l) {
           if (!holds_protein(in, record(k), in.hom.protein(i, l), l) ||
               !holds_protein(in, record(k), in.hom.protein(j, l), l)) {
             return false;

@@ -9,8 +9,8 @@ namespace pg {
 
 // What the significant records of a store cover.
 struct Coverage {
-  int proteins[kSpeciesSlots] = {0, 0, 0};      // per species, the distinct proteins in them
-  int interactions[kSpeciesSlots] = {0, 0, 0};  // per species, the listed interactions inside one of them
+  int proteins[kSpeciesSlots] = {};      // per species, the distinct proteins in them
+  int interactions[kSpeciesSlots] = {};  // per species, the listed interactions inside one of them
   int all_one_edges = 0;    // pairs of vertices whose proteins differ and interact in every species
   int all_one_covered = 0;  // those inside one record
 };

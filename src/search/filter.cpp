@@ -18,14 +18,14 @@ constexpr double kOverlapRatio = 0.8;
 // protein the records that hold it, in store order.
 class OverlapIndex {
  public:
-  OverlapIndex(const InputView& in, const SolutionRecord* sols, int n) : ks_(in.ks), sols_(sols) {
-    offsets_.assign(static_cast<std::size_t>(n) * static_cast<std::size_t>(ks_) + 1, 0);
+  OverlapIndex(const InputView& in, const SolutionRecord* sols, int n) : species_count_(in.species_count), sols_(sols) {
+    offsets_.assign(static_cast<std::size_t>(n) * static_cast<std::size_t>(species_count_) + 1, 0);
     std::vector<int> distinct;
     for (int k = 0; k < n; ++k) {
-      for (int l = 0; l < ks_; ++l) {
+      for (int l = 0; l < species_count_; ++l) {
         distinct.clear();
-        if (sol_count(sols[k]) > 0) {
-          for (int m = 0; m < sol_count(sols[k]); ++m) distinct.push_back(in.hom.protein(sols[k][m], l));
+        if (member_count(sols[k]) > 0) {
+          for (int m = 0; m < member_count(sols[k]); ++m) distinct.push_back(in.hom.protein(sols[k][m], l));
           std::sort(distinct.begin(), distinct.end());
           distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
         }
@@ -36,10 +36,10 @@ class OverlapIndex {
       // record that repeats enough of them may overlap an earlier record
       // that shares nothing with it: one of at most `reach` distinct
       // species-0 proteins.
-      const int reach = sol_count(sols[k]) > 0 ? reach_without_sharing(sol_count(sols[k]), size(k, 0)) : 0;
-      if (reach > 0) repeating_[static_cast<std::size_t>(reach)].push_back(k);
+      const int reach = member_count(sols[k]) > 0 ? reach_without_sharing(member_count(sols[k]), size(k, 0)) : 0;
+      if (reach > 0) repeating_[reach].push_back(k);
     }
-    holders_ = KeyIndex(in.names.n_genes[0], n, [&](int k, auto emit) {
+    holders_ = KeyIndex(in.names.protein_counts[0], n, [&](int k, auto emit) {
       for (const int* p = begin(k, 0); p != end(k, 0); ++p) emit(*p);
     });
     seen_.assign(static_cast<std::size_t>(n), -1);
@@ -66,14 +66,14 @@ class OverlapIndex {
       }
     }
     for (int j : touched_) {
-      if (may_overlap(i, j, common_[static_cast<std::size_t>(j)])) {
+      if (may_overlap(i, j, common_[j])) {
         out.push_back(j);
       }
     }
     for (int reach = size(i, 0); reach <= kMaxComplex; ++reach) {
-      const std::vector<int>& group = repeating_[static_cast<std::size_t>(reach)];
+      const std::vector<int>& group = repeating_[reach];
       for (auto j = std::upper_bound(group.begin(), group.end(), i); j != group.end(); ++j) {
-        if (seen_[static_cast<std::size_t>(*j)] != i) out.push_back(*j);
+        if (seen_[*j] != i) out.push_back(*j);
       }
     }
     std::sort(out.begin(), out.end());
@@ -88,7 +88,7 @@ class OverlapIndex {
   // quotients keep that order. False only when overlap() is false.
   bool may_overlap(int a, int b, int shared_proteins) const {
     const int n_b = size(b, 0) - shared_proteins;
-    return species_overlap(sol_count(sols_[b]) - n_b, size(a, 0), n_b);
+    return species_overlap(member_count(sols_[b]) - n_b, size(a, 0), n_b);
   }
 
   // The species test of B against A: shared / (n_a + n_b) > 0.8, shared
@@ -114,10 +114,10 @@ class OverlapIndex {
   // earlier member of B) already holds exceed 0.8 of the distinct proteins
   // of both, or when their vertex Jaccard ratio exceeds 0.8.
   bool overlap(int a, int b) const {
-    const int count_a = sol_count(sols_[a]);
-    const int count_b = sol_count(sols_[b]);
+    const int count_a = member_count(sols_[a]);
+    const int count_b = member_count(sols_[b]);
     bool all_flags = true;
-    for (int l = 0; l < ks_ && all_flags; ++l) {
+    for (int l = 0; l < species_count_ && all_flags; ++l) {
       const int both = static_cast<int>(count_common(begin(a, l), end(a, l), begin(b, l), end(b, l)));
       const int n_a = size(a, l);
       const int n_b = size(b, l) - both;  // new proteins brought by B
@@ -135,12 +135,12 @@ class OverlapIndex {
 
  private:
   std::size_t slot(int k, int l) const {
-    return static_cast<std::size_t>(k) * static_cast<std::size_t>(ks_) + static_cast<std::size_t>(l);
+    return static_cast<std::size_t>(k) * static_cast<std::size_t>(species_count_) + static_cast<std::size_t>(l);
   }
   const int* begin(int k, int l) const { return proteins_.data() + offsets_[slot(k, l)]; }
   const int* end(int k, int l) const { return proteins_.data() + offsets_[slot(k, l) + 1]; }
   int size(int k, int l) const { return static_cast<int>(end(k, l) - begin(k, l)); }
-  int ks_;
+  int species_count_;
   const SolutionRecord* sols_;
   std::vector<int> offsets_;
   std::vector<int> proteins_;
@@ -159,9 +159,9 @@ FilterCounts filter_sols(const InputView& in, const Thresholds& thresholds, Solu
   counts.before = n;
   int c = 0;
   for (int k = 0; k < n; ++k) {
-    double t = thresholds.of_size(sol_count(sols[k]));
+    double t = thresholds.of_size(member_count(sols[k]));
     if (t < 0) t = 0;
-    if (sol_count(sols[k]) <= 3 || weights[k] < t) {
+    if (member_count(sols[k]) <= 3 || weights[k] < t) {
       sols[k][kCountSlot] = 0;
     } else if (weights[k] > 0) {
       ++c;
@@ -173,10 +173,10 @@ FilterCounts filter_sols(const InputView& in, const Thresholds& thresholds, Solu
   OverlapIndex index(in, sols, n);
   std::vector<int> later;
   for (int i = 0; i + 1 < n; ++i) {
-    if (sol_count(sols[i]) <= 0) continue;
+    if (member_count(sols[i]) <= 0) continue;
     index.candidates_after(i, later);
     for (int j : later) {
-      if (sol_count(sols[j]) <= 0) continue;
+      if (member_count(sols[j]) <= 0) continue;
       if (!index.overlap(i, j)) continue;
       --c;
       if (weights[j] > weights[i]) {

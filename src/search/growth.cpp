@@ -15,23 +15,23 @@ struct TabledWeight {
   int classes(int l) const { return tables.weights.classes(l); }
   double unlisted(int c, int d, int l) const { return tables.weights.unlisted(c, d, l); }
   std::span<const PairWeights::Listed> listed_with(int p, int l) const { return tables.weights.listed_with(p, l); }
-  const VertexRecord& vertex(int v) const { return tables.vertices[static_cast<std::size_t>(v)]; }
+  const VertexRecord& vertex(int v) const { return tables.vertices[v]; }
   std::span<const int> holders(int p, int l) const { return tables.holders[l].of(p); }
 };
 
 }  // namespace
 
 void GrowthScratch::fit(const GrowthInput& in, const int* class_counts) {
-  for (int l = 0; l < in.ks; ++l) {
-    const auto genes = static_cast<std::size_t>(in.n_genes[l]);
+  for (int l = 0; l < in.species_count; ++l) {
+    const auto genes = static_cast<std::size_t>(in.protein_counts[l]);
     if (protein_parts[l].size() < genes) protein_parts[l].resize(genes);
     if (open_first[l].size() < genes) open_first[l].resize(genes, -1);
-    if (open_links[l].size() < static_cast<std::size_t>(in.hom.h_num)) open_links[l].resize(static_cast<std::size_t>(in.hom.h_num));
+    if (open_links[l].size() < static_cast<std::size_t>(in.hom.vertex_count)) open_links[l].resize(static_cast<std::size_t>(in.hom.vertex_count));
     if (classes[l].size() < static_cast<std::size_t>(class_counts[l])) {
       classes[l].resize(static_cast<std::size_t>(class_counts[l]));
     }
   }
-  if (vertices.size() < static_cast<std::size_t>(in.hom.h_num)) vertices.resize(static_cast<std::size_t>(in.hom.h_num));
+  if (vertices.size() < static_cast<std::size_t>(in.hom.vertex_count)) vertices.resize(static_cast<std::size_t>(in.hom.vertex_count));
 }
 
 void GrowthScratch::mark_neighbourhood(const AlignmentGraph& graph, int root) {
@@ -45,27 +45,27 @@ void GrowthScratch::mark_neighbourhood(const AlignmentGraph& graph, int root) {
   hop1.push_back(root);
   // The seed path takes the first of equal gains: ascending order.
   std::sort(hop1.begin(), hop1.end());
-  vertices[static_cast<std::size_t>(root)].hop2 = stamp;
+  vertices[root].hop2 = stamp;
   for (int k = 0; k < degree; ++k) {
     const int u = neighbours[k];
-    vertices[static_cast<std::size_t>(u)].hop2 = stamp;
+    vertices[u].hop2 = stamp;
     const int* second = graph.neighbours(u);
-    for (int m = 0; m < graph.degree(u); ++m) vertices[static_cast<std::size_t>(second[m])].hop2 = stamp;
+    for (int m = 0; m < graph.degree(u); ++m) vertices[second[m]].hop2 = stamp;
   }
 }
 
 PassTables::PassTables(const GrowthInput& in, const ScoringModel& model, int max_classes)
-    : weights(model, in.ks, in.n_genes, max_classes), vertices(static_cast<std::size_t>(in.hom.h_num)) {
-  for (int v = 0; v < in.hom.h_num; ++v) {
-    VertexRecord& record = vertices[static_cast<std::size_t>(v)];
-    for (int l = 0; l < in.ks; ++l) {
+    : weights(model, in.species_count, in.protein_counts, max_classes), vertices(static_cast<std::size_t>(in.hom.vertex_count)) {
+  for (int v = 0; v < in.hom.vertex_count; ++v) {
+    VertexRecord& record = vertices[v];
+    for (int l = 0; l < in.species_count; ++l) {
       const int p = in.hom.protein(v, l);
       record.protein[l] = static_cast<std::uint16_t>(p);
       record.cls[l] = static_cast<std::uint16_t>(weights.class_of(p, l));
     }
   }
-  for (int l = 0; l < in.ks; ++l) {
-    holders[l] = KeyIndex(in.n_genes[l], in.hom.h_num, [&](int v, auto emit) { emit(in.hom.protein(v, l)); });
+  for (int l = 0; l < in.species_count; ++l) {
+    holders[l] = KeyIndex(in.protein_counts[l], in.hom.vertex_count, [&](int v, auto emit) { emit(in.hom.protein(v, l)); });
   }
 }
 

@@ -17,8 +17,8 @@ namespace pg {
 
 // What a growth reads.
 struct GrowthInput {
-  int ks;
-  const int* n_genes;  // proteins per species
+  int species_count;
+  const int* protein_counts;  // proteins per species
   const HomologTables& hom;
   const AlignmentGraph& graph;
   const Thresholds& thresholds;
@@ -45,8 +45,8 @@ struct GrowthResult {
 // rounded expected degree, per species (a species has fewer proteins, and so
 // fewer classes, than 16 bits count).
 struct VertexRecord {
-  std::uint16_t protein[kSpeciesSlots] = {0, 0, 0};
-  std::uint16_t cls[kSpeciesSlots] = {0, 0, 0};
+  std::uint16_t protein[kSpeciesSlots] = {};
+  std::uint16_t cls[kSpeciesSlots] = {};
 };
 static_assert(kMaxGenes <= 65536, "protein indices fit in 16 bits");
 
@@ -75,7 +75,7 @@ struct GrowthScratch {
     unsigned char mark = 0;   // kOutside, kGrown or kSeed
   };
   std::vector<VertexState> vertices;
-  bool within_two_hops(int v) const { return vertices[static_cast<std::size_t>(v)].hop2 == stamp; }
+  bool within_two_hops(int v) const { return vertices[v].hop2 == stamp; }
 
   std::vector<int> members;                 // the vertices with a non-zero mark, ascending
   int size = 0;

@@ -48,7 +48,7 @@ constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 // The members holding protein p of species l.
 inline std::uint8_t& present_of(GrowthScratch& s, int p, int l) {
-  return s.protein_parts[l][static_cast<std::size_t>(p)].present;
+  return s.protein_parts[l][p].present;
 }
 
 // The members holding vertex v's protein of species l.
@@ -62,7 +62,7 @@ inline bool may_keep(const GrowthInput& in, int size, double h) {
 }
 
 inline bool is_member(const GrowthScratch& s, int v) {
-  return s.vertices[static_cast<std::size_t>(v)].mark != kOutside;
+  return s.vertices[v].mark != kOutside;
 }
 
 // The member set after moving j in or out (as it is for j < 0): the members
@@ -73,12 +73,12 @@ inline SolutionRecord moved_set(const GrowthScratch& s, int j) {
   bool placed = j < 0 || is_member(s, j);
   for (int i : s.members) {
     if (!placed && j < i) {
-      next[static_cast<std::size_t>(n++)] = j;
+      next[n++] = j;
       placed = true;
     }
-    if (i != j) next[static_cast<std::size_t>(n++)] = i;
+    if (i != j) next[n++] = i;
   }
-  if (!placed) next[static_cast<std::size_t>(n++)] = j;
+  if (!placed) next[n++] = j;
   next[kCountSlot] = n;
   return next;
 }
@@ -93,7 +93,7 @@ double w_addition_with(const GrowthInput& in, GrowthScratch& s, int j, const Wei
   const bool member = is_member(s, j);
   const VertexRecord& moved = weight.vertex(j);
   bool closed[kSpeciesSlots] = {false, false, false};
-  for (int l = 0; l < in.ks; ++l) {
+  for (int l = 0; l < in.species_count; ++l) {
     const int count = present_of(s, moved.protein[l], l);
     closed[l] = member ? count > 1 : count > 0;
   }
@@ -101,7 +101,7 @@ double w_addition_with(const GrowthInput& in, GrowthScratch& s, int j, const Wei
   for (int i : s.members) {
     if (i == j) continue;
     const VertexRecord& other = weight.vertex(i);
-    for (int l = 0; l < in.ks; ++l) {
+    for (int l = 0; l < in.species_count; ++l) {
       if (closed[l]) continue;
       g += weight(moved.protein[l], other.protein[l], l) / present_of(s, other.protein[l], l);
     }
@@ -115,7 +115,7 @@ template <class Weight>
 double compute_sgw_with(const GrowthInput& in, const GrowthScratch& s, const Weight& weight) {
   double sum = 0;
   int proteins[kMaxComplex + 1];
-  for (int l = 0; l < in.ks; ++l) {
+  for (int l = 0; l < in.species_count; ++l) {
     int n = 0;
     for (int v : s.members) {
       const int p = weight.vertex(v).protein[l];
@@ -189,7 +189,7 @@ void move(Part& part, double w, int sign, int with_v) {
 // The protein part of protein q of species l, to be changed: it is cleared
 // with the growth's other tables.
 inline GrowthScratch::ProteinPart& touch_protein(GrowthScratch& s, int q, int l) {
-  GrowthScratch::ProteinPart& part = s.protein_parts[l][static_cast<std::size_t>(q)];
+  GrowthScratch::ProteinPart& part = s.protein_parts[l][q];
   if (!part.touched) {
     part.touched = true;
     s.touched[l].push_back(q);
@@ -201,7 +201,7 @@ inline GrowthScratch::ProteinPart& touch_protein(GrowthScratch& s, int q, int l)
 // the members as they are when the class has no other candidate.
 template <class Weight>
 void use_class(GrowthScratch& s, const Weight& weight, int c, int l) {
-  GrowthScratch::ClassSums& cls = s.classes[l][static_cast<std::size_t>(c)];
+  GrowthScratch::ClassSums& cls = s.classes[l][c];
   if (cls.users++ > 0) return;
   cls.part = sums::Accumulator{};
   for (int i : s.members) {
@@ -213,11 +213,11 @@ void use_class(GrowthScratch& s, const Weight& weight, int c, int l) {
 }
 
 inline void release_class(GrowthScratch& s, int c, int l) {
-  GrowthScratch::ClassSums& cls = s.classes[l][static_cast<std::size_t>(c)];
+  GrowthScratch::ClassSums& cls = s.classes[l][c];
   if (--cls.users > 0) return;
   const int last = s.active[l].back();
-  s.active[l][static_cast<std::size_t>(cls.at)] = last;
-  s.classes[l][static_cast<std::size_t>(last)].at = cls.at;
+  s.active[l][cls.at] = last;
+  s.classes[l][last].at = cls.at;
   s.active[l].pop_back();
   cls.at = -1;
 }
@@ -234,7 +234,7 @@ double part_upper(const Part& part) {
 // An open candidate's key: the most its protein parts can add.
 inline double open_key(const GrowthInput& in, const GrowthScratch& s, const VertexRecord& record) {
   double key = 0.0;
-  for (int l = 0; l < in.ks; ++l) key += part_upper(s.protein_parts[l][static_cast<std::size_t>(record.protein[l])]);
+  for (int l = 0; l < in.species_count; ++l) key += part_upper(s.protein_parts[l][record.protein[l]]);
   return std::isfinite(key) ? key : kInfinity;
 }
 
@@ -242,8 +242,8 @@ inline double open_key(const GrowthInput& in, const GrowthScratch& s, const Vert
 // proteins.
 inline bool is_open(const GrowthInput& in, const GrowthScratch& s, const GrowthScratch::Candidate& candidate) {
   if (is_member(s, candidate.vertex)) return false;
-  for (int l = 0; l < in.ks; ++l) {
-    if (s.protein_parts[l][static_cast<std::size_t>(candidate.record.protein[l])].present > 0) return false;
+  for (int l = 0; l < in.species_count; ++l) {
+    if (s.protein_parts[l][candidate.record.protein[l]].present > 0) return false;
   }
   return true;
 }
@@ -251,19 +251,19 @@ inline bool is_open(const GrowthInput& in, const GrowthScratch& s, const GrowthS
 // Appends a candidate to the open ones or the others; an open one's key is
 // set in the tree only with fix (else by the caller's fix_from).
 inline void place(const GrowthInput& in, GrowthScratch& s, const GrowthScratch::Candidate& candidate, bool fix) {
-  int& at = s.vertices[static_cast<std::size_t>(candidate.vertex)].candidate_at;
-  for (int l = 0; l < in.ks; ++l) ++s.protein_parts[l][static_cast<std::size_t>(candidate.record.protein[l])].candidate_holders;
+  int& at = s.vertices[candidate.vertex].candidate_at;
+  for (int l = 0; l < in.species_count; ++l) ++s.protein_parts[l][candidate.record.protein[l]].candidate_holders;
   if (is_open(in, s, candidate)) {
     at = static_cast<int>(s.open.size());
     s.open.push_back(candidate);
     s.open_bounds.push_back(open_key(in, s, candidate.record));
     if (fix) s.open_bounds.fix_from(at);
-    for (int l = 0; l < in.ks; ++l) {
+    for (int l = 0; l < in.species_count; ++l) {
       const auto p = static_cast<std::size_t>(candidate.record.protein[l]);
       ++s.protein_parts[l][p].open_holders;
       int& first = s.open_first[l][p];
-      s.open_links[l][static_cast<std::size_t>(candidate.vertex)] = GrowthScratch::Links{first, -1};
-      if (first >= 0) s.open_links[l][static_cast<std::size_t>(first)].previous = candidate.vertex;
+      s.open_links[l][candidate.vertex] = GrowthScratch::Links{first, -1};
+      if (first >= 0) s.open_links[l][first].previous = candidate.vertex;
       first = candidate.vertex;
     }
   } else {
@@ -274,42 +274,42 @@ inline void place(const GrowthInput& in, GrowthScratch& s, const GrowthScratch::
 
 // Takes candidate v out of its list (the last of the list takes its place).
 inline GrowthScratch::Candidate take_out(const GrowthInput& in, GrowthScratch& s, int v) {
-  const int at = s.vertices[static_cast<std::size_t>(v)].candidate_at;
+  const int at = s.vertices[v].candidate_at;
   GrowthScratch::Candidate taken;
   if (at >= 0) {
-    taken = s.open[static_cast<std::size_t>(at)];
-    for (int l = 0; l < in.ks; ++l) {
+    taken = s.open[at];
+    for (int l = 0; l < in.species_count; ++l) {
       const auto p = static_cast<std::size_t>(taken.record.protein[l]);
       --s.protein_parts[l][p].open_holders;
-      const GrowthScratch::Links links = s.open_links[l][static_cast<std::size_t>(v)];
+      const GrowthScratch::Links links = s.open_links[l][v];
       if (links.previous >= 0) {
-        s.open_links[l][static_cast<std::size_t>(links.previous)].next = links.next;
+        s.open_links[l][links.previous].next = links.next;
       } else {
         s.open_first[l][p] = links.next;
       }
-      if (links.next >= 0) s.open_links[l][static_cast<std::size_t>(links.next)].previous = links.previous;
+      if (links.next >= 0) s.open_links[l][links.next].previous = links.previous;
     }
-    s.open[static_cast<std::size_t>(at)] = s.open.back();
-    s.vertices[static_cast<std::size_t>(s.open.back().vertex)].candidate_at = at;
+    s.open[at] = s.open.back();
+    s.vertices[s.open.back().vertex].candidate_at = at;
     s.open.pop_back();
     s.open_bounds.remove(at);
   } else {
     const int position = -2 - at;
-    taken = s.others[static_cast<std::size_t>(position)];
-    s.others[static_cast<std::size_t>(position)] = s.others.back();
-    s.vertices[static_cast<std::size_t>(s.others.back().vertex)].candidate_at = at;
+    taken = s.others[position];
+    s.others[position] = s.others.back();
+    s.vertices[s.others.back().vertex].candidate_at = at;
     s.others.pop_back();
   }
-  for (int l = 0; l < in.ks; ++l) --s.protein_parts[l][static_cast<std::size_t>(taken.record.protein[l])].candidate_holders;
-  s.vertices[static_cast<std::size_t>(v)].candidate_at = -1;
+  for (int l = 0; l < in.species_count; ++l) --s.protein_parts[l][taken.record.protein[l]].candidate_holders;
+  s.vertices[v].candidate_at = -1;
   return taken;
 }
 
 // Moves candidate v to the list it belongs to now, if that has changed.
 inline void replace(const GrowthInput& in, GrowthScratch& s, int v) {
-  const int at = s.vertices[static_cast<std::size_t>(v)].candidate_at;
+  const int at = s.vertices[v].candidate_at;
   if (at == -1) return;
-  const GrowthScratch::Candidate& candidate = at >= 0 ? s.open[static_cast<std::size_t>(at)] : s.others[static_cast<std::size_t>(-2 - at)];
+  const GrowthScratch::Candidate& candidate = at >= 0 ? s.open[at] : s.others[-2 - at];
   if (is_open(in, s, candidate) == (at >= 0)) return;
   place(in, s, take_out(in, s, v), true);
 }
@@ -317,7 +317,7 @@ inline void replace(const GrowthInput& in, GrowthScratch& s, int v) {
 // Protein p of species l has its first holder among the members: its open
 // holders are open no longer.
 inline void close_holders(const GrowthInput& in, GrowthScratch& s, int p, int l) {
-  for (int x; (x = s.open_first[l][static_cast<std::size_t>(p)]) >= 0;) replace(in, s, x);
+  for (int x; (x = s.open_first[l][p]) >= 0;) replace(in, s, x);
 }
 
 // Protein p of species l has no holder among the members any more: its
@@ -325,10 +325,10 @@ inline void close_holders(const GrowthInput& in, GrowthScratch& s, int p, int l)
 // none comes or goes here: the walk stops once all of them are looked at.
 template <class Weight>
 void reopen_holders(const GrowthInput& in, GrowthScratch& s, const Weight& weight, int p, int l) {
-  int left = s.protein_parts[l][static_cast<std::size_t>(p)].candidate_holders;
+  int left = s.protein_parts[l][p].candidate_holders;
   const auto holders = weight.holders(p, l);
   for (auto x = holders.begin(); left > 0 && x != holders.end(); ++x) {
-    if (s.vertices[static_cast<std::size_t>(*x)].candidate_at == -1) continue;
+    if (s.vertices[*x].candidate_at == -1) continue;
     replace(in, s, *x);
     --left;
   }
@@ -337,20 +337,20 @@ void reopen_holders(const GrowthInput& in, GrowthScratch& s, const Weight& weigh
 template <class Weight>
 void add_candidate(const GrowthInput& in, GrowthScratch& s, const Weight& weight, int x) {
   const GrowthScratch::Candidate candidate{x, weight.vertex(x)};
-  for (int l = 0; l < in.ks; ++l) use_class(s, weight, candidate.record.cls[l], l);
+  for (int l = 0; l < in.species_count; ++l) use_class(s, weight, candidate.record.cls[l], l);
   place(in, s, candidate, false);
 }
 
 inline void remove_candidate(const GrowthInput& in, GrowthScratch& s, int v) {
-  if (s.vertices[static_cast<std::size_t>(v)].candidate_at == -1) return;
+  if (s.vertices[v].candidate_at == -1) return;
   const GrowthScratch::Candidate gone = take_out(in, s, v);
-  for (int l = 0; l < in.ks; ++l) release_class(s, gone.record.cls[l], l);
+  for (int l = 0; l < in.species_count; ++l) release_class(s, gone.record.cls[l], l);
 }
 
 // Protein q's part of species l changed: so did the keys of the open
 // candidates holding it, set by the next step (set_stale_keys).
 inline void rekey_holders(GrowthScratch& s, int q, int l) {
-  GrowthScratch::ProteinPart& part = s.protein_parts[l][static_cast<std::size_t>(q)];
+  GrowthScratch::ProteinPart& part = s.protein_parts[l][q];
   if (part.open_holders == 0 || part.stale) return;
   part.stale = true;
   s.stale[l].push_back(q);
@@ -358,13 +358,13 @@ inline void rekey_holders(GrowthScratch& s, int q, int l) {
 
 // Sets the keys of the open holders of the proteins whose parts changed.
 inline void set_stale_keys(const GrowthInput& in, GrowthScratch& s) {
-  for (int l = 0; l < in.ks; ++l) {
+  for (int l = 0; l < in.species_count; ++l) {
     for (int q : s.stale[l]) {
-      GrowthScratch::ProteinPart& part = s.protein_parts[l][static_cast<std::size_t>(q)];
+      GrowthScratch::ProteinPart& part = s.protein_parts[l][q];
       part.stale = false;
-      for (int x = s.open_first[l][static_cast<std::size_t>(q)]; x >= 0; x = s.open_links[l][static_cast<std::size_t>(x)].next) {
-        const int at = s.vertices[static_cast<std::size_t>(x)].candidate_at;
-        s.open_bounds.set(at, open_key(in, s, s.open[static_cast<std::size_t>(at)].record));
+      for (int x = s.open_first[l][q]; x >= 0; x = s.open_links[l][x].next) {
+        const int at = s.vertices[x].candidate_at;
+        s.open_bounds.set(at, open_key(in, s, s.open[at].record));
       }
     }
     s.stale[l].clear();
@@ -381,12 +381,12 @@ inline void set_stale_keys(const GrowthInput& in, GrowthScratch& s) {
 template <class Weight>
 void move_member(const GrowthInput& in, GrowthScratch& s, const Weight& weight, int v, int sign) {
   const VertexRecord& record = weight.vertex(v);
-  for (int l = 0; l < in.ks; ++l) {
+  for (int l = 0; l < in.species_count; ++l) {
     const int p = record.protein[l];
     const int cp = record.cls[l];
     const int with_v = present_of(s, p, l);
     for (int c : s.active[l]) {
-      sums::move(s.classes[l][static_cast<std::size_t>(c)].part, weight.unlisted(c, cp, l), sign, with_v);
+      sums::move(s.classes[l][c].part, weight.unlisted(c, cp, l), sign, with_v);
     }
     const double itself = 0.0 - weight.unlisted(cp, cp, l);
     if (itself != 0.0) {
@@ -405,9 +405,9 @@ void move_member(const GrowthInput& in, GrowthScratch& s, const Weight& weight, 
 // that were no candidates become candidates.
 template <class Weight>
 void join(const GrowthInput& in, GrowthScratch& s, const Weight& weight, int v, Mark mark) {
-  s.vertices[static_cast<std::size_t>(v)].mark = mark;
+  s.vertices[v].mark = mark;
   s.members.insert(std::lower_bound(s.members.begin(), s.members.end(), v), v);
-  for (int l = 0; l < in.ks; ++l) ++present(s, weight, v, l);
+  for (int l = 0; l < in.species_count; ++l) ++present(s, weight, v, l);
   ++s.size;
   if (mark == kSeed) {
     remove_candidate(in, s, v);
@@ -415,7 +415,7 @@ void join(const GrowthInput& in, GrowthScratch& s, const Weight& weight, int v, 
     replace(in, s, v);
   }
   const VertexRecord& record = weight.vertex(v);
-  for (int l = 0; l < in.ks; ++l) {
+  for (int l = 0; l < in.species_count; ++l) {
     if (present_of(s, record.protein[l], l) == 1) close_holders(in, s, record.protein[l], l);
   }
   move_member(in, s, weight, v, +1);
@@ -423,8 +423,8 @@ void join(const GrowthInput& in, GrowthScratch& s, const Weight& weight, int v, 
   const int* list = in.graph.neighbours(v);
   for (int k = 0; k < in.graph.degree(v); ++k) {
     const int x = list[k];
-    if (++s.vertices[static_cast<std::size_t>(x)].adjacent == 1 && s.within_two_hops(x) && !is_member(s, x) &&
-        s.vertices[static_cast<std::size_t>(x)].candidate_at == -1) {
+    if (++s.vertices[x].adjacent == 1 && s.within_two_hops(x) && !is_member(s, x) &&
+        s.vertices[x].candidate_at == -1) {
       add_candidate(in, s, weight, x);
     }
   }
@@ -439,18 +439,18 @@ void leave(const GrowthInput& in, GrowthScratch& s, const Weight& weight, int v)
   const int* list = in.graph.neighbours(v);
   for (int k = 0; k < in.graph.degree(v); ++k) {
     const int x = list[k];
-    if (--s.vertices[static_cast<std::size_t>(x)].adjacent == 0 && !is_member(s, x)) remove_candidate(in, s, x);
+    if (--s.vertices[x].adjacent == 0 && !is_member(s, x)) remove_candidate(in, s, x);
   }
   move_member(in, s, weight, v, -1);
-  s.vertices[static_cast<std::size_t>(v)].mark = kOutside;
+  s.vertices[v].mark = kOutside;
   s.members.erase(std::lower_bound(s.members.begin(), s.members.end(), v));
-  for (int l = 0; l < in.ks; ++l) --present(s, weight, v, l);
+  for (int l = 0; l < in.species_count; ++l) --present(s, weight, v, l);
   --s.size;
   const VertexRecord& record = weight.vertex(v);
-  for (int l = 0; l < in.ks; ++l) {
+  for (int l = 0; l < in.species_count; ++l) {
     if (present_of(s, record.protein[l], l) == 0) reopen_holders(in, s, weight, record.protein[l], l);
   }
-  if (s.vertices[static_cast<std::size_t>(v)].adjacent == 0) {
+  if (s.vertices[v].adjacent == 0) {
     remove_candidate(in, s, v);
   } else {
     replace(in, s, v);
@@ -461,33 +461,33 @@ void leave(const GrowthInput& in, GrowthScratch& s, const Weight& weight, int v)
 template <class Weight>
 void leave_all(const GrowthInput& in, GrowthScratch& s, const Weight& weight) {
   for (int v : s.members) {
-    s.vertices[static_cast<std::size_t>(v)].mark = kOutside;
-    for (int l = 0; l < in.ks; ++l) --present(s, weight, v, l);
+    s.vertices[v].mark = kOutside;
+    for (int l = 0; l < in.species_count; ++l) --present(s, weight, v, l);
     const int* list = in.graph.neighbours(v);
-    for (int k = 0; k < in.graph.degree(v); ++k) --s.vertices[static_cast<std::size_t>(list[k])].adjacent;
+    for (int k = 0; k < in.graph.degree(v); ++k) --s.vertices[list[k]].adjacent;
   }
   s.members.clear();
   s.size = 0;
   for (const GrowthScratch::Candidate& gone : s.open) {
-    s.vertices[static_cast<std::size_t>(gone.vertex)].candidate_at = -1;
-    for (int l = 0; l < in.ks; ++l) {
-      GrowthScratch::ProteinPart& part = s.protein_parts[l][static_cast<std::size_t>(gone.record.protein[l])];
+    s.vertices[gone.vertex].candidate_at = -1;
+    for (int l = 0; l < in.species_count; ++l) {
+      GrowthScratch::ProteinPart& part = s.protein_parts[l][gone.record.protein[l]];
       part.open_holders = part.candidate_holders = 0;
-      s.open_first[l][static_cast<std::size_t>(gone.record.protein[l])] = -1;
+      s.open_first[l][gone.record.protein[l]] = -1;
     }
   }
   for (const GrowthScratch::Candidate& gone : s.others) {
-    s.vertices[static_cast<std::size_t>(gone.vertex)].candidate_at = -1;
-    for (int l = 0; l < in.ks; ++l) s.protein_parts[l][static_cast<std::size_t>(gone.record.protein[l])].candidate_holders = 0;
+    s.vertices[gone.vertex].candidate_at = -1;
+    for (int l = 0; l < in.species_count; ++l) s.protein_parts[l][gone.record.protein[l]].candidate_holders = 0;
   }
   s.open.clear();
   s.open_bounds.clear();
   s.others.clear();
-  for (int l = 0; l < in.ks; ++l) {
-    for (int c : s.active[l]) s.classes[l][static_cast<std::size_t>(c)] = GrowthScratch::ClassSums{};
+  for (int l = 0; l < in.species_count; ++l) {
+    for (int c : s.active[l]) s.classes[l][c] = GrowthScratch::ClassSums{};
     s.active[l].clear();
     for (int q : s.touched[l]) {
-      GrowthScratch::ProteinPart& part = s.protein_parts[l][static_cast<std::size_t>(q)];
+      GrowthScratch::ProteinPart& part = s.protein_parts[l][q];
       part.sum = part.abs = part.drift = 0.0;
       part.exact_only = part.touched = part.stale = false;
     }
@@ -514,12 +514,12 @@ int choose_move(const GrowthInput& in, GrowthScratch& s, const Weight& weight, d
     double magnitude = 0.0;
     double drift = 0.0;
     bool exact_only = false;
-    for (int l = 0; l < in.ks; ++l) {
+    for (int l = 0; l < in.species_count; ++l) {
       const int p = candidate.record.protein[l];
       const int count = present_of(s, p, l);
       if (member ? count > 1 : count > 0) continue;
-      const GrowthScratch::ProteinPart& own = s.protein_parts[l][static_cast<std::size_t>(p)];
-      const sums::Accumulator& shared = s.classes[l][static_cast<std::size_t>(candidate.record.cls[l])].part;
+      const GrowthScratch::ProteinPart& own = s.protein_parts[l][p];
+      const sums::Accumulator& shared = s.classes[l][candidate.record.cls[l]].part;
       approx += own.sum + shared.sum;
       magnitude += own.abs + shared.abs;
       drift += own.drift + shared.drift;
@@ -545,9 +545,9 @@ int choose_move(const GrowthInput& in, GrowthScratch& s, const Weight& weight, d
     // An open candidate's gain is at most its key plus, per species, the
     // largest part of an active class.
     double classes_upper = kFloor;
-    for (int l = 0; l < in.ks; ++l) {
+    for (int l = 0; l < in.species_count; ++l) {
       double largest = -kInfinity;
-      for (int c : s.active[l]) largest = std::max(largest, part_upper(s.classes[l][static_cast<std::size_t>(c)].part));
+      for (int c : s.active[l]) largest = std::max(largest, part_upper(s.classes[l][c].part));
       classes_upper += largest;
     }
     if (!std::isfinite(classes_upper)) classes_upper = kInfinity;
@@ -557,7 +557,7 @@ int choose_move(const GrowthInput& in, GrowthScratch& s, const Weight& weight, d
           const double upper = key + classes_upper;
           return upper > 0.0 && upper >= best_lower;
         },
-        [&](int position) { consider(s.open[static_cast<std::size_t>(position)], false); });
+        [&](int position) { consider(s.open[position], false); });
   }
   int chosen = -1;
   double chosen_gain = 0;
@@ -587,19 +587,19 @@ SeedPath seed_path(const GrowthInput& in, GrowthScratch& s, const Weight& weight
   SeedPath path;
   path.vertices[0] = root;
   path.length = 1;
-  for (int l = 0; l < in.ks; ++l) present(s, weight, root, l) = 1;
+  for (int l = 0; l < in.species_count; ++l) present(s, weight, root, l) = 1;
   while (path.length < 4) {
     int best = -1;
     double best_gain = 0;
     for (int j : s.hop1) {
       if (std::find(path.vertices, path.vertices + path.length, j) != path.vertices + path.length) continue;
       bool shares = false;
-      for (int l = 0; l < in.ks; ++l) shares = shares || present(s, weight, j, l) != 0;
+      for (int l = 0; l < in.species_count; ++l) shares = shares || present(s, weight, j, l) != 0;
       if (shares) continue;
       double gain = 0;
       for (int k = 0; k < path.length; ++k) {
         const int on_path = path.vertices[k];
-        for (int l = 0; l < in.ks; ++l) {
+        for (int l = 0; l < in.species_count; ++l) {
           gain += weight(weight.vertex(j).protein[l], weight.vertex(on_path).protein[l], l) / present(s, weight, on_path, l);
         }
       }
@@ -610,10 +610,10 @@ SeedPath seed_path(const GrowthInput& in, GrowthScratch& s, const Weight& weight
     }
     if (best < 0) break;
     path.vertices[path.length++] = best;
-    for (int l = 0; l < in.ks; ++l) ++present(s, weight, best, l);
+    for (int l = 0; l < in.species_count; ++l) ++present(s, weight, best, l);
   }
   for (int k = 0; k < path.length; ++k) {
-    for (int l = 0; l < in.ks; ++l) present(s, weight, path.vertices[k], l) = 0;
+    for (int l = 0; l < in.species_count; ++l) present(s, weight, path.vertices[k], l) = 0;
   }
   return path;
 }
@@ -638,7 +638,7 @@ bool grow_from_seed(const GrowthInput& in, GrowthScratch& s, const Weight& weigh
     std::copy(s.members.begin(), s.members.end(), out.record.begin());
     out.record[kCountSlot] = static_cast<int>(s.members.size());
     t = h;
-    double& best_of_size = best[static_cast<std::size_t>(s.size)];
+    double& best_of_size = best[s.size];
     if (h > best_of_size) best_of_size = h;
   };
   if (s.size >= kMinComplex && h > 0 && may_keep(in, s.size, h)) keep();
@@ -674,18 +674,18 @@ bool grow_from_seed(const GrowthInput& in, GrowthScratch& s, const Weight& weigh
 template <class Weight>
 GrowthResult find_heaviest_with(const GrowthInput& in, const Weight& weight, GrowthScratch& s, int root) {
   using namespace growth_detail;
-  int classes[kSpeciesSlots] = {0, 0, 0};
-  for (int l = 0; l < in.ks; ++l) classes[l] = weight.classes(l);
+  int classes[kSpeciesSlots] = {};
+  for (int l = 0; l < in.species_count; ++l) classes[l] = weight.classes(l);
   s.fit(in, classes);
   s.mark_neighbourhood(in.graph, root);
   GrowthResult result;
   const SeedPath path = seed_path(in, s, weight, root);
   if (path.length < 4) return result;
-  const std::span<const unsigned> masks = in.ks == 1 ? std::span(kSeedMasks).last(1) : std::span(kSeedMasks);
+  const std::span<const unsigned> masks = in.species_count == 1 ? std::span(kSeedMasks).last(1) : std::span(kSeedMasks);
   for (unsigned mask : masks) {
     GrownComplex grown;
     if (grow_from_seed(in, s, weight, path, mask, grown, result.best)) {
-      result.complexes[static_cast<std::size_t>(result.count++)] = grown;
+      result.complexes[result.count++] = grown;
     }
   }
   return result;

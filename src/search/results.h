@@ -26,12 +26,12 @@ std::vector<int> rank_complexes(const SolutionStore& store);
 struct Memberships {
   std::vector<std::vector<int>> of_vertex;  // per vertex, ascending
   int listed = 0;         // the complexes taken, the one that overfilled a vertex included
-  bool overfull = false;  // a vertex would be in more than kMaxSgenes complexes: the rest is not taken
+  bool overfull = false;  // a vertex would be in more than kMaxComplexesPerVertex complexes: the rest is not taken
 };
 
 // The memberships of the ranked records (rank_complexes): the record at
 // ranked[k - 1] is complex k. Stops at the first complex that would put a
-// vertex in more than kMaxSgenes complexes.
-Memberships complex_memberships(int h_num, const SolutionStore& store, const std::vector<int>& ranked);
+// vertex in more than kMaxComplexesPerVertex complexes.
+Memberships complex_memberships(int vertex_count, const SolutionStore& store, const std::vector<int>& ranked);
 
 }  // namespace pg

@@ -21,7 +21,7 @@ struct RootResult {
 // Grows from every root of chunk c that has at least two neighbours.
 std::vector<RootResult> grow_chunk(const GrowthInput& in, const PassTables& tables, GrowthScratch& scratch, int c) {
   std::vector<RootResult> results;
-  const int last = std::min(in.hom.h_num, (c + 1) * kChunk);
+  const int last = std::min(in.hom.vertex_count, (c + 1) * kChunk);
   for (int v = c * kChunk; v < last; ++v) {
     if (in.graph.degree(v) <= 1) continue;
     results.push_back(RootResult{v, find_heaviest(in, tables, scratch, v)});
@@ -35,29 +35,29 @@ PassResult search_pass(const GrowthInput& in, const ScoringModel& model, bool de
                        PhaseEvents* events) {
   PassResult result;
   const PassTables tables(in, model);
-  const int h_num = in.hom.h_num;
-  const int step = std::max(1, h_num / 20);
+  const int vertex_count = in.hom.vertex_count;
+  const int step = std::max(1, vertex_count / 20);
   // The chunks are merged in root order: the progress lines, the store, the
   // samples and the debug stop are those of a pass that grows one root after
   // the other.
   ordered_chunks(
-      (h_num + kChunk - 1) / kChunk, threads, [] { return GrowthScratch(); },
+      (vertex_count + kChunk - 1) / kChunk, threads, [] { return GrowthScratch(); },
       [&](int c, GrowthScratch& scratch) { return grow_chunk(in, tables, scratch, c); },
       [&](int c, std::vector<RootResult>&& results) {
         std::size_t next = 0;
-        const int last = std::min(h_num, (c + 1) * kChunk);
+        const int last = std::min(vertex_count, (c + 1) * kChunk);
         for (int v = c * kChunk; v < last; ++v) {
-          if (v % step == 0 && events != nullptr) events->search_progress(in.simulation, 100 * v / h_num);
+          if (v % step == 0 && events != nullptr) events->search_progress(in.simulation, 100 * v / vertex_count);
           if (next == results.size() || results[next].root != v) continue;
           const GrowthResult& grown = results[next++].grown;
           for (int k = 0; k < grown.count; ++k) {
-            const GrownComplex& complex = grown.complexes[static_cast<std::size_t>(k)];
+            const GrownComplex& complex = grown.complexes[k];
             result.store.append(complex.record, complex.weight);
           }
           if (in.simulation && std::any_of(grown.best.begin(), grown.best.end(), [](double h) { return h > 0.0; })) {
             result.samples.push_back(RootScores{v, grown.best});
           }
-          if (debug_stop && result.store.nc_sols > kDbgSolLimit) {
+          if (debug_stop && result.store.solution_count > kDebugSolutionLimit) {
             if (events != nullptr) events->search_limit_reached();
             return false;
           }

@@ -19,7 +19,7 @@ struct PassResult {
 
 // Grows complexes from every vertex with at least two neighbours, telling
 // events its progress (at every 5% of the roots). With debug_stop, the pass
-// ends once the store holds more than kDbgSolLimit records (told to events).
+// ends once the store holds more than kDebugSolutionLimit records (told to events).
 // The roots are grown by `threads` threads; the result and the events are
 // the same for every number.
 PassResult search_pass(const GrowthInput& in, const ScoringModel& model, bool debug_stop, int threads = 1,

@@ -14,9 +14,9 @@ namespace {
 // trimmed on these, without asking the networks again.
 class ProteinTables {
  public:
-  ProteinTables(const std::vector<CoreMember>& members, int ks, const ListedPair& is_listed)
-      : ks_(ks), slot_(members.size()) {
-    for (std::size_t l = 0; l < static_cast<std::size_t>(ks_); ++l) {
+  ProteinTables(const std::vector<CoreMember>& members, int species_count, const ListedPair& is_listed)
+      : species_count_(species_count), slot_(members.size()) {
+    for (std::size_t l = 0; l < static_cast<std::size_t>(species_count_); ++l) {
       std::vector<int>& list = proteins_[l];
       for (const CoreMember& m : members) list.push_back(m.protein[l]);
       std::sort(list.begin(), list.end());
@@ -43,7 +43,7 @@ class ProteinTables {
   // with, summed over the species.
   int inside(std::size_t k) const {
     int found = 0;
-    for (std::size_t l = 0; l < static_cast<std::size_t>(ks_); ++l) {
+    for (std::size_t l = 0; l < static_cast<std::size_t>(species_count_); ++l) {
       for (std::size_t y = 0; y < proteins_[l].size(); ++y) found += live(l, y) && pair(l, slot_[k][l], y) ? 1 : 0;
     }
     return found;
@@ -51,7 +51,7 @@ class ProteinTables {
 
   // Member k leaves: its proteins stay while another live member holds them.
   void remove(std::size_t k) {
-    for (std::size_t l = 0; l < static_cast<std::size_t>(ks_); ++l) --holders_[l][slot_[k][l]];
+    for (std::size_t l = 0; l < static_cast<std::size_t>(species_count_); ++l) --holders_[l][slot_[k][l]];
   }
 
   // Listed and possible pairs among the live proteins of species l.
@@ -69,7 +69,7 @@ class ProteinTables {
   double density() const {
     long listed_pairs = 0;
     long possible = 0;
-    for (std::size_t l = 0; l < static_cast<std::size_t>(ks_); ++l) {
+    for (std::size_t l = 0; l < static_cast<std::size_t>(species_count_); ++l) {
       const auto [found, all] = pairs(l);
       listed_pairs += found;
       possible += all;
@@ -92,7 +92,7 @@ class ProteinTables {
     return listed_[l][x * proteins_[l].size() + y] != 0;
   }
 
-  int ks_;
+  int species_count_;
   std::array<std::vector<int>, kSpeciesSlots> proteins_;       // distinct, ascending
   std::array<std::vector<char>, kSpeciesSlots> listed_;        // n x n per species
   std::array<std::vector<int>, kSpeciesSlots> holders_;        // live members per protein
@@ -101,9 +101,9 @@ class ProteinTables {
 
 }  // namespace
 
-Core trim_to_core(std::vector<CoreMember> members, int ks, const ListedPair& listed, double min_density) {
+Core trim_to_core(std::vector<CoreMember> members, int species_count, const ListedPair& listed, double min_density) {
   std::sort(members.begin(), members.end(), [](const CoreMember& a, const CoreMember& b) { return a.name < b.name; });
-  ProteinTables tables(members, ks, listed);
+  ProteinTables tables(members, species_count, listed);
   std::vector<char> alive(members.size(), 1);
   auto left = static_cast<int>(members.size());
   double density = tables.density();
@@ -129,7 +129,7 @@ Core trim_to_core(std::vector<CoreMember> members, int ks, const ListedPair& lis
   for (std::size_t k = 0; k < members.size(); ++k) {
     if (alive[k]) core.members.push_back(std::move(members[k]));
   }
-  for (std::size_t l = 0; l < static_cast<std::size_t>(ks); ++l) {
+  for (std::size_t l = 0; l < static_cast<std::size_t>(species_count); ++l) {
     core.proteins[l] = tables.live_proteins(l);
     core.interactions[l] = static_cast<int>(tables.pairs(l).first);
   }
@@ -154,7 +154,7 @@ std::vector<std::size_t> select_greedily(const std::vector<std::vector<int>>& se
     bool keep = max_jaccard > 0.0 || kept.empty();
     touched.clear();
     for (int element : sets[s]) {
-      for (std::size_t k : kept_with[static_cast<std::size_t>(element)]) {
+      for (std::size_t k : kept_with[element]) {
         if (shared[k]++ == 0) touched.push_back(k);
       }
     }
@@ -166,16 +166,16 @@ std::vector<std::size_t> select_greedily(const std::vector<std::vector<int>>& se
     }
     if (!keep) continue;
     kept.push_back(s);
-    for (int element : sets[s]) kept_with[static_cast<std::size_t>(element)].push_back(s);
+    for (int element : sets[s]) kept_with[element].push_back(s);
   }
   return kept;
 }
 
-std::vector<SelectedCore> select_cores(const std::vector<SelectionComplex>& complexes, int ks, const ListedPair& listed,
+std::vector<SelectedCore> select_cores(const std::vector<SelectionComplex>& complexes, int species_count, const ListedPair& listed,
                                        const SelectionOptions& options) {
   std::vector<Core> cores;
   cores.reserve(complexes.size());
-  for (const SelectionComplex& c : complexes) cores.push_back(trim_to_core(c.members, ks, listed, options.core_density));
+  for (const SelectionComplex& c : complexes) cores.push_back(trim_to_core(c.members, species_count, listed, options.core_density));
 
   std::vector<double> figure(complexes.size());
   for (std::size_t k = 0; k < complexes.size(); ++k) figure[k] = selection_figure(complexes[k]);
@@ -188,8 +188,8 @@ std::vector<SelectedCore> select_cores(const std::vector<SelectionComplex>& comp
   sets.reserve(order.size());
   for (std::size_t k : order) {
     std::vector<int> set;
-    for (int l = 0; l < ks; ++l) {
-      for (int p : cores[k].proteins[static_cast<std::size_t>(l)]) set.push_back(l * kMaxGenes + p);
+    for (int l = 0; l < species_count; ++l) {
+      for (int p : cores[k].proteins[l]) set.push_back(l * kMaxGenes + p);
     }
     sets.push_back(std::move(set));
   }

@@ -23,7 +23,7 @@ struct CoreMember {
 // Whether the network of species l lists the pair of proteins a != b.
 using ListedPair = std::function<bool(int l, int a, int b)>;
 
-// A set of members and what its density is made of. The density of ks
+// A set of members and what its density is made of. The density of species_count
 // species pools them: the listed pairs among the distinct proteins of every
 // species, summed over the species, over the possible pairs of those
 // proteins, summed likewise (0 when no pair is possible).
@@ -42,7 +42,7 @@ constexpr int kMinCoreMembers = 3;
 // fewest interactions inside (the proteins of the other members its own
 // protein is listed with, summed over the species); of several, the one whose
 // name sorts last.
-Core trim_to_core(std::vector<CoreMember> members, int ks, const ListedPair& listed, double min_density);
+Core trim_to_core(std::vector<CoreMember> members, int species_count, const ListedPair& listed, double min_density);
 
 // A reported complex as the selection reads it, in rank order.
 struct SelectionComplex {
@@ -74,7 +74,7 @@ std::vector<std::size_t> select_greedily(const std::vector<std::vector<int>>& se
 // The selected view: every complex trimmed to its core, the cores ranked by
 // selection_figure (ties: the complex listed first) and kept greedily by the
 // Jaccard ratio of their proteins, species told apart; best first.
-std::vector<SelectedCore> select_cores(const std::vector<SelectionComplex>& complexes, int ks, const ListedPair& listed,
+std::vector<SelectedCore> select_cores(const std::vector<SelectionComplex>& complexes, int species_count, const ListedPair& listed,
                                        const SelectionOptions& options);
 
 }  // namespace pg

@@ -8,12 +8,12 @@ namespace pg {
 
 NullScores null_scores(const SampleTable& samples) {
   NullScores null;
-  if (samples.sim_complex_weights.empty()) return null;
+  if (samples.sample_scores.empty()) return null;
   for (int size = kMinComplex; size <= kMaxComplex; ++size) {
-    std::vector<double>& scores = null.by_size[static_cast<std::size_t>(size)];
+    std::vector<double>& scores = null.by_size[size];
     const std::size_t first = static_cast<std::size_t>(size - 1) * static_cast<std::size_t>(samples.columns());
     for (int column = 0; column < samples.columns(); ++column) {
-      const double value = samples.sim_complex_weights[first + static_cast<std::size_t>(column)];
+      const double value = samples.sample_scores[first + static_cast<std::size_t>(column)];
       if (value > 0.0) scores.push_back(value);
     }
     std::sort(scores.begin(), scores.end());

@@ -24,9 +24,9 @@ int scaled(double r, int count) { return static_cast<int>(r * count); }
 
 // Position of the first entry of the row (scanned from 0, the rows being out of
 // order during the swaps) whose neighbour is gene; the row's length if none.
-int scan_row(const std::vector<single_weight_s>& row, int length, int gene) {
+int scan_row(const std::vector<WeightedNeighbour>& row, int length, int gene) {
   int at = 0;
-  while (at < length && row[static_cast<std::size_t>(at)].gene != gene) ++at;
+  while (at < length && row[at].gene != gene) ++at;
   return at;
 }
 
@@ -38,25 +38,25 @@ long double weight_bin(double w) {
 
 bool same_weight_bin(double a, double b) { return weight_bin(a) == weight_bin(b); }
 
-SwapAttempt try_species_swap(RandomSource& random, int n_genes, NetworkTables& net, NetworkStats& stats, int l) {
-  const int n = n_genes;
-  const std::vector<int>& deg = net.degS[l];
-  auto& rows = net.s_graph[l];
-  std::vector<double>& edeg = stats.edegS[l];
+SwapAttempt try_species_swap(RandomSource& random, int protein_counts, NetworkTables& net, NetworkStats& stats, int l) {
+  const int n = protein_counts;
+  const std::vector<int>& deg = net.protein_degrees[l];
+  auto& rows = net.neighbour_rows[l];
+  std::vector<double>& edeg = stats.expected_degrees[l];
 
   const double r1 = random.draw();
   const double r2 = random.draw();
   const int i = scaled(r1, n);
   const int j = scaled(r2, n);
-  if (deg[static_cast<std::size_t>(i)] < 1 || deg[static_cast<std::size_t>(j)] < 1 || i == j) {
+  if (deg[i] < 1 || deg[j] < 1 || i == j) {
     return SwapAttempt::kRejectedEarly;
   }
   const double r3 = random.draw();
   const double r4 = random.draw();
-  const int a = scaled(r3, deg[static_cast<std::size_t>(i)]);
-  const int b = scaled(r4, deg[static_cast<std::size_t>(j)]);
-  single_weight_s& entry_a = rows[static_cast<std::size_t>(i)][static_cast<std::size_t>(a)];
-  single_weight_s& entry_b = rows[static_cast<std::size_t>(j)][static_cast<std::size_t>(b)];
+  const int a = scaled(r3, deg[i]);
+  const int b = scaled(r4, deg[j]);
+  WeightedNeighbour& entry_a = rows[i][a];
+  WeightedNeighbour& entry_b = rows[j][b];
   const double pa = entry_a.weight;
   const int va = entry_a.gene;
   const double pb = entry_b.weight;
@@ -64,10 +64,10 @@ SwapAttempt try_species_swap(RandomSource& random, int n_genes, NetworkTables& n
   if (va == vb || va == j || vb == i) return SwapAttempt::kRejected;
   if (!same_weight_bin(pa, pb)) return SwapAttempt::kRejected;
 
-  auto& row_va = rows[static_cast<std::size_t>(va)];
-  auto& row_vb = rows[static_cast<std::size_t>(vb)];
-  const int deg_va = deg[static_cast<std::size_t>(va)];
-  const int deg_vb = deg[static_cast<std::size_t>(vb)];
+  auto& row_va = rows[va];
+  auto& row_vb = rows[vb];
+  const int deg_va = deg[va];
+  const int deg_vb = deg[vb];
   const int x = scan_row(row_va, deg_va, i);
   const int y = scan_row(row_vb, deg_vb, j);
   if (x == deg_va || y == deg_vb) {
@@ -75,25 +75,25 @@ SwapAttempt try_species_swap(RandomSource& random, int n_genes, NetworkTables& n
                a, b);
   }
 
-  edeg[static_cast<std::size_t>(i)] = (edeg[static_cast<std::size_t>(i)] - pa) + pb;
-  edeg[static_cast<std::size_t>(va)] = (edeg[static_cast<std::size_t>(va)] - pa) + pb;
-  edeg[static_cast<std::size_t>(j)] = (edeg[static_cast<std::size_t>(j)] + pa) - pb;
-  edeg[static_cast<std::size_t>(vb)] = (edeg[static_cast<std::size_t>(vb)] + pa) - pb;
+  edeg[i] = (edeg[i] - pa) + pb;
+  edeg[va] = (edeg[va] - pa) + pb;
+  edeg[j] = (edeg[j] + pa) - pb;
+  edeg[vb] = (edeg[vb] + pa) - pb;
 
-  entry_a = single_weight_s{pb, vb};
-  entry_b = single_weight_s{pa, va};
-  std::swap(row_va[static_cast<std::size_t>(x)], row_vb[static_cast<std::size_t>(y)]);
+  entry_a = WeightedNeighbour{pb, vb};
+  entry_b = WeightedNeighbour{pa, va};
+  std::swap(row_va[x], row_vb[y]);
   return SwapAttempt::kSwapped;
 }
 
-void shuffle_species_graph(RandomSource& random, int n_genes, NetworkTables& net, NetworkStats& stats, int l) {
-  const int m = net.n_interactions[l];
+void shuffle_species_graph(RandomSource& random, int protein_counts, NetworkTables& net, NetworkStats& stats, int l) {
+  const int m = net.interaction_counts[l];
   if (m > 0) {
     const std::int64_t allowance = kRejectionAllowance + 100 * static_cast<std::int64_t>(m);
     std::int64_t rejected = 0;
     int swaps = 0;
     while (swaps < m) {
-      if (try_species_swap(random, n_genes, net, stats, l) == SwapAttempt::kSwapped) {
+      if (try_species_swap(random, protein_counts, net, stats, l) == SwapAttempt::kSwapped) {
         ++swaps;
         rejected = 0;
       } else if (++rejected >= allowance) {
@@ -101,40 +101,40 @@ void shuffle_species_graph(RandomSource& random, int n_genes, NetworkTables& net
       }
     }
   }
-  sort_s_graph_tables(net.s_graph[l], net.degS[l].data(), n_genes);
+  sort_neighbour_rows(net.neighbour_rows[l], net.protein_degrees[l].data(), protein_counts);
 }
 
 void shuffle_graphs(RandomSource& random, const RandomisedTables& tables, bool first) {
-  const int h_num = tables.hom.h_num;
-  const int ks = tables.ks;
-  const std::int64_t exchanges = static_cast<std::int64_t>(h_num) * (first ? 1000 : 100);
-  for (int l = 0; l < ks; ++l) shuffle_species_graph(random, tables.names.n_genes[l], tables.net, tables.stats, l);
-  if (ks == 1) return;
+  const int vertex_count = tables.hom.vertex_count;
+  const int species_count = tables.species_count;
+  const std::int64_t exchanges = static_cast<std::int64_t>(vertex_count) * (first ? 1000 : 100);
+  for (int l = 0; l < species_count; ++l) shuffle_species_graph(random, tables.names.protein_counts[l], tables.net, tables.stats, l);
+  if (species_count == 1) return;
 
   auto& homologs = tables.hom.homologs;
-  const std::int64_t allowance = kRejectionAllowance + 100 * static_cast<std::int64_t>(h_num);
+  const std::int64_t allowance = kRejectionAllowance + 100 * static_cast<std::int64_t>(vertex_count);
   std::int64_t rejected = 0;
   std::int64_t made = 0;
   while (made < exchanges) {
     const double r1 = random.draw();
     const double r2 = random.draw();
     const double r3 = random.draw();
-    hom_s& u = homologs[static_cast<std::size_t>(scaled(r1, h_num))];
-    hom_s& w = homologs[static_cast<std::size_t>(scaled(r2, h_num))];
-    const int s = scaled(r3, ks);
+    VertexTuple& u = homologs[scaled(r1, vertex_count)];
+    VertexTuple& w = homologs[scaled(r2, vertex_count)];
+    const int s = scaled(r3, species_count);
     bool shares = false;
-    for (int t = 0; t < ks; ++t) shares = shares || u.ind[t] == w.ind[t];
+    for (int t = 0; t < species_count; ++t) shares = shares || u.protein_index[t] == w.protein_index[t];
     if (shares) {
       if (++rejected >= allowance) {
         fatal_error(kExitStop, "Can't randomize the alignment vertices: no admissible exchange found\n");
       }
       continue;
     }
-    std::swap(u.ind[s], w.ind[s]);
+    std::swap(u.protein_index[s], w.protein_index[s]);
     ++made;
     rejected = 0;
   }
-  build_G(InputView{ks, tables.names, tables.hom, tables.net}, tables.graph, tables.threads);
+  build_alignment_graph(InputView{species_count, tables.names, tables.hom, tables.net}, tables.graph, tables.threads);
 }
 
 }  // namespace pg

@@ -16,19 +16,19 @@ bool same_weight_bin(double a, double b);
 
 enum class SwapAttempt { kRejectedEarly, kRejected, kSwapped };
 
-// One attempt at swapping the ends of two interactions of species l (n_genes
+// One attempt at swapping the ends of two interactions of species l (protein_counts
 // proteins): two draws pick two proteins, two more draws pick an entry of each
 // row. A swap changes four row entries and four expected degrees.
-SwapAttempt try_species_swap(RandomSource& random, int n_genes, NetworkTables& net, NetworkStats& stats, int l);
+SwapAttempt try_species_swap(RandomSource& random, int protein_counts, NetworkTables& net, NetworkStats& stats, int l);
 
-// Makes n_interactions[l] swaps in species l, then sorts its rows again.
-void shuffle_species_graph(RandomSource& random, int n_genes, NetworkTables& net, NetworkStats& stats, int l);
+// Makes interaction_counts[l] swaps in species l, then sorts its rows again.
+void shuffle_species_graph(RandomSource& random, int protein_counts, NetworkTables& net, NetworkStats& stats, int l);
 
 // What a randomisation changes: the species networks' rows and expected
 // degrees, the vertices' protein indices, and the alignment graph rebuilt
 // from them.
 struct RandomisedTables {
-  int ks;
+  int species_count;
   const NameTables& names;
   HomologTables& hom;
   NetworkTables& net;
@@ -38,7 +38,7 @@ struct RandomisedTables {
 };
 
 // Randomises every species network and, with two species, exchanges proteins
-// between vertices (h_num x 1000 exchanges on the first call, x 100 later),
+// between vertices (vertex_count x 1000 exchanges on the first call, x 100 later),
 // then rebuilds the alignment graph.
 void shuffle_graphs(RandomSource& random, const RandomisedTables& tables, bool first);
 

@@ -17,7 +17,7 @@ constexpr int kMinSamples = 20;
 
 }  // namespace
 
-int dcompar(const void* a, const void* b) {
+int descending_order(const void* a, const void* b) {
   const double x = *static_cast<const double*>(a);
   const double y = *static_cast<const double*>(b);
   if (x < y) return 1;
@@ -25,7 +25,7 @@ int dcompar(const void* a, const void* b) {
   return 0;
 }
 
-double my_sort(double* values, int n) {
+double top_five_percent_point(double* values, int n) {
   if (n <= 0) return 0.0;
   // Only the positive samples can stand at index floor(P / 20) of the
   // descending order: select among them instead of sorting the whole row.
@@ -39,7 +39,7 @@ double my_sort(double* values, int n) {
 
 void clear_samples(SampleTable& samples, int roots) {
   samples.roots = roots;
-  samples.sim_complex_weights.assign(static_cast<std::size_t>(kSimRows) * static_cast<std::size_t>(samples.columns()),
+  samples.sample_scores.assign(static_cast<std::size_t>(kSampleRows) * static_cast<std::size_t>(samples.columns()),
                                      0.0);
 }
 
@@ -49,7 +49,7 @@ void record_samples(SampleTable& samples, int pass, const std::vector<RootScores
     const int column = found.root + (pass - 1) * samples.roots;
     for (int size = kMinComplex; size <= kMaxComplex; ++size) {
       double& cell = samples.cell(size, column);
-      if (found.best[static_cast<std::size_t>(size)] > cell) cell = found.best[static_cast<std::size_t>(size)];
+      if (found.best[size] > cell) cell = found.best[size];
     }
   }
 }
@@ -62,8 +62,8 @@ std::array<int, kMaxComplex + 1> compute_thresholds(SampleTable& samples, Thresh
       th[s] = 0.0;
     } else {
       const double* row = samples.row(s);
-      for (int k = 0; k < samples.columns(); ++k) positives[static_cast<std::size_t>(s)] += row[k] > 0.0 ? 1 : 0;
-      const double v = my_sort(samples.row(s), samples.columns());
+      for (int k = 0; k < samples.columns(); ++k) positives[s] += row[k] > 0.0 ? 1 : 0;
+      const double v = top_five_percent_point(samples.row(s), samples.columns());
       th[s] = v == 0.0 ? th[s - 1] : v;
     }
   }
@@ -81,7 +81,7 @@ void note_zero_thresholds(const Thresholds& thresholds, const std::array<int, kM
       counts.push_back(',');
     }
     sizes.append(std::to_string(s));
-    counts.append(std::to_string(positives[static_cast<std::size_t>(s)]));
+    counts.append(std::to_string(positives[s]));
   }
   if (sizes.empty()) return;
   std::fprintf(out,

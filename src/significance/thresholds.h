@@ -11,12 +11,12 @@
 namespace pg {
 
 // qsort comparator for descending order: 1 when a < b, -1 when a > b, else 0.
-int dcompar(const void* a, const void* b);
+int descending_order(const void* a, const void* b);
 
 // The sample at index floor(P / 20) of the values in descending order, P being
 // the number of values above 0.0; 0.0 when P < 20 (too few samples). The
 // values may be reordered.
-double my_sort(double* values, int n);
+double top_five_percent_point(double* values, int n);
 
 // Makes the table for passes of `roots` seeds each, every sample 0.0.
 void clear_samples(SampleTable& samples, int roots);

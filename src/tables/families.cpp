@@ -32,16 +32,16 @@ std::vector<int> group_families(const std::vector<std::vector<int>>& sets, doubl
     } else {
       touched.clear();
       for (int element : sets[s]) {
-        for (int f : founders_with[static_cast<std::size_t>(element)]) {
-          if (shared[static_cast<std::size_t>(f)]++ == 0) touched.push_back(f);
+        for (int f : founders_with[element]) {
+          if (shared[f]++ == 0) touched.push_back(f);
         }
       }
       for (int f : touched) {
         // The ratio as jaccard() gives it, from the count of shared elements.
-        const std::size_t both = static_cast<std::size_t>(shared[static_cast<std::size_t>(f)]);
-        const std::size_t either = sets[founders[static_cast<std::size_t>(f)]].size() + sets[s].size() - both;
+        const std::size_t both = static_cast<std::size_t>(shared[f]);
+        const std::size_t either = sets[founders[f]].size() + sets[s].size() - both;
         if ((best < 0 || f < best) && static_cast<double>(both) / static_cast<double>(either) >= min_jaccard) best = f;
-        shared[static_cast<std::size_t>(f)] = 0;
+        shared[f] = 0;
       }
     }
     if (best >= 0) {
@@ -51,7 +51,7 @@ std::vector<int> group_families(const std::vector<std::vector<int>>& sets, doubl
     family[s] = static_cast<int>(founders.size());
     founders.push_back(s);
     shared.push_back(0);
-    for (int element : sets[s]) founders_with[static_cast<std::size_t>(element)].push_back(family[s]);
+    for (int element : sets[s]) founders_with[element].push_back(family[s]);
   }
   return family;
 }

@@ -16,10 +16,10 @@ std::vector<ReportedComplex> reported_complexes(const InputView& in, const Solut
   for (int k : rank_complexes(store)) {
     ReportedComplex c;
     c.number = static_cast<int>(complexes.size()) + 1;
-    c.score = store.c_weights[static_cast<std::size_t>(k)];
-    const SolutionRecord& r = store.c_sols[static_cast<std::size_t>(k)];
-    c.vertices.assign(r.begin(), r.begin() + sol_count(r));
-    for (int l = 0; l < in.ks; ++l) {
+    c.score = store.solution_weights[k];
+    const SolutionRecord& r = store.solutions[k];
+    c.vertices.assign(r.begin(), r.begin() + member_count(r));
+    for (int l = 0; l < in.species_count; ++l) {
       for (int v : c.vertices) c.proteins[l].push_back(in.hom.protein(v, l));
       std::sort(c.proteins[l].begin(), c.proteins[l].end());
       c.proteins[l].erase(std::unique(c.proteins[l].begin(), c.proteins[l].end()), c.proteins[l].end());
@@ -33,7 +33,7 @@ std::vector<ReportedComplex> reported_complexes(const InputView& in, const Solut
 // between complexes.
 std::vector<int> tagged_proteins(const InputView& in, const ReportedComplex& c) {
   std::vector<int> set;
-  for (int l = 0; l < in.ks; ++l) {
+  for (int l = 0; l < in.species_count; ++l) {
     for (int p : c.proteins[l]) set.push_back(l * kMaxGenes + p);
   }
   return set;
@@ -57,11 +57,11 @@ std::vector<SelectionComplex> selection_input(const InputView& in, const Thresho
     s.score = c.score;
     s.threshold = thresholds.of_size(static_cast<int>(c.vertices.size()));
     for (int v : c.vertices) {
-      const hom_s& h = in.hom.homologs[static_cast<std::size_t>(v)];
+      const VertexTuple& h = in.hom.homologs[v];
       CoreMember m;
       m.vertex = v;
-      for (int l = 0; l < in.ks; ++l) {
-        m.protein[static_cast<std::size_t>(l)] = h.ind[l];
+      for (int l = 0; l < in.species_count; ++l) {
+        m.protein[l] = h.protein_index[l];
         m.name += (l == 0 ? "" : "|") + h.names[l];
       }
       s.members.push_back(std::move(m));
@@ -82,7 +82,7 @@ ResultTables compute_result_tables(const InputView& in, const Thresholds& thresh
   tables.family = group_families(sets, options.family_jaccard);
   tables.significance = significance(null, tables.complexes);
   const ListedPair listed = [&in](int l, int a, int b) { return listed_entry(in.net, a, b, l) != nullptr; };
-  tables.selected = select_cores(selection_input(in, thresholds, tables.complexes), in.ks, listed, options.selection);
+  tables.selected = select_cores(selection_input(in, thresholds, tables.complexes), in.species_count, listed, options.selection);
   return tables;
 }
 

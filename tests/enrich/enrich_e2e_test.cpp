@@ -155,7 +155,7 @@ TEST_F(EnrichRun, OneSpeciesWithSelectedCoresWorkedOutByHand) {
   const char* const spaces[] = {"cellular_component", "biological_process", "molecular_function"};
   for (int row = 1; row <= 6; ++row) {
     const bool complexes = row <= 3;
-    EXPECT_EQ(summary[static_cast<std::size_t>(row)],
+    EXPECT_EQ(summary[row],
               (std::vector<std::string>{complexes ? "complex" : "selected", "0", spaces[(row - 1) % 3],
                                         complexes ? "2" : "1", "0", "0.0000", complexes ? "2" : "1", "0", "0.0000",
                                         complexes ? "7" : "4", "", "0", "0.0000"}))
@@ -374,7 +374,7 @@ TEST(RandomSets, DistinctUniformAndFixedBySeed) {
     for (int protein : set) {
       ASSERT_GE(protein, 0);
       ASSERT_LT(protein, 10);
-      ++hits[static_cast<std::size_t>(protein)];
+      ++hits[protein];
     }
   }
   // Each protein in 3 of 10 draws: 6000, standard deviation 65.

@@ -112,7 +112,7 @@ std::string obo_error(const std::string& text) {
 std::vector<std::string> up_from(const Ontology& ontology, const std::string& id) {
   pg::enrich::Ancestry ancestry(ontology);
   std::vector<std::string> ids;
-  for (int term : ancestry.of(ontology.find(id).term)) ids.push_back(ontology.terms[static_cast<std::size_t>(term)].id);
+  for (int term : ancestry.of(ontology.find(id).term)) ids.push_back(ontology.terms[term].id);
   return ids;
 }
 
@@ -128,11 +128,11 @@ TEST(OboReader, TermsNamesNamespacesAndPropagation) {
   ASSERT_EQ(go.terms.size(), 8u);
   EXPECT_EQ(go.obsolete_terms, 1);
   EXPECT_EQ(go.dangling_parents, 1);  // GO:0009999
-  const auto& nucleus = go.terms[static_cast<std::size_t>(go.find("GO:0000003").term)];
+  const auto& nucleus = go.terms[go.find("GO:0000003").term];
   EXPECT_EQ(nucleus.name, "nucleus");
   EXPECT_EQ(nucleus.space, Namespace::kCellularComponent);
-  EXPECT_EQ(go.terms[static_cast<std::size_t>(go.find("GO:0000002").term)].space, Namespace::kCellularComponent);
-  EXPECT_EQ(go.terms[static_cast<std::size_t>(go.find("GO:0000008").term)].space, Namespace::kMolecularFunction);
+  EXPECT_EQ(go.terms[go.find("GO:0000002").term].space, Namespace::kCellularComponent);
+  EXPECT_EQ(go.terms[go.find("GO:0000008").term].space, Namespace::kMolecularFunction);
   // part_of, then is_a twice; the trailing modifier and comment are no part of the id
   EXPECT_EQ(up_from(go, "GO:0000004"), (std::vector<std::string>{"GO:0000001", "GO:0000002", "GO:0000003", "GO:0000004"}));
   // regulates is not followed
@@ -141,7 +141,7 @@ TEST(OboReader, TermsNamesNamespacesAndPropagation) {
 
   const auto alt = go.find("GO:0000099");
   EXPECT_EQ(alt.status, TermStatus::kAltId);
-  EXPECT_EQ(go.terms[static_cast<std::size_t>(alt.term)].id, "GO:0000003");
+  EXPECT_EQ(go.terms[alt.term].id, "GO:0000003");
   EXPECT_EQ(go.find("GO:0000003").status, TermStatus::kKnown);
   EXPECT_EQ(go.find("GO:0000007").status, TermStatus::kObsolete);
   EXPECT_EQ(go.find("GO:1234567").status, TermStatus::kUnknown);
@@ -238,8 +238,8 @@ Read read_annotations(const std::string& text, const AnnotationOptions& options 
 std::vector<std::string> terms_of(const SpeciesAnnotations& annotations, int protein) {
   static const Ontology go = read_obo(kObo);
   std::vector<std::string> ids;
-  for (int term : annotations.terms[static_cast<std::size_t>(protein)]) {
-    ids.push_back(go.terms[static_cast<std::size_t>(term)].id);
+  for (int term : annotations.terms[protein]) {
+    ids.push_back(go.terms[term].id);
   }
   return ids;
 }
@@ -400,7 +400,7 @@ TEST(Propagation, PopulationCountsOverIsAAndPartOf) {
   const pg::enrich::SpeciesAnnotation annotation = pg::enrich::propagate(go, read.annotations);
   const auto& cc = annotation.spaces[0];
   const auto count = [&](const pg::enrich::NamespaceAnnotation& space, const std::string& id) {
-    return space.term_proteins[static_cast<std::size_t>(go.find(id).term)];
+    return space.term_proteins[go.find(id).term];
   };
   EXPECT_EQ(cc.annotated, 2);  // P1, P2
   EXPECT_EQ(count(cc, "GO:0000004"), 1);

@@ -39,11 +39,11 @@ void search_all(int left, int left_count, const std::vector<std::vector<std::pai
     return;
   }
   search_all(left + 1, left_count, adjacent, used, size, weight, best);
-  for (const auto& [right, w] : adjacent[static_cast<std::size_t>(left)]) {
-    if (used[static_cast<std::size_t>(right)]) continue;
-    used[static_cast<std::size_t>(right)] = 1;
+  for (const auto& [right, w] : adjacent[left]) {
+    if (used[right]) continue;
+    used[right] = 1;
     search_all(left + 1, left_count, adjacent, used, size + 1, weight + w, best);
-    used[static_cast<std::size_t>(right)] = 0;
+    used[right] = 0;
   }
 }
 
@@ -57,7 +57,7 @@ void expect_valid(const evaluation::Matching& m, int right_count, const std::vec
     const int right = m.partner_of_left[left];
     if (right < 0) continue;
     ++size;
-    ++uses[static_cast<std::size_t>(right)];
+    ++uses[right];
     const auto edge = std::find_if(edges.begin(), edges.end(), [&](const MatchEdge& e) {
       return e.left == static_cast<int>(left) && e.right == right;
     });
@@ -85,7 +85,7 @@ TEST(Matching, EqualsTheExhaustiveSearchOnRandomGraphs) {
         const double w = few_values ? 0.25 * static_cast<double>(1 + random() % 4)
                                     : std::uniform_real_distribution<double>(0.01, 1.0)(random);
         edges.push_back({l, r, w});
-        adjacent[static_cast<std::size_t>(l)].push_back({r, w});
+        adjacent[l].push_back({r, w});
       }
     }
     std::shuffle(edges.begin(), edges.end(), random);
@@ -111,7 +111,7 @@ TEST(Matching, EqualsTheExhaustiveSearchOnRandomGraphs) {
 double dense_hungarian(int rows, int columns, const std::vector<MatchEdge>& edges) {
   std::vector<std::vector<double>> cost(static_cast<std::size_t>(rows + 1),
                                         std::vector<double>(static_cast<std::size_t>(columns + 1), 0.0));
-  for (const MatchEdge& e : edges) cost[static_cast<std::size_t>(e.left + 1)][static_cast<std::size_t>(e.right + 1)] = -e.weight;
+  for (const MatchEdge& e : edges) cost[e.left + 1][e.right + 1] = -e.weight;
   const double inf = 1e18;
   std::vector<double> u(static_cast<std::size_t>(rows + 1)), v(static_cast<std::size_t>(columns + 1));
   std::vector<int> row_of(static_cast<std::size_t>(columns + 1), 0), way(static_cast<std::size_t>(columns + 1), 0);
@@ -121,14 +121,14 @@ double dense_hungarian(int rows, int columns, const std::vector<MatchEdge>& edge
     std::vector<double> least(static_cast<std::size_t>(columns + 1), inf);
     std::vector<char> used(static_cast<std::size_t>(columns + 1), 0);
     do {
-      used[static_cast<std::size_t>(j0)] = 1;
-      const int i0 = row_of[static_cast<std::size_t>(j0)];
+      used[j0] = 1;
+      const int i0 = row_of[j0];
       double delta = inf;
       int j1 = 0;
       for (int j = 1; j <= columns; ++j) {
         const auto J = static_cast<std::size_t>(j);
         if (used[J]) continue;
-        const double current = cost[static_cast<std::size_t>(i0)][J] - u[static_cast<std::size_t>(i0)] - v[J];
+        const double current = cost[i0][J] - u[i0] - v[J];
         if (current < least[J]) {
           least[J] = current;
           way[J] = j0;
@@ -141,23 +141,23 @@ double dense_hungarian(int rows, int columns, const std::vector<MatchEdge>& edge
       for (int j = 0; j <= columns; ++j) {
         const auto J = static_cast<std::size_t>(j);
         if (used[J]) {
-          u[static_cast<std::size_t>(row_of[J])] += delta;
+          u[row_of[J]] += delta;
           v[J] -= delta;
         } else {
           least[J] -= delta;
         }
       }
       j0 = j1;
-    } while (row_of[static_cast<std::size_t>(j0)] != 0);
+    } while (row_of[j0] != 0);
     do {
-      const int j1 = way[static_cast<std::size_t>(j0)];
-      row_of[static_cast<std::size_t>(j0)] = row_of[static_cast<std::size_t>(j1)];
+      const int j1 = way[j0];
+      row_of[j0] = row_of[j1];
       j0 = j1;
     } while (j0 != 0);
   }
   double total = 0.0;
   for (int j = 1; j <= columns; ++j) {
-    if (row_of[static_cast<std::size_t>(j)] > 0) total -= cost[static_cast<std::size_t>(row_of[static_cast<std::size_t>(j)])][static_cast<std::size_t>(j)];
+    if (row_of[j] > 0) total -= cost[row_of[static_cast<std::size_t>(j)]][j];
   }
   return total;
 }

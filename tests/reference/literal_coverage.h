@@ -12,30 +12,30 @@ namespace pgref {
 // What the coverage report prints for the context's store.
 inline std::string literal_report(const pg::RunContext& ctx) {
   const auto& store = ctx.store;
-  const int ks = ctx.params.KS;
-  auto prot = [&](int v, int l) { return ctx.input.hom.homologs[v].ind[l]; };
+  const int species_count = ctx.params.species_count;
+  auto prot = [&](int v, int l) { return ctx.input.hom.homologs[v].protein_index[l]; };
   std::string out;
   std::vector<std::vector<int>> marks(3, std::vector<int>(30000, 0));
-  for (int k = 0; k < store.nc_sols; ++k) {
-    if (store.c_sols[k][15] <= 0 || store.c_weights[k] <= 0) continue;
-    for (int m = 0; m < store.c_sols[k][15]; ++m) {
-      for (int l = 0; l < ks; ++l) marks[l][prot(store.c_sols[k][m], l)] = 1;
+  for (int k = 0; k < store.solution_count; ++k) {
+    if (store.solutions[k][15] <= 0 || store.solution_weights[k] <= 0) continue;
+    for (int m = 0; m < store.solutions[k][15]; ++m) {
+      for (int l = 0; l < species_count; ++l) marks[l][prot(store.solutions[k][m], l)] = 1;
     }
   }
-  for (int l = 0; l < ks; ++l) {
+  for (int l = 0; l < species_count; ++l) {
     int count = 0;
-    for (int p = 0; p < ctx.input.names.n_genes[l]; ++p) count += marks[l][p];
+    for (int p = 0; p < ctx.input.names.protein_counts[l]; ++p) count += marks[l][p];
     out += "species " + std::to_string(l) + ": " + std::to_string(count) + " distinct proteins in complexes\n";
   }
-  for (int l = 0; l < ks; ++l) {
+  for (int l = 0; l < species_count; ++l) {
     int covered = 0;
     for (const auto& rec : ctx.input.net.interactions[l]) {
-      for (int k = 0; k < store.nc_sols; ++k) {
-        if (store.c_sols[k][15] <= 0 || store.c_weights[k] <= 0) continue;
+      for (int k = 0; k < store.solution_count; ++k) {
+        if (store.solutions[k][15] <= 0 || store.solution_weights[k] <= 0) continue;
         bool p = false, q = false;
-        for (int m = 0; m < store.c_sols[k][15]; ++m) {
-          p = p || prot(store.c_sols[k][m], l) == rec.gene1;
-          q = q || prot(store.c_sols[k][m], l) == rec.gene2;
+        for (int m = 0; m < store.solutions[k][15]; ++m) {
+          p = p || prot(store.solutions[k][m], l) == rec.gene1;
+          q = q || prot(store.solutions[k][m], l) == rec.gene2;
         }
         if (p && q) {
           ++covered;
@@ -47,28 +47,28 @@ inline std::string literal_report(const pg::RunContext& ctx) {
            " interactions covered by significant complexes\n";
   }
   int total = 0, covered = 0;
-  for (int i = 0; i < ctx.input.hom.h_num; ++i) {
-    for (int j = i + 1; j < ctx.input.hom.h_num; ++j) {
+  for (int i = 0; i < ctx.input.hom.vertex_count; ++i) {
+    for (int j = i + 1; j < ctx.input.hom.vertex_count; ++j) {
       int found = 0;
-      for (int l = 0; l < ks; ++l) {
+      for (int l = 0; l < species_count; ++l) {
         if (prot(i, l) == prot(j, l)) break;
-        const auto& row = ctx.input.net.s_graph[l][prot(i, l)];
+        const auto& row = ctx.input.net.neighbour_rows[l][prot(i, l)];
         bool has = false;
-        for (int e = 0; e < ctx.input.net.degS[l][prot(i, l)]; ++e) has = has || row[e].gene == prot(j, l);
+        for (int e = 0; e < ctx.input.net.protein_degrees[l][prot(i, l)]; ++e) has = has || row[e].gene == prot(j, l);
         found += has;
       }
-      if (found != ks) continue;
+      if (found != species_count) continue;
       ++total;
-      for (int k = 0; k < store.nc_sols; ++k) {
-        if (store.c_sols[k][15] <= 0 || store.c_weights[k] <= 0) continue;
+      for (int k = 0; k < store.solution_count; ++k) {
+        if (store.solutions[k][15] <= 0 || store.solution_weights[k] <= 0) continue;
         unsigned bits = 0;
-        for (int m = 0; m < store.c_sols[k][15]; ++m) {
-          for (int l = 0; l < ks; ++l) {
-            if (prot(store.c_sols[k][m], l) == prot(i, l)) bits |= 1u << l;
-            if (prot(store.c_sols[k][m], l) == prot(j, l)) bits |= 1u << (ks + l);
+        for (int m = 0; m < store.solutions[k][15]; ++m) {
+          for (int l = 0; l < species_count; ++l) {
+            if (prot(store.solutions[k][m], l) == prot(i, l)) bits |= 1u << l;
+            if (prot(store.solutions[k][m], l) == prot(j, l)) bits |= 1u << (species_count + l);
           }
         }
-        if (bits == (1u << (2 * ks)) - 1) {
+        if (bits == (1u << (2 * species_count)) - 1) {
           ++covered;
           break;
         }

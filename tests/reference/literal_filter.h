@@ -35,15 +35,15 @@ inline void literal_filter(const pg::RunContext& ctx, std::vector<pg::SolutionRe
       const pg::SolutionRecord& a = sols[i];
       const pg::SolutionRecord& b = sols[j];
       bool flags = true;
-      for (int l = 0; l < ctx.params.KS; ++l) {
+      for (int l = 0; l < ctx.params.species_count; ++l) {
         std::fill(marks.begin(), marks.end(), 0);
         int na = 0, nb = 0, shared = 0;
         for (int m = 0; m < a[15]; ++m) {
-          const int p = ctx.input.hom.homologs[a[m]].ind[l];
+          const int p = ctx.input.hom.homologs[a[m]].protein_index[l];
           if (!marks[p]) marks[p] = 1, ++na;
         }
         for (int m = 0; m < b[15]; ++m) {
-          const int p = ctx.input.hom.homologs[b[m]].ind[l];
+          const int p = ctx.input.hom.homologs[b[m]].protein_index[l];
           if (marks[p]) {
             ++shared;
           } else {

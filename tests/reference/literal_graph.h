@@ -13,8 +13,8 @@
 namespace pgref {
 
 inline int literal_first_match(const pg::RunContext& ctx, int l, int owner, int other) {
-  const auto& row = ctx.input.net.s_graph[l][owner];
-  for (int k = 0; k < ctx.input.net.degS[l][owner]; ++k) {
+  const auto& row = ctx.input.net.neighbour_rows[l][owner];
+  for (int k = 0; k < ctx.input.net.protein_degrees[l][owner]; ++k) {
     if (row[k].gene == other) return k;
   }
   return -1;
@@ -22,30 +22,30 @@ inline int literal_first_match(const pg::RunContext& ctx, int l, int owner, int 
 
 inline double literal_vp_weight(const pg::RunContext& ctx, int a, int b, int l) {
   if (a == b) return 0.0;
-  const auto& deg = ctx.input.net.degS[l];
+  const auto& deg = ctx.input.net.protein_degrees[l];
   const int owner = deg[a] <= deg[b] ? a : b;
   const int other = owner == a ? b : a;
   const int at = literal_first_match(ctx, l, owner, other);
-  const double x = at >= 0 ? ctx.input.net.s_graph[l][owner][at].weight : ctx.input.net.p_te[l];
+  const double x = at >= 0 ? ctx.input.net.neighbour_rows[l][owner][at].weight : ctx.input.net.p_te[l];
   auto round = [](double value) { return static_cast<int>(value + 0.5); };
-  return pg::calc_single_weight(pg::scoring_model(ctx), round(ctx.stats.edegS[l][a]), round(ctx.stats.edegS[l][b]), x, l);
+  return pg::calc_single_weight(pg::scoring_model(ctx), round(ctx.stats.expected_degrees[l][a]), round(ctx.stats.expected_degrees[l][b]), x, l);
 }
 
 inline int literal_pair_distance(const pg::RunContext& ctx, int u, int v, int l, double* probability) {
-  const int a = ctx.input.hom.homologs[u].ind[l];
-  const int b = ctx.input.hom.homologs[v].ind[l];
+  const int a = ctx.input.hom.homologs[u].protein_index[l];
+  const int b = ctx.input.hom.homologs[v].protein_index[l];
   *probability = 0;
   if (a == b) return 0;
-  const auto& deg = ctx.input.net.degS[l];
+  const auto& deg = ctx.input.net.protein_degrees[l];
   const int owner = deg[a] <= deg[b] ? a : b;
   const int other = owner == a ? b : a;
   const int at = literal_first_match(ctx, l, owner, other);
   if (at >= 0) {
-    *probability = ctx.input.net.s_graph[l][owner][at].weight;
+    *probability = ctx.input.net.neighbour_rows[l][owner][at].weight;
     return 1;
   }
-  const auto& ra = ctx.input.net.s_graph[l][a];
-  const auto& rb = ctx.input.net.s_graph[l][b];
+  const auto& ra = ctx.input.net.neighbour_rows[l][a];
+  const auto& rb = ctx.input.net.neighbour_rows[l][b];
   double product = 1;
   bool shared = false;
   for (int i = 0, j = 0; i < deg[a] && j < deg[b];) {
@@ -68,25 +68,25 @@ inline int literal_pair_distance(const pg::RunContext& ctx, int u, int v, int l,
 inline bool literal_is_edge(const pg::RunContext& ctx, int u, int v) {
   if (u == v) return false;
   int same = 0, direct = 0, two = 0;
-  const int ks = ctx.params.KS;
-  for (int l = 0; l < ks; ++l) {
-    const int a = ctx.input.hom.homologs[u].ind[l];
-    const int b = ctx.input.hom.homologs[v].ind[l];
-    if (ctx.input.net.degS[l][a] == 0 || ctx.input.net.degS[l][b] == 0) return false;
+  const int species_count = ctx.params.species_count;
+  for (int l = 0; l < species_count; ++l) {
+    const int a = ctx.input.hom.homologs[u].protein_index[l];
+    const int b = ctx.input.hom.homologs[v].protein_index[l];
+    if (ctx.input.net.protein_degrees[l][a] == 0 || ctx.input.net.protein_degrees[l][b] == 0) return false;
     double p;
     const int code = literal_pair_distance(ctx, u, v, l, &p);
     if (code == 0) ++same;
     if (code == 1 && p >= 0.01) ++direct;
-    if (code == 2 && ks != 1 && p >= 0.01) ++two;
+    if (code == 2 && species_count != 1 && p >= 0.01) ++two;
   }
-  return direct >= 1 && direct + two + same >= ks;
+  return direct >= 1 && direct + two + same >= species_count;
 }
 
 inline bool literal_is_interaction(const pg::RunContext& ctx, int u, int v) {
-  for (int l = 0; l < ctx.params.KS; ++l) {
-    const int a = ctx.input.hom.homologs[u].ind[l];
-    const int b = ctx.input.hom.homologs[v].ind[l];
-    const auto& deg = ctx.input.net.degS[l];
+  for (int l = 0; l < ctx.params.species_count; ++l) {
+    const int a = ctx.input.hom.homologs[u].protein_index[l];
+    const int b = ctx.input.hom.homologs[v].protein_index[l];
+    const auto& deg = ctx.input.net.protein_degrees[l];
     if (a == b || deg[a] == 0 || deg[b] == 0) continue;
     const int owner = deg[a] <= deg[b] ? a : b;
     if (literal_first_match(ctx, l, owner, owner == a ? b : a) >= 0) return true;
@@ -102,7 +102,7 @@ struct LiteralGraph {
 
 inline LiteralGraph literal_graph(const pg::RunContext& ctx) {
   LiteralGraph g;
-  const int h = ctx.input.hom.h_num;
+  const int h = ctx.input.hom.vertex_count;
   g.adjacency.resize(h);
   for (int u = 0; u < h; ++u) {
     for (int v = u + 1; v < h; ++v) {
@@ -114,19 +114,19 @@ inline LiteralGraph literal_graph(const pg::RunContext& ctx) {
       if (literal_is_interaction(ctx, u, v)) {
         const auto& hu = ctx.input.hom.homologs[u];
         const auto& hv = ctx.input.hom.homologs[v];
-        const int ks = ctx.params.KS;
-        for (int l = 0; l < ks - 1; ++l) g.sif += hu.names[l] + "|";
-        g.sif += hu.names[ks - 1] + " ";
-        if (ks == 1) {
+        const int species_count = ctx.params.species_count;
+        for (int l = 0; l < species_count - 1; ++l) g.sif += hu.names[l] + "|";
+        g.sif += hu.names[species_count - 1] + " ";
+        if (species_count == 1) {
           g.sif += "1";
         } else {
-          for (int l = 0; l < ks; ++l) {
+          for (int l = 0; l < species_count; ++l) {
             double p;
             g.sif += std::to_string(literal_pair_distance(ctx, u, v, l, &p));
           }
         }
         g.sif += " " + hv.names[0];
-        for (int l = 1; l < ks; ++l) g.sif += "|" + hv.names[l];
+        for (int l = 1; l < species_count; ++l) g.sif += "|" + hv.names[l];
         g.sif += "\n";
       }
     }

@@ -166,7 +166,7 @@ inline std::vector<std::string> decoded_members(const Json& data, int species, c
   for (std::size_t k = 0; k + width <= code.size(); k += width) {
     std::size_t value = 0;
     for (std::size_t j = 0; j < width; ++j) value = value * 64 + letters.find(code[k + j]);
-    ids.push_back(data["proteins"][static_cast<std::size_t>(species)][value][0].get<std::string>());
+    ids.push_back(data["proteins"][species][value][0].get<std::string>());
   }
   return ids;
 }

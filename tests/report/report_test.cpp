@@ -60,7 +60,7 @@ TEST_F(ReportRun, PageHoldsTheComplexesMembersEdgeStylesAndCounts) {
     SCOPED_TRACE(n);
     const std::string f = figure(page, n);
     ASSERT_FALSE(f.empty());
-    EXPECT_EQ(drawn_vertices(f), vertices[static_cast<std::size_t>(n - 1)]);
+    EXPECT_EQ(drawn_vertices(f), vertices[n - 1]);
   }
   // Each box holds both proteins, each in its species' colour; hovering it
   // names the vertex and its complexes.

@@ -18,7 +18,7 @@ std::unique_ptr<pg::RunContext> make_context(int species, double beta = 0.8);
 
 // Sets species l's network as the reading phase would leave it: n proteins
 // named <letter><index>, the records, the degrees, p_true and p_te.
-void set_species(pg::RunContext& ctx, int l, int n, const std::vector<pg::interaction_s>& records, double p_true,
+void set_species(pg::RunContext& ctx, int l, int n, const std::vector<pg::ListedInteraction>& records, double p_true,
                  double p_te);
 
 // Appends a vertex holding the given protein per species; its names are those

@@ -17,7 +17,7 @@
 
 namespace {
 
-using pg::interaction_s;
+using pg::ListedInteraction;
 using pgtest::add_vertex;
 using pgtest::make_context;
 using pgtest::set_species;
@@ -39,10 +39,10 @@ TEST(PairWeight, ExpectedDegreesRoundHalfUp) {
   set_species(*ctx, 0, 4, {{2, 3, 0.5}}, 0.01, 0.002);
   pgtest::run_statistics(*ctx);
   ctx->stats.e_total_weight[0] = 100.0;
-  ctx->stats.edegS[0][1] = 4.0;
-  ctx->stats.edegS[0][0] = 2.5;  // rounds to 3
+  ctx->stats.expected_degrees[0][1] = 4.0;
+  ctx->stats.expected_degrees[0][0] = 2.5;  // rounds to 3
   EXPECT_NEAR(pg::compute_vp_weight(pg::scoring_model(*ctx), 0, 1, 0), -0.9759289981938863, 1e-12);
-  ctx->stats.edegS[0][0] = 2.49;  // rounds to 2
+  ctx->stats.expected_degrees[0][0] = 2.49;  // rounds to 2
   EXPECT_NEAR(pg::compute_vp_weight(pg::scoring_model(*ctx), 0, 1, 0), -0.9922961827874639, 1e-12);
 }
 
@@ -52,9 +52,9 @@ TEST(PairWeight, SameProteinAbsentRecordsAndDuplicates) {
   set_species(*ctx, 0, 4, {{0, 1, 0.5}, {1, 0, 0.25}, {1, 2, 0.9}}, 0.01, 0.002);
   pgtest::run_statistics(*ctx);
   ctx->stats.e_total_weight[0] = 100.0;
-  ctx->stats.edegS[0][0] = 2.0;
-  ctx->stats.edegS[0][1] = 2.0;
-  ctx->stats.edegS[0][3] = 0.0;
+  ctx->stats.expected_degrees[0][0] = 2.0;
+  ctx->stats.expected_degrees[0][1] = 2.0;
+  ctx->stats.expected_degrees[0][3] = 0.0;
   EXPECT_EQ(pg::compute_vp_weight(pg::scoring_model(*ctx), 2, 2, 0), 0.0);
   EXPECT_EQ(pg::compute_vp_weight(pg::scoring_model(*ctx), 3, 3, 0), 0.0);
   // The first entry of the pair counts, in either argument order.
@@ -71,33 +71,33 @@ TEST(Statistics, ExpectedDegreesAndTruncatedCount) {
   auto ctx = make_context(1);
   // p_te = 0: every expected degree is the sum of its weights, the expected
   // number of interactions 12.9 (as read), printed as 12.
-  std::vector<interaction_s> records(12, interaction_s{0, 1, 1.0});
+  std::vector<ListedInteraction> records(12, ListedInteraction{0, 1, 1.0});
   records.push_back({1, 2, f32(0.9)});
   set_species(*ctx, 0, 3, records, 0.5, 0.0);
   EXPECT_EQ(pgtest::run_statistics(*ctx), "0: Expected number of interactions 12\n");
-  EXPECT_EQ(ctx->stats.edegS[0][1], 12.0 + f32(0.9));
+  EXPECT_EQ(ctx->stats.expected_degrees[0][1], 12.0 + f32(0.9));
   EXPECT_NEAR(ctx->stats.e_total_weight[0], 12.9, 1e-6);
-  EXPECT_EQ(ctx->input.net.s_graph[0][1].size(), 13u);
-  EXPECT_EQ(ctx->input.net.s_graph[0][1][12].gene, 2);
+  EXPECT_EQ(ctx->input.net.neighbour_rows[0][1].size(), 13u);
+  EXPECT_EQ(ctx->input.net.neighbour_rows[0][1][12].gene, 2);
 
   // Unlisted pairs contribute (n - d - 1) p_te; a protein without records
   // keeps 0 and adds nothing.
   auto second = make_context(1);
   set_species(*second, 0, 5, {{0, 1, 0.5}, {0, 2, 0.25}}, 0.5, 0.1);
   EXPECT_EQ(pgtest::run_statistics(*second), "0: Expected number of interactions 1\n");
-  EXPECT_DOUBLE_EQ(second->stats.edegS[0][0], 0.95);
-  EXPECT_DOUBLE_EQ(second->stats.edegS[0][1], 0.8);
-  EXPECT_EQ(second->stats.edegS[0][3], 0.0);
+  EXPECT_DOUBLE_EQ(second->stats.expected_degrees[0][0], 0.95);
+  EXPECT_DOUBLE_EQ(second->stats.expected_degrees[0][1], 0.8);
+  EXPECT_EQ(second->stats.expected_degrees[0][3], 0.0);
   EXPECT_DOUBLE_EQ(second->stats.e_total_weight[0], 1.15);
-  EXPECT_EQ(second->input.net.s_graph[0][0][0].gene, 1);
-  EXPECT_EQ(second->input.net.s_graph[0][0][1].gene, 2);
+  EXPECT_EQ(second->input.net.neighbour_rows[0][0][0].gene, 1);
+  EXPECT_EQ(second->input.net.neighbour_rows[0][0][1].gene, 2);
 }
 
 struct EdgeCase {
   const char* name;
   int species;
-  std::vector<interaction_s> net0;
-  std::vector<interaction_s> net1;
+  std::vector<ListedInteraction> net0;
+  std::vector<ListedInteraction> net1;
   std::vector<int> u;
   std::vector<int> v;
   bool edge;
@@ -116,7 +116,7 @@ TEST_P(EdgeRule, EdgeAndGraphFileLine) {
   pgtest::TempDir dir;
   pgtest::build_graph(*ctx, dir.file("g"));
   EXPECT_EQ(pg::is_edge(pg::input_view(*ctx), 0, 1), c.edge) << c.name;
-  EXPECT_EQ(ctx->graph.degG[0], c.edge ? 1 : 0) << c.name;
+  EXPECT_EQ(ctx->graph.neighbour_counts[0], c.edge ? 1 : 0) << c.name;
   EXPECT_EQ(dir.read("g-graph.sif"), c.sif) << c.name;
 }
 
@@ -147,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(AlignmentGraph, EmptyGraphAndListGrowth) {
   auto ctx = make_context(1);
-  std::vector<interaction_s> star;
+  std::vector<ListedInteraction> star;
   for (int p = 1; p <= 250; ++p) star.push_back({0, p, 0.5});
   set_species(*ctx, 0, 251, star, 0.1, 0.01);
   pgtest::TempDir dir;
@@ -162,15 +162,15 @@ TEST(AlignmentGraph, EmptyGraphAndListGrowth) {
             "0: Expected number of interactions 436\n"
             "Finished building graph on 250 edges, 251 vertices\n"
             "0: #distinct proteins in graph = 251\n");
-  EXPECT_EQ(ctx->graph.degG[0], 250);
-  EXPECT_EQ(ctx->graph.Gmem[0], 300);
-  EXPECT_EQ(ctx->graph.Gmem[1], 100);
-  EXPECT_EQ(ctx->graph.G[0][249], 250);
-  EXPECT_EQ(ctx->graph.G[7][0], 0);
+  EXPECT_EQ(ctx->graph.neighbour_counts[0], 250);
+  EXPECT_EQ(ctx->graph.neighbour_capacities[0], 300);
+  EXPECT_EQ(ctx->graph.neighbour_capacities[1], 100);
+  EXPECT_EQ(ctx->graph.neighbour_lists[0][249], 250);
+  EXPECT_EQ(ctx->graph.neighbour_lists[7][0], 0);
   // A second construction reuses the storage.
   pgtest::build_graph(*ctx, dir.file("g"));
-  EXPECT_EQ(ctx->graph.Gmem[0], 300);
-  EXPECT_EQ(ctx->graph.degG[0], 250);
+  EXPECT_EQ(ctx->graph.neighbour_capacities[0], 300);
+  EXPECT_EQ(ctx->graph.neighbour_counts[0], 250);
 }
 
 TEST(AlignmentGraph, SameAsLiteralLoopOnRandomStates) {
@@ -182,35 +182,35 @@ TEST(AlignmentGraph, SameAsLiteralLoopOnRandomStates) {
     const pgref::LiteralGraph expected = pgref::literal_graph(*ctx);
     ASSERT_EQ(dir.read("r-graph.sif"), expected.sif) << "round " << round;
     int real = 0;
-    for (int v = 0; v < ctx->input.hom.h_num; ++v) {
-      std::vector<int> got(ctx->graph.G[v].begin(), ctx->graph.G[v].begin() + ctx->graph.degG[v]);
+    for (int v = 0; v < ctx->input.hom.vertex_count; ++v) {
+      std::vector<int> got(ctx->graph.neighbour_lists[v].begin(), ctx->graph.neighbour_lists[v].begin() + ctx->graph.neighbour_counts[v]);
       ASSERT_EQ(got, expected.adjacency[v]) << "round " << round << " vertex " << v;
       real += got.empty() ? 0 : 1;
     }
     const std::string finished = "Finished building graph on " + std::to_string(expected.edges) + " edges, " +
                                  std::to_string(real) + " vertices\n";
     ASSERT_NE(printed.find(finished), std::string::npos) << printed;
-    // build_G gives the same lists.
+    // build_alignment_graph gives the same lists.
     pgtest::rebuild_lists(*ctx);
-    for (int v = 0; v < ctx->input.hom.h_num; ++v) {
-      std::vector<int> got(ctx->graph.G[v].begin(), ctx->graph.G[v].begin() + ctx->graph.degG[v]);
+    for (int v = 0; v < ctx->input.hom.vertex_count; ++v) {
+      std::vector<int> got(ctx->graph.neighbour_lists[v].begin(), ctx->graph.neighbour_lists[v].begin() + ctx->graph.neighbour_counts[v]);
       ASSERT_EQ(got, expected.adjacency[v]);
     }
     // On randomised rows (swapped ends, weights that depend on the order of
-    // a pair) build_G still matches the literal loop.
-    for (int l = 0; l < ctx->params.KS; ++l) {
+    // a pair) build_alignment_graph still matches the literal loop.
+    for (int l = 0; l < ctx->params.species_count; ++l) {
       for (int attempt = 0; attempt < 60; ++attempt) pgtest::swap_once(*ctx, l);
-      pg::sort_s_graph_tables(ctx->input.net.s_graph[l], ctx->input.net.degS[l].data(), ctx->input.names.n_genes[l]);
+      pg::sort_neighbour_rows(ctx->input.net.neighbour_rows[l], ctx->input.net.protein_degrees[l].data(), ctx->input.names.protein_counts[l]);
     }
     pgtest::rebuild_lists(*ctx);
     const pgref::LiteralGraph shuffled = pgref::literal_graph(*ctx);
-    for (int v = 0; v < ctx->input.hom.h_num; ++v) {
-      std::vector<int> got(ctx->graph.G[v].begin(), ctx->graph.G[v].begin() + ctx->graph.degG[v]);
+    for (int v = 0; v < ctx->input.hom.vertex_count; ++v) {
+      std::vector<int> got(ctx->graph.neighbour_lists[v].begin(), ctx->graph.neighbour_lists[v].begin() + ctx->graph.neighbour_counts[v]);
       ASSERT_EQ(got, shuffled.adjacency[v]) << "round " << round << " vertex " << v;
     }
     // Binary search and linear scan give the same weights, bit for bit.
-    for (int l = 0; l < ctx->params.KS; ++l) {
-      const int n = ctx->input.names.n_genes[l];
+    for (int l = 0; l < ctx->params.species_count; ++l) {
+      const int n = ctx->input.names.protein_counts[l];
       for (int a = 0; a < n; ++a) {
         for (int b = 0; b < n; ++b) {
           ASSERT_EQ(std::bit_cast<std::uint64_t>(pg::compute_vp_weight(pg::scoring_model(*ctx), a, b, l)),
@@ -232,32 +232,32 @@ TEST(TwoHopRelations, SameAsLiteralPairDistance) {
   long distance_two = 0;
   for (int round = 0; round < 300; ++round) {
     auto ctx = pgtest::random_state(rng);
-    const int ks = ctx->params.KS;
+    const int species_count = ctx->params.species_count;
     // A vertex for every protein of every species.
     int most = 0;
-    for (int l = 0; l < ks; ++l) most = std::max(most, ctx->input.names.n_genes[l]);
+    for (int l = 0; l < species_count; ++l) most = std::max(most, ctx->input.names.protein_counts[l]);
     for (int p = 0; p < most; ++p) {
       std::vector<int> proteins;
-      for (int l = 0; l < ks; ++l) proteins.push_back(p % ctx->input.names.n_genes[l]);
+      for (int l = 0; l < species_count; ++l) proteins.push_back(p % ctx->input.names.protein_counts[l]);
       add_vertex(*ctx, proteins);
     }
     pgtest::run_statistics(*ctx);
     for (int shuffled = 0; shuffled < 2; ++shuffled) {
       if (shuffled == 1) {
-        for (int l = 0; l < ks; ++l) {
+        for (int l = 0; l < species_count; ++l) {
           for (int attempt = 0; attempt < 60; ++attempt) pgtest::swap_once(*ctx, l);
-          pg::sort_s_graph_tables(ctx->input.net.s_graph[l], ctx->input.net.degS[l].data(),
-                                  ctx->input.names.n_genes[l]);
+          pg::sort_neighbour_rows(ctx->input.net.neighbour_rows[l], ctx->input.net.protein_degrees[l].data(),
+                                  ctx->input.names.protein_counts[l]);
         }
       }
       const pg::InputView in = pg::input_view(*ctx);
       const pg::MirrorWeights mirrors(in);
       pg::TwoHopRelations relations[pg::kSpeciesSlots];
-      const int h = ctx->input.hom.h_num;
+      const int h = ctx->input.hom.vertex_count;
       for (int u = 0; u < h; ++u) {
         for (int v = 0; v < h; ++v) {
           const int w = static_cast<int>(rng() % static_cast<unsigned>(h));  // queries in a random order
-          for (int l = 0; l < ks; ++l) {
+          for (int l = 0; l < species_count; ++l) {
             relations[l].prepare(in, mirrors, ctx->input.hom.protein(u, l), l);
             double got = -1.0;
             double want = -1.0;
@@ -267,7 +267,7 @@ TEST(TwoHopRelations, SameAsLiteralPairDistance) {
             distance_two += code == pg::kDistanceTwo ? 1 : 0;
           }
           if (v % 3 == 0) {
-            for (int l = 0; l < ks; ++l) relations[l].prepare(in, mirrors, ctx->input.hom.protein(w, l), l);
+            for (int l = 0; l < species_count; ++l) relations[l].prepare(in, mirrors, ctx->input.hom.protein(w, l), l);
           }
         }
       }
@@ -289,28 +289,28 @@ TEST(PairWeights, SameAsComputeVpWeightBitForBit) {
     auto ctx = pgtest::random_state(rng);
     pgtest::run_statistics(*ctx);
     if (round % 3 == 1) {
-      for (int l = 0; l < ctx->params.KS; ++l) {
+      for (int l = 0; l < ctx->params.species_count; ++l) {
         for (int attempt = 0; attempt < 60; ++attempt) pgtest::swap_once(*ctx, l);
-        pg::sort_s_graph_tables(ctx->input.net.s_graph[l], ctx->input.net.degS[l].data(), ctx->input.names.n_genes[l]);
+        pg::sort_neighbour_rows(ctx->input.net.neighbour_rows[l], ctx->input.net.protein_degrees[l].data(), ctx->input.names.protein_counts[l]);
       }
     }
     if (round % 7 == 3) ctx->input.net.p_te[0] = std::nan("");
-    if (round % 11 == 5) ctx->stats.edegS[0][0] = HUGE_VAL;
+    if (round % 11 == 5) ctx->stats.expected_degrees[0][0] = HUGE_VAL;
     const pg::ScoringModel model = pg::scoring_model(*ctx);
-    const pg::PairWeights tabled(model, ctx->params.KS, ctx->input.names.n_genes);
-    const pg::PairWeights computed(model, ctx->params.KS, ctx->input.names.n_genes, 0);
-    for (int l = 0; l < ctx->params.KS; ++l) {
-      const int n = ctx->input.names.n_genes[l];
+    const pg::PairWeights tabled(model, ctx->params.species_count, ctx->input.names.protein_counts);
+    const pg::PairWeights computed(model, ctx->params.species_count, ctx->input.names.protein_counts, 0);
+    for (int l = 0; l < ctx->params.species_count; ++l) {
+      const int n = ctx->input.names.protein_counts[l];
       EXPECT_TRUE(tabled.tabled(l));
       EXPECT_FALSE(computed.tabled(l));
       for (int b = 0; b < n; ++b) {
-        const auto& row = ctx->input.net.s_graph[l][b];
+        const auto& row = ctx->input.net.neighbour_rows[l][b];
         for (int a = 0; a < n; ++a) {
           const auto expected = std::bit_cast<std::uint64_t>(pg::compute_vp_weight(model, a, b, l));
           ASSERT_EQ(std::bit_cast<std::uint64_t>(tabled.weight(a, b, l)), expected) << round;
           ASSERT_EQ(std::bit_cast<std::uint64_t>(computed.weight(a, b, l)), expected) << round;
-          const bool listed = std::any_of(row.begin(), row.begin() + ctx->input.net.degS[l][b],
-                                          [a](const pg::single_weight_s& e) { return e.gene == a; });
+          const bool listed = std::any_of(row.begin(), row.begin() + ctx->input.net.protein_degrees[l][b],
+                                          [a](const pg::WeightedNeighbour& e) { return e.gene == a; });
           if (a != b && !listed) {
             for (const pg::PairWeights* weights : {&tabled, &computed}) {
               ASSERT_EQ(std::bit_cast<std::uint64_t>(weights->unlisted(weights->class_of(a, l), weights->class_of(b, l), l)),
@@ -322,7 +322,7 @@ TEST(PairWeights, SameAsComputeVpWeightBitForBit) {
         }
         // Each neighbour of b once, in row order.
         std::vector<int> neighbours;
-        for (int k = 0; k < ctx->input.net.degS[l][b]; ++k) {
+        for (int k = 0; k < ctx->input.net.protein_degrees[l][b]; ++k) {
           if (std::find(neighbours.begin(), neighbours.end(), row[k].gene) == neighbours.end()) {
             neighbours.push_back(row[k].gene);
           }

@@ -26,7 +26,7 @@ using pg::SolutionRecord;
 // Pair weights by protein pair and species; a pair set in one order only
 // weighs the same in both orders; unset pairs weigh 0.
 struct TableWeight {
-  std::map<std::pair<int, int>, double> table[2];
+  std::map<std::pair<int, int>, double> table[pg::kMaxSpecies];
   void set(int a, int b, double w, int l = 0) { table[l][{a, b}] = w; }
   double operator()(int a, int b, int l) const {
     if (a == b) return 0.0;
@@ -39,11 +39,11 @@ struct TableWeight {
 
 // Per species and protein, the vertices holding it, from the vertices' records.
 using Holders = std::vector<std::vector<int>>;
-void fill_holders(const std::vector<pg::VertexRecord>& records, int ks, const int* proteins, Holders* holders) {
-  for (int l = 0; l < ks; ++l) {
+void fill_holders(const std::vector<pg::VertexRecord>& records, int species_count, const int* proteins, Holders* holders) {
+  for (int l = 0; l < species_count; ++l) {
     holders[l].assign(static_cast<std::size_t>(proteins[l]), {});
     for (std::size_t v = 0; v < records.size(); ++v) {
-      holders[l][static_cast<std::size_t>(records[v].protein[l])].push_back(static_cast<int>(v));
+      holders[l][records[v].protein[l]].push_back(static_cast<int>(v));
     }
   }
 }
@@ -58,25 +58,25 @@ struct ByProtein {
   int proteins[pg::kSpeciesSlots] = {0, 0, 0};
   Holders by_protein[pg::kSpeciesSlots];
   ByProtein(const pg::RunContext& ctx, const W& w) : weight(w) {
-    for (int l = 0; l < ctx.params.KS; ++l) proteins[l] = ctx.input.names.n_genes[l];
-    for (int v = 0; v < ctx.input.hom.h_num; ++v) {
+    for (int l = 0; l < ctx.params.species_count; ++l) proteins[l] = ctx.input.names.protein_counts[l];
+    for (int v = 0; v < ctx.input.hom.vertex_count; ++v) {
       pg::VertexRecord& record = records.emplace_back();
-      for (int l = 0; l < ctx.params.KS; ++l) record.protein[l] = record.cls[l] = static_cast<std::uint16_t>(ctx.input.hom.protein(v, l));
+      for (int l = 0; l < ctx.params.species_count; ++l) record.protein[l] = record.cls[l] = static_cast<std::uint16_t>(ctx.input.hom.protein(v, l));
     }
-    fill_holders(records, ctx.params.KS, proteins, by_protein);
+    fill_holders(records, ctx.params.species_count, proteins, by_protein);
   }
-  std::span<const int> holders(int p, int l) const { return by_protein[l][static_cast<std::size_t>(p)]; }
+  std::span<const int> holders(int p, int l) const { return by_protein[l][p]; }
   double operator()(int a, int b, int l) const { return weight(a, b, l); }
   int classes(int l) const { return proteins[l]; }
   double unlisted(int c, int d, int l) const { return c == d ? 0.0 : weight(c, d, l); }
   std::span<const pg::PairWeights::Listed> listed_with(int, int) const { return {}; }
-  const pg::VertexRecord& vertex(int v) const { return records[static_cast<std::size_t>(v)]; }
+  const pg::VertexRecord& vertex(int v) const { return records[v]; }
 };
 
 // Vertices 0..n-1 holding, in every species, the protein of their own index.
 std::unique_ptr<pg::RunContext> graph_context(int species, int n, const std::vector<std::pair<int, int>>& edges) {
   auto ctx = pgtest::make_context(species);
-  for (int l = 0; l < species; ++l) ctx->input.names.n_genes[l] = n;
+  for (int l = 0; l < species; ++l) ctx->input.names.protein_counts[l] = n;
   for (int v = 0; v < n; ++v) pgtest::add_vertex(*ctx, std::vector<int>(species, v));
   pgtest::set_graph(*ctx, edges);
   for (double& th : ctx->thresholds.random_net_th) th = 0.0;
@@ -87,10 +87,10 @@ struct Grown {
   pg::GrowthResult result;
   int n = 0;
   std::vector<int> members(int k) const {
-    const SolutionRecord& r = result.complexes[static_cast<std::size_t>(k)].record;
+    const SolutionRecord& r = result.complexes[k].record;
     return std::vector<int>(r.begin(), r.begin() + r[pg::kCountSlot]);
   }
-  double weight(int k) const { return result.complexes[static_cast<std::size_t>(k)].weight; }
+  double weight(int k) const { return result.complexes[k].weight; }
 };
 
 Grown grow(pg::RunContext& ctx, const TableWeight& weight, int root = 0, bool simulation = false) {
@@ -105,7 +105,7 @@ TEST(Growth, PathSkipsANeighbourSharingAProteinAndTiesGoToTheLowerIndex) {
   // Vertex 4 holds vertex 1's protein; both gain 10 first, vertex 1 wins the
   // tie; then vertex 4 would gain 10 again but shares a protein with the path.
   auto ctx = graph_context(1, 6, {{0, 1}, {0, 2}, {0, 3}, {0, 4}, {0, 5}});
-  ctx->input.hom.homologs[4].ind[0] = 1;
+  ctx->input.hom.homologs[4].protein_index[0] = 1;
   ctx->thresholds.random_net_th[4] = 20;
   TableWeight w;
   w.set(0, 1, 10);
@@ -198,8 +198,8 @@ TEST(Growth, SimulationSamplesTheBestScorePerSizeIntoThePassColumn) {
 
   // Recorded as the second pass's samples of root 0: a larger cell stays.
   pg::SampleTable samples;
-  pg::clear_samples(samples, f.ctx->input.hom.h_num);
-  const int column = 0 + f.ctx->input.hom.h_num;
+  pg::clear_samples(samples, f.ctx->input.hom.vertex_count);
+  const int column = 0 + f.ctx->input.hom.vertex_count;
   samples.cell(5, column) = 30;
   samples.cell(4, column) = 5;
   pg::record_samples(samples, 2, {pg::RootScores{0, g.result.best}});
@@ -305,8 +305,8 @@ int compare_on(pg::RunContext& ctx, const auto& weight, std::mt19937& rng, int r
   std::optional<pg::PassTables> tables;  // only the networks of the cached rounds have weights to table
   if (cached) tables.emplace(in, pg::scoring_model(ctx), max_classes);
   pg::GrowthScratch scratch;
-  for (int root = 0; root < ctx.input.hom.h_num; ++root) {
-    if (ctx.graph.degG[root] <= 1) continue;
+  for (int root = 0; root < ctx.input.hom.vertex_count; ++root) {
+    if (ctx.graph.neighbour_counts[root] <= 1) continue;
     const pg::GrowthResult got = cached ? pg::find_heaviest(in, *tables, scratch, root) : grow_with(ctx, in, weight, scratch, root);
     pgref::LiteralGrowth<std::decay_t<decltype(weight)>> literal{ctx, weight, simulation, {}, {}, {}, {}};
     const pgref::LiteralResult want = literal.run(root);
@@ -314,7 +314,7 @@ int compare_on(pg::RunContext& ctx, const auto& weight, std::mt19937& rng, int r
     if (got.count != static_cast<int>(want.complexes.size())) return found;
     found += got.count;
     for (int k = 0; k < got.count; ++k) {
-      const pg::GrownComplex& c = got.complexes[static_cast<std::size_t>(k)];
+      const pg::GrownComplex& c = got.complexes[k];
       EXPECT_EQ(std::vector<int>(c.record.begin(), c.record.begin() + c.record[15]), want.complexes[k].members);
       EXPECT_EQ(std::bit_cast<std::uint64_t>(c.weight), std::bit_cast<std::uint64_t>(want.complexes[k].weight));
     }
@@ -330,7 +330,7 @@ TEST(Growth, SameAsLiteralGrowthOnRandomGraphsAndWeights) {
   std::mt19937 rng(2024);
   int found = 0;
   for (int round = 0; round < 150; ++round) {
-    const int ks = 1 + static_cast<int>(rng() % 2);
+    const int species_count = 1 + static_cast<int>(rng() % 2);
     const int h = 5 + static_cast<int>(rng() % 20);
     const int proteins = 3 + static_cast<int>(rng() % h);
     std::vector<std::pair<int, int>> edges;
@@ -339,13 +339,13 @@ TEST(Growth, SameAsLiteralGrowthOnRandomGraphsAndWeights) {
         if (rng() % 100 < 30) edges.push_back({u, v});
       }
     }
-    auto ctx = graph_context(ks, h, edges);
-    for (int l = 0; l < ks; ++l) {
-      ctx->input.names.n_genes[l] = proteins;
-      for (int v = 0; v < h; ++v) ctx->input.hom.homologs[v].ind[l] = static_cast<int>(rng() % proteins);
+    auto ctx = graph_context(species_count, h, edges);
+    for (int l = 0; l < species_count; ++l) {
+      ctx->input.names.protein_counts[l] = proteins;
+      for (int v = 0; v < h; ++v) ctx->input.hom.homologs[v].protein_index[l] = static_cast<int>(rng() % proteins);
     }
     RandomWeight weight{std::vector<double>(2 * proteins * proteins), proteins};
-    for (int l = 0; l < ks; ++l) {
+    for (int l = 0; l < species_count; ++l) {
       for (int a = 0; a < proteins; ++a) {
         for (int b = a; b < proteins; ++b) {
           const double value = static_cast<double>(static_cast<int>(rng() % 200) - 60) / 16.0 + 1e-3 * (rng() % 7);
@@ -378,7 +378,7 @@ TEST(Growth, SameAsLiteralGrowthOnHubsParalogsAndHardWeights) {
       {0.1, 0.2, 0.3, -0.3, nan, inf},
   };
   for (int round = 0; round < 240; ++round) {
-    const int ks = 1 + static_cast<int>(rng() % 2);
+    const int species_count = 1 + static_cast<int>(rng() % 2);
     const int h = 8 + static_cast<int>(rng() % 40);
     const int proteins = 2 + static_cast<int>(rng() % 6);  // few proteins: many repeats
     std::vector<std::pair<int, int>> edges;
@@ -389,10 +389,10 @@ TEST(Growth, SameAsLiteralGrowthOnHubsParalogsAndHardWeights) {
         if (u != hub && v != hub && rng() % 100 < 12) edges.push_back({u, v});
       }
     }
-    auto ctx = graph_context(ks, h, edges);
-    for (int l = 0; l < ks; ++l) {
-      ctx->input.names.n_genes[l] = proteins;
-      for (int v = 0; v < h; ++v) ctx->input.hom.homologs[v].ind[l] = static_cast<int>(rng() % proteins);
+    auto ctx = graph_context(species_count, h, edges);
+    for (int l = 0; l < species_count; ++l) {
+      ctx->input.names.protein_counts[l] = proteins;
+      for (int v = 0; v < h; ++v) ctx->input.hom.homologs[v].protein_index[l] = static_cast<int>(rng() % proteins);
     }
     const std::vector<double>& palette = palettes[static_cast<std::size_t>(round) % palettes.size()];
     RandomWeight weight{std::vector<double>(2 * proteins * proteins), proteins};
@@ -409,11 +409,11 @@ TEST(Growth, SameAsLiteralGrowthWithPairWeightsOfRandomNetworks) {
   const double confidences[] = {0.3, 0.5, 0.9, 1.0, pgtest::f32(0.85)};
   for (int round = 0; round < 200; ++round) {
     // Dense random networks, so that roots have paths and complexes grow.
-    const int ks = 1 + static_cast<int>(rng() % 2);
-    auto ctx = pgtest::make_context(ks);
-    for (int l = 0; l < ks; ++l) {
+    const int species_count = 1 + static_cast<int>(rng() % 2);
+    auto ctx = pgtest::make_context(species_count);
+    for (int l = 0; l < species_count; ++l) {
       const int n = 6 + static_cast<int>(rng() % 6);
-      std::vector<pg::interaction_s> records;
+      std::vector<pg::ListedInteraction> records;
       for (int a = 0; a < n; ++a) {
         for (int b = a + 1; b < n; ++b) {
           if (rng() % 100 < 55) records.push_back({a, b, confidences[rng() % 5]});
@@ -421,10 +421,10 @@ TEST(Growth, SameAsLiteralGrowthWithPairWeightsOfRandomNetworks) {
       }
       pgtest::set_species(*ctx, l, n, records, 0.02 + 0.01 * (rng() % 5), 0.002 * (1 + rng() % 5));
     }
-    const int vertices = ks == 1 ? ctx->input.names.n_genes[0] : 8 + static_cast<int>(rng() % 10);
+    const int vertices = species_count == 1 ? ctx->input.names.protein_counts[0] : 8 + static_cast<int>(rng() % 10);
     for (int v = 0; v < vertices; ++v) {
-      std::vector<int> proteins{ks == 1 ? v : static_cast<int>(rng() % ctx->input.names.n_genes[0])};
-      if (ks == 2) proteins.push_back(static_cast<int>(rng() % ctx->input.names.n_genes[1]));
+      std::vector<int> proteins{species_count == 1 ? v : static_cast<int>(rng() % ctx->input.names.protein_counts[0])};
+      if (species_count == 2) proteins.push_back(static_cast<int>(rng() % ctx->input.names.protein_counts[1]));
       pgtest::add_vertex(*ctx, proteins);
     }
     pgtest::run_statistics(*ctx);
@@ -432,10 +432,10 @@ TEST(Growth, SameAsLiteralGrowthWithPairWeightsOfRandomNetworks) {
     // Half the rounds on randomised networks, where a pair's weight can
     // depend on the order of its proteins.
     if (round % 2 == 1) {
-      for (int l = 0; l < ks; ++l) {
+      for (int l = 0; l < species_count; ++l) {
         for (int attempt = 0; attempt < 200; ++attempt) pgtest::swap_once(*ctx, l);
-        pg::sort_s_graph_tables(ctx->input.net.s_graph[l], ctx->input.net.degS[l].data(),
-                                ctx->input.names.n_genes[l]);
+        pg::sort_neighbour_rows(ctx->input.net.neighbour_rows[l], ctx->input.net.protein_degrees[l].data(),
+                                ctx->input.names.protein_counts[l]);
       }
     }
     struct Vp {
@@ -456,11 +456,11 @@ TEST(Growth, SameAsLiteralGrowthWithPairWeightsOnHubsAndParalogs) {
   int found = 0;
   const double confidences[] = {0.3, 0.5, 0.9, 1.0, pgtest::f32(0.85), pgtest::f32(0.05)};
   for (int round = 0; round < 160; ++round) {
-    const int ks = 1 + static_cast<int>(rng() % 2);
-    auto ctx = pgtest::make_context(ks);
-    for (int l = 0; l < ks; ++l) {
+    const int species_count = 1 + static_cast<int>(rng() % 2);
+    auto ctx = pgtest::make_context(species_count);
+    for (int l = 0; l < species_count; ++l) {
       const int n = 8 + static_cast<int>(rng() % 8);
-      std::vector<pg::interaction_s> records;
+      std::vector<pg::ListedInteraction> records;
       for (int b = 1; b < n; ++b) {
         if (rng() % 10 < 8) records.push_back({0, b, confidences[rng() % 6]});  // protein 0: a hub
       }
@@ -476,19 +476,19 @@ TEST(Growth, SameAsLiteralGrowthWithPairWeightsOnHubsAndParalogs) {
     const int vertices = 10 + static_cast<int>(rng() % 25);
     for (int v = 0; v < vertices; ++v) {
       std::vector<int> proteins;
-      for (int l = 0; l < ks; ++l) {
-        const int n = ctx->input.names.n_genes[l];
+      for (int l = 0; l < species_count; ++l) {
+        const int n = ctx->input.names.protein_counts[l];
         proteins.push_back(rng() % 4 == 0 ? 0 : static_cast<int>(rng() % static_cast<unsigned>(std::min(n, 5))));
       }
-      if (ks == 1) proteins[0] = v % ctx->input.names.n_genes[0];
+      if (species_count == 1) proteins[0] = v % ctx->input.names.protein_counts[0];
       pgtest::add_vertex(*ctx, proteins);
     }
     pgtest::run_statistics(*ctx);
     pgtest::rebuild_lists(*ctx);
     if (round % 2 == 1) {
-      for (int l = 0; l < ks; ++l) {
+      for (int l = 0; l < species_count; ++l) {
         for (int attempt = 0; attempt < 200; ++attempt) pgtest::swap_once(*ctx, l);
-        pg::sort_s_graph_tables(ctx->input.net.s_graph[l], ctx->input.net.degS[l].data(), ctx->input.names.n_genes[l]);
+        pg::sort_neighbour_rows(ctx->input.net.neighbour_rows[l], ctx->input.net.protein_degrees[l].data(), ctx->input.names.protein_counts[l]);
       }
     }
     struct Vp {
@@ -509,7 +509,7 @@ struct PassWeight {
   int classes(int l) const { return tables.weights.classes(l); }
   double unlisted(int c, int d, int l) const { return tables.weights.unlisted(c, d, l); }
   std::span<const pg::PairWeights::Listed> listed_with(int p, int l) const { return tables.weights.listed_with(p, l); }
-  const pg::VertexRecord& vertex(int v) const { return tables.vertices[static_cast<std::size_t>(v)]; }
+  const pg::VertexRecord& vertex(int v) const { return tables.vertices[v]; }
   std::span<const int> holders(int p, int l) const { return tables.holders[l].of(p); }
 };
 
@@ -522,24 +522,24 @@ struct PassWeight {
 struct ClassedWeight {
   int n = 0;  // proteins per species
   int class_count = 0;
-  std::vector<int> cls[2];
-  std::vector<double> by_class[2];             // class_count x class_count
-  std::vector<char> listed[2];                 // n x n: pair (a, b) listed
-  std::vector<double> listed_weight[2];        // n x n
-  std::vector<std::vector<pg::PairWeights::Listed>> partners[2];  // per protein b
+  std::vector<int> cls[pg::kMaxSpecies];
+  std::vector<double> by_class[pg::kMaxSpecies];             // class_count x class_count
+  std::vector<char> listed[pg::kMaxSpecies];                 // n x n: pair (a, b) listed
+  std::vector<double> listed_weight[pg::kMaxSpecies];        // n x n
+  std::vector<std::vector<pg::PairWeights::Listed>> partners[pg::kMaxSpecies];  // per protein b
   std::vector<pg::VertexRecord> records;
-  Holders by_protein[2];
+  Holders by_protein[pg::kMaxSpecies];
 
-  std::span<const int> holders(int p, int l) const { return by_protein[l][static_cast<std::size_t>(p)]; }
+  std::span<const int> holders(int p, int l) const { return by_protein[l][p]; }
   double operator()(int a, int b, int l) const {
     if (a == b) return 0.0;
     const auto at = static_cast<std::size_t>(a * n + b);
     return listed[l][at] ? listed_weight[l][at] : unlisted(cls[l][a], cls[l][b], l);
   }
   int classes(int) const { return class_count; }
-  double unlisted(int c, int d, int l) const { return by_class[l][static_cast<std::size_t>(c * class_count + d)]; }
-  std::span<const pg::PairWeights::Listed> listed_with(int p, int l) const { return partners[l][static_cast<std::size_t>(p)]; }
-  const pg::VertexRecord& vertex(int v) const { return records[static_cast<std::size_t>(v)]; }
+  double unlisted(int c, int d, int l) const { return by_class[l][c * class_count + d]; }
+  std::span<const pg::PairWeights::Listed> listed_with(int p, int l) const { return partners[l][p]; }
+  const pg::VertexRecord& vertex(int v) const { return records[v]; }
 };
 
 TEST(Growth, SameAsLiteralGrowthWithClassedWeightsOnHubsTiesAndHardValues) {
@@ -554,7 +554,7 @@ TEST(Growth, SameAsLiteralGrowthWithClassedWeightsOnHubsTiesAndHardValues) {
       {0.1, 0.2, -0.3, 1.5, nan, -inf},
   };
   for (int round = 0; round < 200; ++round) {
-    const int ks = 1 + static_cast<int>(rng() % 2);
+    const int species_count = 1 + static_cast<int>(rng() % 2);
     const int h = 10 + static_cast<int>(rng() % 40);
     const int proteins = 2 + static_cast<int>(rng() % 8);
     std::vector<std::pair<int, int>> edges;
@@ -565,15 +565,15 @@ TEST(Growth, SameAsLiteralGrowthWithClassedWeightsOnHubsTiesAndHardValues) {
         if (u != hub && v != hub && rng() % 100 < 15) edges.push_back({u, v});
       }
     }
-    auto ctx = graph_context(ks, h, edges);
+    auto ctx = graph_context(species_count, h, edges);
     ClassedWeight weight;
     weight.n = proteins;
     weight.class_count = 1 + static_cast<int>(rng() % 3);
     const std::vector<double>& palette = palettes[static_cast<std::size_t>(round) % palettes.size()];
     auto draw = [&] { return palette[rng() % palette.size()]; };
-    for (int l = 0; l < ks; ++l) {
-      ctx->input.names.n_genes[l] = proteins;
-      for (int v = 0; v < h; ++v) ctx->input.hom.homologs[v].ind[l] = static_cast<int>(rng() % proteins);
+    for (int l = 0; l < species_count; ++l) {
+      ctx->input.names.protein_counts[l] = proteins;
+      for (int v = 0; v < h; ++v) ctx->input.hom.homologs[v].protein_index[l] = static_cast<int>(rng() % proteins);
       for (int p = 0; p < proteins; ++p) weight.cls[l].push_back(static_cast<int>(rng() % weight.class_count));
       for (int k = 0; k < weight.class_count * weight.class_count; ++k) weight.by_class[l].push_back(draw());
       weight.listed[l].assign(static_cast<std::size_t>(proteins * proteins), 0);
@@ -583,30 +583,30 @@ TEST(Growth, SameAsLiteralGrowthWithClassedWeightsOnHubsTiesAndHardValues) {
         for (int b = a + 1; b < proteins; ++b) {
           if (static_cast<int>(rng() % 100) >= listed_percent) continue;
           const double w = draw();
-          weight.listed[l][static_cast<std::size_t>(a * proteins + b)] = 1;
-          weight.listed[l][static_cast<std::size_t>(b * proteins + a)] = 1;
-          weight.listed_weight[l][static_cast<std::size_t>(a * proteins + b)] = w;
-          weight.listed_weight[l][static_cast<std::size_t>(b * proteins + a)] = rng() % 4 == 0 ? draw() : w;
+          weight.listed[l][a * proteins + b] = 1;
+          weight.listed[l][b * proteins + a] = 1;
+          weight.listed_weight[l][a * proteins + b] = w;
+          weight.listed_weight[l][b * proteins + a] = rng() % 4 == 0 ? draw() : w;
         }
       }
       weight.partners[l].resize(static_cast<std::size_t>(proteins));
       for (int b = 0; b < proteins; ++b) {
         for (int q = 0; q < proteins; ++q) {
-          if (!weight.listed[l][static_cast<std::size_t>(q * proteins + b)]) continue;
+          if (!weight.listed[l][q * proteins + b]) continue;
           const double difference = weight(q, b, l) - weight.unlisted(weight.cls[l][q], weight.cls[l][b], l);
-          weight.partners[l][static_cast<std::size_t>(b)].push_back({q, difference});
+          weight.partners[l][b].push_back({q, difference});
         }
       }
     }
     for (int v = 0; v < h; ++v) {
       pg::VertexRecord& record = weight.records.emplace_back();
-      for (int l = 0; l < ks; ++l) {
+      for (int l = 0; l < species_count; ++l) {
         record.protein[l] = static_cast<std::uint16_t>(ctx->input.hom.protein(v, l));
-        record.cls[l] = static_cast<std::uint16_t>(weight.cls[l][static_cast<std::size_t>(record.protein[l])]);
+        record.cls[l] = static_cast<std::uint16_t>(weight.cls[l][record.protein[l]]);
       }
     }
-    const int counts[2] = {proteins, proteins};
-    fill_holders(weight.records, ks, counts, weight.by_protein);
+    const int counts[pg::kMaxSpecies] = {proteins, proteins};
+    fill_holders(weight.records, species_count, counts, weight.by_protein);
     found += compare_on(*ctx, weight, rng, round);
     if (HasFailure()) return;
   }
@@ -637,11 +637,11 @@ TEST(MaxTree, VisitsExactlyTheLargeValues) {
       tree.fix_from(first);
     } else if (what < 75) {
       const int at = static_cast<int>(rng() % values.size());
-      values[static_cast<std::size_t>(at)] = palette[rng() % 8] - 0.125 * (rng() % 3);
-      tree.set(at, values[static_cast<std::size_t>(at)]);
+      values[at] = palette[rng() % 8] - 0.125 * (rng() % 3);
+      tree.set(at, values[at]);
     } else {
       const int at = static_cast<int>(rng() % values.size());
-      values[static_cast<std::size_t>(at)] = values.back();
+      values[at] = values.back();
       values.pop_back();
       tree.remove(at);
     }
@@ -653,7 +653,7 @@ TEST(MaxTree, VisitsExactlyTheLargeValues) {
     tree.visit_large([&](double value) { return value != pg::MaxTree::kNone && value >= threshold; },
                      [&](int position) {
                        seen.push_back(position);
-                       if (rising) threshold = std::max(threshold, values[static_cast<std::size_t>(position)] - 1.0);
+                       if (rising) threshold = std::max(threshold, values[position] - 1.0);
                      });
     // Every position visited was accepted when visited, and every position
     // left out is below the final threshold.
@@ -665,7 +665,7 @@ TEST(MaxTree, VisitsExactlyTheLargeValues) {
       }
     }
     if (!rising) {
-      for (int position : seen) ASSERT_GE(values[static_cast<std::size_t>(position)], threshold);
+      for (int position : seen) ASSERT_GE(values[position], threshold);
     }
     visits += static_cast<int>(seen.size());
   }
@@ -679,7 +679,7 @@ TEST(Growth, SameAsLiteralGrowthWithClassedWeightsOnLargeHubs) {
   int found = 0;
   const std::vector<double> palette = {-1, -0.5, -0.25, 0.5, 1, 2, 3};
   for (int round = 0; round < 6; ++round) {
-    const int ks = 1 + round % 2;
+    const int species_count = 1 + round % 2;
     const int h = 100 + static_cast<int>(rng() % 200);
     const int proteins = 20 + static_cast<int>(rng() % 60);
     std::vector<std::pair<int, int>> edges;
@@ -693,14 +693,14 @@ TEST(Growth, SameAsLiteralGrowthWithClassedWeightsOnLargeHubs) {
         if (rng() % 1000 < 20) edges.push_back({u, v});
       }
     }
-    auto ctx = graph_context(ks, h, edges);
+    auto ctx = graph_context(species_count, h, edges);
     ClassedWeight weight;
     weight.n = proteins;
     weight.class_count = 1 + static_cast<int>(rng() % 4);
     auto draw = [&] { return palette[rng() % palette.size()]; };
-    for (int l = 0; l < ks; ++l) {
-      ctx->input.names.n_genes[l] = proteins;
-      for (int v = 0; v < h; ++v) ctx->input.hom.homologs[v].ind[l] = static_cast<int>(rng() % proteins);
+    for (int l = 0; l < species_count; ++l) {
+      ctx->input.names.protein_counts[l] = proteins;
+      for (int v = 0; v < h; ++v) ctx->input.hom.homologs[v].protein_index[l] = static_cast<int>(rng() % proteins);
       for (int p = 0; p < proteins; ++p) weight.cls[l].push_back(static_cast<int>(rng() % weight.class_count));
       for (int k = 0; k < weight.class_count * weight.class_count; ++k) weight.by_class[l].push_back(draw() - 1.0);
       weight.listed[l].assign(static_cast<std::size_t>(proteins * proteins), 0);
@@ -709,30 +709,30 @@ TEST(Growth, SameAsLiteralGrowthWithClassedWeightsOnLargeHubs) {
         for (int b = a + 1; b < proteins; ++b) {
           if (rng() % 100 >= (a < 2 ? 80u : 15u)) continue;
           const double w = draw() + 1.0;
-          weight.listed[l][static_cast<std::size_t>(a * proteins + b)] = 1;
-          weight.listed[l][static_cast<std::size_t>(b * proteins + a)] = 1;
-          weight.listed_weight[l][static_cast<std::size_t>(a * proteins + b)] = w;
-          weight.listed_weight[l][static_cast<std::size_t>(b * proteins + a)] = w;
+          weight.listed[l][a * proteins + b] = 1;
+          weight.listed[l][b * proteins + a] = 1;
+          weight.listed_weight[l][a * proteins + b] = w;
+          weight.listed_weight[l][b * proteins + a] = w;
         }
       }
       weight.partners[l].resize(static_cast<std::size_t>(proteins));
       for (int b = 0; b < proteins; ++b) {
         for (int q = 0; q < proteins; ++q) {
-          if (!weight.listed[l][static_cast<std::size_t>(q * proteins + b)]) continue;
+          if (!weight.listed[l][q * proteins + b]) continue;
           const double difference = weight(q, b, l) - weight.unlisted(weight.cls[l][q], weight.cls[l][b], l);
-          weight.partners[l][static_cast<std::size_t>(b)].push_back({q, difference});
+          weight.partners[l][b].push_back({q, difference});
         }
       }
     }
     for (int v = 0; v < h; ++v) {
       pg::VertexRecord& record = weight.records.emplace_back();
-      for (int l = 0; l < ks; ++l) {
+      for (int l = 0; l < species_count; ++l) {
         record.protein[l] = static_cast<std::uint16_t>(ctx->input.hom.protein(v, l));
-        record.cls[l] = static_cast<std::uint16_t>(weight.cls[l][static_cast<std::size_t>(record.protein[l])]);
+        record.cls[l] = static_cast<std::uint16_t>(weight.cls[l][record.protein[l]]);
       }
     }
-    const int counts[2] = {proteins, proteins};
-    fill_holders(weight.records, ks, counts, weight.by_protein);
+    const int counts[pg::kMaxSpecies] = {proteins, proteins};
+    fill_holders(weight.records, species_count, counts, weight.by_protein);
     found += compare_on(*ctx, weight, rng, round);
     if (HasFailure()) return;
   }
@@ -748,11 +748,11 @@ TEST(GrowthSums, StayWithinTheirBoundThroughJoinsAndLeaves) {
   std::mt19937 rng(777);
   long checked = 0;
   for (int round = 0; round < 120; ++round) {
-    const int ks = 1 + static_cast<int>(rng() % 2);
-    auto ctx = pgtest::make_context(ks);
-    for (int l = 0; l < ks; ++l) {
+    const int species_count = 1 + static_cast<int>(rng() % 2);
+    auto ctx = pgtest::make_context(species_count);
+    for (int l = 0; l < species_count; ++l) {
       const int n = 6 + static_cast<int>(rng() % 8);
-      std::vector<pg::interaction_s> records;
+      std::vector<pg::ListedInteraction> records;
       for (int a = 0; a < n; ++a) {
         for (int b = a + 1; b < n; ++b) {
           if (rng() % 100 < (a == 0 ? 80 : 35)) records.push_back({a, b, pgtest::f32(0.1 * (1 + rng() % 10))});
@@ -763,15 +763,15 @@ TEST(GrowthSums, StayWithinTheirBoundThroughJoinsAndLeaves) {
     const int vertices = 12 + static_cast<int>(rng() % 20);
     for (int v = 0; v < vertices; ++v) {
       std::vector<int> proteins;
-      for (int l = 0; l < ks; ++l) proteins.push_back(static_cast<int>(rng() % static_cast<unsigned>(ctx->input.names.n_genes[l])));
+      for (int l = 0; l < species_count; ++l) proteins.push_back(static_cast<int>(rng() % static_cast<unsigned>(ctx->input.names.protein_counts[l])));
       pgtest::add_vertex(*ctx, proteins);
     }
     pgtest::run_statistics(*ctx);
     pgtest::rebuild_lists(*ctx);
     if (round % 2 == 1) {
-      for (int l = 0; l < ks; ++l) {
+      for (int l = 0; l < species_count; ++l) {
         for (int attempt = 0; attempt < 100; ++attempt) pgtest::swap_once(*ctx, l);
-        pg::sort_s_graph_tables(ctx->input.net.s_graph[l], ctx->input.net.degS[l].data(), ctx->input.names.n_genes[l]);
+        pg::sort_neighbour_rows(ctx->input.net.neighbour_rows[l], ctx->input.net.protein_degrees[l].data(), ctx->input.names.protein_counts[l]);
       }
     }
     const pg::GrowthInput in = pg::growth_input(*ctx, true);
@@ -779,12 +779,12 @@ TEST(GrowthSums, StayWithinTheirBoundThroughJoinsAndLeaves) {
     const PassWeight weight{tables};
     int root = -1;
     for (int v = 0; v < vertices && root < 0; ++v) {
-      if (ctx->graph.degG[v] > 1) root = v;
+      if (ctx->graph.neighbour_counts[v] > 1) root = v;
     }
     if (root < 0) continue;
     pg::GrowthScratch s;
     int classes[pg::kSpeciesSlots] = {0, 0, 0};
-    for (int l = 0; l < ks; ++l) classes[l] = weight.classes(l);
+    for (int l = 0; l < species_count; ++l) classes[l] = weight.classes(l);
     s.fit(in, classes);
     s.mark_neighbourhood(in.graph, root);
     join(in, s, weight, root, kSeed);
@@ -804,7 +804,7 @@ TEST(GrowthSums, StayWithinTheirBoundThroughJoinsAndLeaves) {
       ASSERT_EQ(s.open_bounds.size(), static_cast<int>(s.open.size()));
       set_stale_keys(in, s);  // as the next step sets them
       // Every protein's counts of its open holders and of all its holders among the candidates.
-      for (int l = 0; l < ks; ++l) {
+      for (int l = 0; l < species_count; ++l) {
         std::vector<int> open_count(s.protein_parts[l].size(), 0);
         std::vector<int> candidate_count(s.protein_parts[l].size(), 0);
         for (const auto& candidate : s.open) ++open_count[candidate.record.protein[l]];
@@ -813,9 +813,9 @@ TEST(GrowthSums, StayWithinTheirBoundThroughJoinsAndLeaves) {
           ASSERT_EQ(s.protein_parts[l][q].open_holders, open_count[q]);
           ASSERT_EQ(s.protein_parts[l][q].candidate_holders, candidate_count[q]);
           int linked = 0;  // the open holders' links, both ways
-          for (int x = s.open_first[l][q], previous = -1; x >= 0; previous = x, x = s.open_links[l][static_cast<std::size_t>(x)].next) {
-            ASSERT_EQ(s.open_links[l][static_cast<std::size_t>(x)].previous, previous);
-            ASSERT_GE(s.vertices[static_cast<std::size_t>(x)].candidate_at, 0);
+          for (int x = s.open_first[l][q], previous = -1; x >= 0; previous = x, x = s.open_links[l][x].next) {
+            ASSERT_EQ(s.open_links[l][x].previous, previous);
+            ASSERT_GE(s.vertices[x].candidate_at, 0);
             ASSERT_EQ(in.hom.protein(x, l), static_cast<int>(q));
             ++linked;
           }
@@ -827,31 +827,31 @@ TEST(GrowthSums, StayWithinTheirBoundThroughJoinsAndLeaves) {
         const pg::VertexRecord& record = s.open[k].record;
         ASSERT_FALSE(is_member(s, s.open[k].vertex));
         double key = 0.0;
-        for (int l = 0; l < ks; ++l) {
-          ASSERT_EQ(s.protein_parts[l][static_cast<std::size_t>(record.protein[l])].present, 0);
-          key += part_upper(s.protein_parts[l][static_cast<std::size_t>(record.protein[l])]);
+        for (int l = 0; l < species_count; ++l) {
+          ASSERT_EQ(s.protein_parts[l][record.protein[l]].present, 0);
+          key += part_upper(s.protein_parts[l][record.protein[l]]);
         }
         ASSERT_EQ(s.open_bounds.at(static_cast<int>(k)), std::isfinite(key) ? key : HUGE_VAL);
-        ASSERT_EQ(s.vertices[static_cast<std::size_t>(s.open[k].vertex)].candidate_at, static_cast<int>(k));
+        ASSERT_EQ(s.vertices[s.open[k].vertex].candidate_at, static_cast<int>(k));
       }
       for (std::size_t k = 0; k < s.others.size(); ++k) {
         ASSERT_FALSE(is_open(in, s, s.others[k]));
-        ASSERT_EQ(s.vertices[static_cast<std::size_t>(s.others[k].vertex)].candidate_at, -2 - static_cast<int>(k));
+        ASSERT_EQ(s.vertices[s.others[k].vertex].candidate_at, -2 - static_cast<int>(k));
       }
       for (const pg::GrowthScratch::Candidate& candidate : candidates()) {
         const int c = candidate.vertex;
-        for (int l = 0; l < ks; ++l) {
+        for (int l = 0; l < species_count; ++l) {
           double exact = 0;
           double magnitude = 0;
           for (int i : s.members) {
             if (i == c) continue;
-            const double share = weight(in.hom.protein(c, l), in.hom.protein(i, l), l) / s.protein_parts[l][static_cast<std::size_t>(in.hom.protein(i, l))].present;
+            const double share = weight(in.hom.protein(c, l), in.hom.protein(i, l), l) / s.protein_parts[l][in.hom.protein(i, l)].present;
             exact += share;
             magnitude += std::fabs(share);
           }
           ASSERT_EQ(candidate.record.protein[l], in.hom.protein(c, l));
-          const auto& own = s.protein_parts[l][static_cast<std::size_t>(candidate.record.protein[l])];
-          const auto& shared = s.classes[l][static_cast<std::size_t>(candidate.record.cls[l])].part;
+          const auto& own = s.protein_parts[l][candidate.record.protein[l]];
+          const auto& shared = s.classes[l][candidate.record.cls[l]].part;
           if (own.exact_only || shared.exact_only) {  // a share was not finite: such a gain is always computed exactly
             ++checked;
             continue;
@@ -864,7 +864,7 @@ TEST(GrowthSums, StayWithinTheirBoundThroughJoinsAndLeaves) {
       }
     }
     leave_all(in, s, weight);
-    for (int l = 0; l < ks; ++l) {
+    for (int l = 0; l < species_count; ++l) {
       EXPECT_TRUE(s.active[l].empty());
       EXPECT_TRUE(s.touched[l].empty());
       EXPECT_TRUE(std::all_of(s.protein_parts[l].begin(), s.protein_parts[l].end(),

@@ -14,10 +14,10 @@
 
 namespace {
 
-using pg::hom_s;
+using pg::VertexTuple;
 
-hom_s tuple(const std::string& a, const std::string& b, const std::string& c = "") {
-  hom_s h;
+VertexTuple tuple(const std::string& a, const std::string& b, const std::string& c = "") {
+  VertexTuple h;
   h.names[0] = a;
   h.names[1] = b;
   h.names[2] = c;
@@ -25,7 +25,7 @@ hom_s tuple(const std::string& a, const std::string& b, const std::string& c = "
 }
 
 TEST(HomHash, SumsFivefoldStringHashesOfSignedBytes) {
-  pg::hom_hash hash;
+  pg::TupleHash hash;
   EXPECT_EQ(hash(tuple("", "")), 0u);
   EXPECT_EQ(hash(tuple("ab", "c")), 682u);           // (5*97 + 98) + 99
   EXPECT_EQ(hash(tuple("\xe9", "a")), 74u);          // -23 wraps, plus 97
@@ -33,8 +33,8 @@ TEST(HomHash, SumsFivefoldStringHashesOfSignedBytes) {
   EXPECT_EQ(hash(tuple("", "", "ab")), hash(tuple("ab", "")));
   // Systematic names collide as sums; the tuples stay different vertices.
   EXPECT_EQ(hash(tuple("A000123", "B000456")), hash(tuple("A000456", "B000123")));
-  EXPECT_FALSE(pg::hom_equal()(tuple("A000123", "B000456"), tuple("A000456", "B000123")));
-  EXPECT_TRUE(pg::hom_equal()(tuple("a", "b"), tuple("a", "b")));
+  EXPECT_FALSE(pg::TupleEqual()(tuple("A000123", "B000456"), tuple("A000456", "B000123")));
+  EXPECT_TRUE(pg::TupleEqual()(tuple("a", "b"), tuple("a", "b")));
 }
 
 TEST(InsertName, OrderOfFirstAppearanceCaseSensitiveSeparateSpecies) {
@@ -47,17 +47,17 @@ TEST(InsertName, OrderOfFirstAppearanceCaseSensitiveSeparateSpecies) {
   EXPECT_EQ(pg::insert_name(names, long_name, 0), 2);
   EXPECT_EQ(pg::insert_name(names, long_name + "t", 0), 3);
   EXPECT_EQ(pg::insert_name(names, long_name, 0), 2);
-  EXPECT_EQ(names.n_genes[0], 4);
-  EXPECT_EQ(names.n_genes[1], 1);
-  EXPECT_EQ(names.geneNames[0][3], long_name + "t");
+  EXPECT_EQ(names.protein_counts[0], 4);
+  EXPECT_EQ(names.protein_counts[1], 1);
+  EXPECT_EQ(names.protein_names[0][3], long_name + "t");
 }
 
 TEST(SortRows, StableByNeighbourOnlyWithinCount) {
-  std::vector<std::vector<pg::single_weight_s>> rows(3);
+  std::vector<std::vector<pg::WeightedNeighbour>> rows(3);
   rows[0] = {{0.9, 5}, {0.1, 2}, {0.3, 5}, {0.2, 2}, {0.7, 1}};
   rows[1] = {{0.5, 9}, {0.5, 3}, {0.5, 1}};
   const int counts[3] = {5, 2, 0};
-  pg::sort_s_graph_tables(rows, counts, 3);
+  pg::sort_neighbour_rows(rows, counts, 3);
   std::vector<std::pair<int, double>> row0;
   for (auto& e : rows[0]) row0.emplace_back(e.gene, e.weight);
   EXPECT_EQ(row0, (std::vector<std::pair<int, double>>{{1, 0.7}, {2, 0.1}, {2, 0.2}, {5, 0.9}, {5, 0.3}}));
@@ -70,29 +70,29 @@ class ReadingTables : public ::testing::Test {
  protected:
   void SetUp() override {
     ctx = std::make_unique<pg::RunContext>();
-    ctx->params.KS = 2;
-    ctx->params.blTh = 1e-5;
+    ctx->params.species_count = 2;
+    ctx->params.evalue_threshold = 1e-5;
     ctx->params.true_factor[0] = 2.0;
     ctx->params.true_factor[1] = 2.0;
   }
   // The reading steps of a run, in order; what they return is kept.
   void read() {
     pg::read_homologs(ctx->params, ctx->input.hom, dir.file("t"));
-    pairs = ctx->input.hom.h_num;
+    pairs = ctx->input.hom.vertex_count;
     species.clear();
     estimates.clear();
-    for (int l = 0; l < ctx->params.KS; ++l) {
+    for (int l = 0; l < ctx->params.species_count; ++l) {
       species.push_back(pg::read_species_interactions(ctx->params, ctx->input, dir.file("t"), l));
     }
-    for (int l = 0; l < ctx->params.KS; ++l) {
-      estimates.push_back(pg::estimate_probabilities(ctx->params, ctx->input.names.n_genes[l], ctx->input.net, l,
-                                                     species[static_cast<std::size_t>(l)].total_weight));
+    for (int l = 0; l < ctx->params.species_count; ++l) {
+      estimates.push_back(pg::estimate_probabilities(ctx->params, ctx->input.names.protein_counts[l], ctx->input.net, l,
+                                                     species[l].total_weight));
     }
-    vertices = pg::compact_vertices(ctx->params.KS, ctx->input.hom);
+    vertices = pg::compact_vertices(ctx->params.species_count, ctx->input.hom);
   }
   std::vector<std::string> vertex_names() const {
     std::vector<std::string> names;
-    for (int v = 0; v < ctx->input.hom.h_num; ++v) {
+    for (int v = 0; v < ctx->input.hom.vertex_count; ++v) {
       names.push_back(ctx->input.hom.homologs[v].names[0] + "|" + ctx->input.hom.homologs[v].names[1]);
     }
     return names;
@@ -114,25 +114,25 @@ TEST_F(ReadingTables, CompactionMovesTheLastVertexIntoEachGapAndSecondReadingMat
   EXPECT_EQ(vertex_names(), (std::vector<std::string>{"a0|b0", "a4|b4", "a2|b2"}));
   const auto& h = ctx->input.hom.homologs;
   // Protein indices in order of first appearance: a4 0, a2 1, a0 2, a1 3; b2 0, b0 1, b3 2, b4 3.
-  EXPECT_EQ(h[0].ind[0], 2);
-  EXPECT_EQ(h[0].ind[1], 1);
-  EXPECT_EQ(h[1].ind[0], 0);
-  EXPECT_EQ(h[1].ind[1], 3);
-  EXPECT_EQ(h[2].ind[0], 1);
-  EXPECT_EQ(h[2].ind[1], 0);
+  EXPECT_EQ(h[0].protein_index[0], 2);
+  EXPECT_EQ(h[0].protein_index[1], 1);
+  EXPECT_EQ(h[1].protein_index[0], 0);
+  EXPECT_EQ(h[1].protein_index[1], 3);
+  EXPECT_EQ(h[2].protein_index[0], 1);
+  EXPECT_EQ(h[2].protein_index[1], 0);
   for (int v = 0; v < 3; ++v) {
     EXPECT_EQ(h[v].evalue, 0.0);
-    EXPECT_EQ(h[v].ind[2], -1);
+    EXPECT_EQ(h[v].protein_index[2], -1);
   }
   // Confidences are single-precision numbers, widened.
   const auto& list = ctx->input.net.interactions[0];
-  ASSERT_EQ(ctx->input.net.n_interactions[0], 2);
+  ASSERT_EQ(ctx->input.net.interaction_counts[0], 2);
   EXPECT_EQ(list[1].weight, static_cast<double>(0.1f));
   EXPECT_NE(list[1].weight, 0.1);
   EXPECT_EQ(list[1].gene1, 2);
   EXPECT_EQ(list[1].gene2, 3);
-  EXPECT_EQ(ctx->input.net.degS[0][0], 1);
-  EXPECT_EQ(ctx->input.net.degS[0][3], 1);
+  EXPECT_EQ(ctx->input.net.protein_degrees[0][0], 1);
+  EXPECT_EQ(ctx->input.net.protein_degrees[0][3], 1);
   // n = 4, m = 2, W = 0.5 + 0.1 (as read), factor 2: p_true = 4 W / 12,
   // p_o = 1/3, p_te = (p_true - W / 2 * p_o) / (2/3) = W / 4.
   EXPECT_NEAR(ctx->input.net.p_true[0], 0.20000000049670538, 1e-15);
@@ -152,16 +152,16 @@ TEST_F(ReadingTables, CompactionMovesTheLastVertexIntoEachGapAndSecondReadingMat
 
   // Scribble over the indices as a randomisation would, then read again:
   // the readers start afresh.
-  std::swap(ctx->input.hom.homologs[0].ind[1], ctx->input.hom.homologs[2].ind[1]);
+  std::swap(ctx->input.hom.homologs[0].protein_index[1], ctx->input.hom.homologs[2].protein_index[1]);
   read();
   EXPECT_EQ(pairs, 5);
   EXPECT_EQ(species[1].interactions, 2);
   EXPECT_EQ(vertices, 3);
   EXPECT_EQ(vertex_names(), (std::vector<std::string>{"a0|b0", "a4|b4", "a2|b2"}));
-  EXPECT_EQ(h[0].ind[1], 1);
-  EXPECT_EQ(h[2].ind[1], 0);
-  EXPECT_EQ(ctx->input.names.n_genes[0], 4);
-  EXPECT_EQ(ctx->input.net.degS[0][0], 1);
+  EXPECT_EQ(h[0].protein_index[1], 1);
+  EXPECT_EQ(h[2].protein_index[1], 0);
+  EXPECT_EQ(ctx->input.names.protein_counts[0], 4);
+  EXPECT_EQ(ctx->input.net.protein_degrees[0][0], 1);
 }
 
 TEST_F(ReadingTables, SharedNamesGiveSeveralVerticesAndDuplicatesCountTwice) {
@@ -170,9 +170,9 @@ TEST_F(ReadingTables, SharedNamesGiveSeveralVerticesAndDuplicatesCountTwice) {
   dir.write("t1_int", "q1 q2 0.5\n");
   read();
   EXPECT_EQ(vertex_names(), (std::vector<std::string>{"p|q1", "p|q2"}));
-  EXPECT_EQ(ctx->input.hom.protein_name2homologs[0].at("p"), (std::vector<int>{0, 1}));
-  EXPECT_EQ(ctx->input.net.degS[0][0], 2);
-  EXPECT_EQ(ctx->input.net.degS[0][1], 2);
+  EXPECT_EQ(ctx->input.hom.protein_vertices[0].at("p"), (std::vector<int>{0, 1}));
+  EXPECT_EQ(ctx->input.net.protein_degrees[0][0], 2);
+  EXPECT_EQ(ctx->input.net.protein_degrees[0][1], 2);
   EXPECT_EQ(pairs, 2);  // the third line repeats a pair
   EXPECT_EQ(species[0].interactions, 2);
 }
@@ -192,7 +192,7 @@ TEST_F(ReadingTables, TwoHundredThousandSystematicPairsReadQuickly) {
   const std::clock_t start = std::clock();
   pg::read_homologs(ctx->params, ctx->input.hom, dir.file("t"));
   double elapsed = seconds_since(start);
-  EXPECT_EQ(ctx->input.hom.h_num, 200000);
+  EXPECT_EQ(ctx->input.hom.vertex_count, 200000);
 #if defined(__SANITIZE_ADDRESS__)
   EXPECT_LT(elapsed, 6.0);
 #else

@@ -121,13 +121,13 @@ TEST(Listing, MembershipsByRankAndTheComplexThatOverfillsAVertex) {
   // stops at that complex, which is counted (its score line comes before the
   // stop).
   pg::SolutionStore crowded;
-  for (int k = 0; k <= pg::kMaxSgenes; ++k) crowded.append(record({7, 8, 9, 10 + k}), 100.0 - k * 1e-3);
+  for (int k = 0; k <= pg::kMaxComplexesPerVertex; ++k) crowded.append(record({7, 8, 9, 10 + k}), 100.0 - k * 1e-3);
   crowded.append(record({1, 2, 3, 4}), 1.0);
   const std::vector<int> order = pg::rank_complexes(crowded);
   const pg::Memberships stopped = pg::complex_memberships(20000, crowded, order);
   EXPECT_TRUE(stopped.overfull);
-  EXPECT_EQ(stopped.listed, pg::kMaxSgenes + 1);
-  EXPECT_EQ(stopped.of_vertex[7].size(), static_cast<std::size_t>(pg::kMaxSgenes));
+  EXPECT_EQ(stopped.listed, pg::kMaxComplexesPerVertex + 1);
+  EXPECT_EQ(stopped.of_vertex[7].size(), static_cast<std::size_t>(pg::kMaxComplexesPerVertex));
   EXPECT_TRUE(stopped.of_vertex[1].empty());
 }
 

@@ -13,7 +13,7 @@ namespace {
 pg::SampleTable table_of_three_roots() {
   pg::SampleTable samples;
   samples.roots = 3;
-  samples.sim_complex_weights.assign(static_cast<std::size_t>(pg::kSimRows * samples.columns()), 0.0);
+  samples.sample_scores.assign(static_cast<std::size_t>(pg::kSampleRows * samples.columns()), 0.0);
   const double size4[] = {0.0, 5.0, 3.0, 0.0, 5.0, 1.0};  // zeros: roots that never reached size 4
   for (int column = 0; column < 6; ++column) samples.cell(4, column) = size4[column];
   samples.cell(15, 2) = 7.25;

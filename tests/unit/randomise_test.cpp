@@ -34,11 +34,11 @@ class ScriptedRandom : public pg::RandomSource {
 
 // One swap attempt in species 0 of the context, drawing from the source.
 SwapAttempt swap(pg::RandomSource& random, pg::RunContext& ctx) {
-  return pg::try_species_swap(random, ctx.input.names.n_genes[0], ctx.input.net, ctx.stats, 0);
+  return pg::try_species_swap(random, ctx.input.names.protein_counts[0], ctx.input.net, ctx.stats, 0);
 }
 
 pg::RandomisedTables tables(pg::RunContext& ctx) {
-  return pg::RandomisedTables{ctx.params.KS, ctx.input.names, ctx.input.hom, ctx.input.net, ctx.stats, ctx.graph};
+  return pg::RandomisedTables{ctx.params.species_count, ctx.input.names, ctx.input.hom, ctx.input.net, ctx.stats, ctx.graph};
 }
 
 TEST(RandomStream, SameDrawsAsTheCLibraryStream) {
@@ -96,7 +96,7 @@ std::unique_ptr<pg::RunContext> tiny_network() {
 
 std::vector<std::pair<int, double>> row(const pg::RunContext& ctx, int p) {
   std::vector<std::pair<int, double>> entries;
-  for (const auto& e : ctx.input.net.s_graph[0][p]) entries.emplace_back(e.gene, e.weight);
+  for (const auto& e : ctx.input.net.neighbour_rows[0][p]) entries.emplace_back(e.gene, e.weight);
   return entries;
 }
 
@@ -137,16 +137,16 @@ TEST(SpeciesSwap, RejectionsTakeTwoOrFourDraws) {
 
 TEST(SpeciesSwap, AcceptedSwapRewritesFourEntriesAndExpectedDegrees) {
   auto ctx = tiny_network();
-  const std::vector<double> before = ctx->stats.edegS[0];
+  const std::vector<double> before = ctx->stats.expected_degrees[0];
   // i = 1: entry 0 (0.5, 0); j = 2: entry 0 (0.45, 3). Moves 1-0 to 1-3 and
   // 2-3 to 2-0.
   ScriptedRandom r({0.3, 0.6, 0.0, 0.0});
   ASSERT_EQ(swap(r, *ctx), SwapAttempt::kSwapped);
   const double pa = 0.5, pb = f32(0.45);
-  EXPECT_EQ(ctx->stats.edegS[0][1], (before[1] - pa) + pb);
-  EXPECT_EQ(ctx->stats.edegS[0][0], (before[0] - pa) + pb);
-  EXPECT_EQ(ctx->stats.edegS[0][2], (before[2] + pa) - pb);
-  EXPECT_EQ(ctx->stats.edegS[0][3], (before[3] + pa) - pb);
+  EXPECT_EQ(ctx->stats.expected_degrees[0][1], (before[1] - pa) + pb);
+  EXPECT_EQ(ctx->stats.expected_degrees[0][0], (before[0] - pa) + pb);
+  EXPECT_EQ(ctx->stats.expected_degrees[0][2], (before[2] + pa) - pb);
+  EXPECT_EQ(ctx->stats.expected_degrees[0][3], (before[3] + pa) - pb);
   EXPECT_EQ(row(*ctx, 1), (std::vector<std::pair<int, double>>{{3, pb}}));
   EXPECT_EQ(row(*ctx, 2), (std::vector<std::pair<int, double>>{{0, pa}}));
   // Row 0 takes what row 3 held for 2; row 3 what row 0 held for 1.
@@ -156,7 +156,7 @@ TEST(SpeciesSwap, AcceptedSwapRewritesFourEntriesAndExpectedDegrees) {
 
 TEST(SpeciesSwap, MissingMirrorEntryStops) {
   auto ctx = tiny_network();
-  ctx->input.net.s_graph[0][0][0].gene = 2;  // row 0 no longer lists 1
+  ctx->input.net.neighbour_rows[0][0][0].gene = 2;  // row 0 no longer lists 1
   ScriptedRandom r({0.3, 0.6, 0.0, 0.0});
   try {
     swap(r, *ctx);
@@ -169,8 +169,8 @@ TEST(SpeciesSwap, MissingMirrorEntryStops) {
 // Counts of every (protein, neighbour) entry, for mirror checks.
 std::map<std::pair<int, int>, int> entry_counts(const pg::RunContext& ctx, int l) {
   std::map<std::pair<int, int>, int> counts;
-  for (int p = 0; p < ctx.input.names.n_genes[l]; ++p) {
-    for (int k = 0; k < ctx.input.net.degS[l][p]; ++k) ++counts[{p, ctx.input.net.s_graph[l][p][k].gene}];
+  for (int p = 0; p < ctx.input.names.protein_counts[l]; ++p) {
+    for (int k = 0; k < ctx.input.net.protein_degrees[l][p]; ++k) ++counts[{p, ctx.input.net.neighbour_rows[l][p][k].gene}];
   }
   return counts;
 }
@@ -182,7 +182,7 @@ TEST(SpeciesSwap, WholeShuffleKeepsDegreesOrderAndMirrors) {
   for (int round = 0; round < 60; ++round) {
     auto ctx = pgtest::make_context(1);
     const int n = 10 + static_cast<int>(rng() % 20);
-    std::vector<pg::interaction_s> records;
+    std::vector<pg::ListedInteraction> records;
     const double weights[] = {0.5, f32(0.55), f32(0.9), 1.0, f32(0.45)};
     for (int k = 0; k < 3 * n; ++k) {
       const int a = static_cast<int>(rng() % n);
@@ -191,14 +191,14 @@ TEST(SpeciesSwap, WholeShuffleKeepsDegreesOrderAndMirrors) {
     }
     pgtest::set_species(*ctx, 0, n, records, 0.1, 0.01);
     pgtest::run_statistics(*ctx);
-    const auto degrees = ctx->input.net.degS[0];
+    const auto degrees = ctx->input.net.protein_degrees[0];
     const auto before = entry_counts(*ctx, 0);
     pg::shuffle_species_graph(random, n, ctx->input.net, ctx->stats, 0);
-    ASSERT_EQ(ctx->input.net.degS[0], degrees);
+    ASSERT_EQ(ctx->input.net.protein_degrees[0], degrees);
     const auto after = entry_counts(*ctx, 0);
     shuffled += after != before;
     for (int p = 0; p < n; ++p) {
-      const auto& r = ctx->input.net.s_graph[0][p];
+      const auto& r = ctx->input.net.neighbour_rows[0][p];
       ASSERT_EQ(static_cast<int>(r.size()), degrees[p]);
       for (std::size_t k = 1; k < r.size(); ++k) ASSERT_LE(r[k - 1].gene, r[k].gene);
       for (const auto& e : r) ASSERT_NE(e.gene, p);
@@ -228,7 +228,7 @@ TEST(VertexExchange, SharedProteinsRejectedOthersExchangedThreeDrawsEach) {
   // second undoing the first.
   std::vector<double> draws;
   for (int k = 0; k < 4; ++k) draws.insert(draws.end(), {0.0, 0.5, 0.0, 0.0});
-  // A later call makes h_num x 100 = 400 exchanges. First u = 0, w = 1: they
+  // A later call makes vertex_count x 100 = 400 exchanges. First u = 0, w = 1: they
   // share protein 0 of species 1, rejected. Then 2 and 3 exchange species 1,
   // and 399 times species 0.
   draws.insert(draws.end(), {0.0, 0.3, 0.9, 0.5, 0.75, 0.9});
@@ -237,14 +237,14 @@ TEST(VertexExchange, SharedProteinsRejectedOthersExchangedThreeDrawsEach) {
   pg::shuffle_graphs(r, tables(*ctx), false);
   EXPECT_EQ(r.used(), draws.size());
   const auto& h = ctx->input.hom.homologs;
-  EXPECT_EQ(h[0].ind[0], 0);
-  EXPECT_EQ(h[0].ind[1], 0);
-  EXPECT_EQ(h[1].ind[0], 1);
-  EXPECT_EQ(h[1].ind[1], 0);
-  EXPECT_EQ(h[2].ind[0], 3);
-  EXPECT_EQ(h[2].ind[1], 3);
-  EXPECT_EQ(h[3].ind[0], 2);
-  EXPECT_EQ(h[3].ind[1], 2);
+  EXPECT_EQ(h[0].protein_index[0], 0);
+  EXPECT_EQ(h[0].protein_index[1], 0);
+  EXPECT_EQ(h[1].protein_index[0], 1);
+  EXPECT_EQ(h[1].protein_index[1], 0);
+  EXPECT_EQ(h[2].protein_index[0], 3);
+  EXPECT_EQ(h[2].protein_index[1], 3);
+  EXPECT_EQ(h[3].protein_index[0], 2);
+  EXPECT_EQ(h[3].protein_index[1], 2);
 }
 
 TEST(VertexExchange, OneSpeciesMakesNoExchangeDrawAndKeepsTheGraph) {
@@ -257,10 +257,10 @@ TEST(VertexExchange, OneSpeciesMakesNoExchangeDrawAndKeepsTheGraph) {
   ScriptedRandom r({0.0, 0.5, 0.0, 0.0, 0.0, 0.25, 0.0, 0.0});
   pg::shuffle_graphs(r, tables(*ctx), true);
   EXPECT_EQ(r.used(), 8u);
-  EXPECT_EQ(ctx->input.net.s_graph[0][0][0].gene, 2);
-  EXPECT_EQ(ctx->graph.degG[0], 1);
-  EXPECT_EQ(ctx->graph.G[0][0], 1);  // still the graph of the real network
-  EXPECT_EQ(ctx->input.hom.homologs[0].ind[0], 0);
+  EXPECT_EQ(ctx->input.net.neighbour_rows[0][0][0].gene, 2);
+  EXPECT_EQ(ctx->graph.neighbour_counts[0], 1);
+  EXPECT_EQ(ctx->graph.neighbour_lists[0][0], 1);  // still the graph of the real network
+  EXPECT_EQ(ctx->input.hom.homologs[0].protein_index[0], 0);
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ std::vector<int> range(int first, int last) {
 // One species, vertex v holding protein v; thresholds 0 unless set.
 std::unique_ptr<pg::RunContext> filter_context(int species = 1, int vertices = 40) {
   auto ctx = pgtest::make_context(species);
-  for (int l = 0; l < species; ++l) ctx->input.names.n_genes[l] = vertices;
+  for (int l = 0; l < species; ++l) ctx->input.names.protein_counts[l] = vertices;
   for (int v = 0; v < vertices; ++v) pgtest::add_vertex(*ctx, std::vector<int>(species, v));
   for (double& th : ctx->thresholds.random_net_th) th = 0;
   return ctx;
@@ -98,7 +98,7 @@ TEST(Filter, TwoSpeciesOverlapThroughProteinsAlone) {
   EXPECT_EQ(f.out, messages(2, 2, 1));
   // The same proteins in one species only: no overlap.
   auto one = filter_context(2, 8);
-  for (int k = 0; k < 4; ++k) one->input.hom.homologs[4 + k].ind[0] = k;
+  for (int k = 0; k < 4; ++k) one->input.hom.homologs[4 + k].protein_index[0] = k;
   EXPECT_EQ(run_filter(*one, {record({0, 1, 2, 3}), record({4, 5, 6, 7})}, {5, 6}).counts,
             (std::vector<int>{4, 4}));
 }
@@ -137,14 +137,14 @@ struct RandomStore {
 
 RandomStore random_store(std::mt19937& rng) {
   RandomStore s;
-  const int ks = 1 + static_cast<int>(rng() % 2);
+  const int species_count = 1 + static_cast<int>(rng() % 2);
   const int vertices = 6 + static_cast<int>(rng() % 20);
   const int proteins = 3 + static_cast<int>(rng() % 12);
-  s.ctx = pgtest::make_context(ks);
-  for (int l = 0; l < ks; ++l) s.ctx->input.names.n_genes[l] = proteins;
+  s.ctx = pgtest::make_context(species_count);
+  for (int l = 0; l < species_count; ++l) s.ctx->input.names.protein_counts[l] = proteins;
   for (int v = 0; v < vertices; ++v) {
     std::vector<int> p;
-    for (int l = 0; l < ks; ++l) p.push_back(static_cast<int>(rng() % proteins));
+    for (int l = 0; l < species_count; ++l) p.push_back(static_cast<int>(rng() % proteins));
     pgtest::add_vertex(*s.ctx, p);
   }
   for (int k = 0; k < 16; ++k) s.ctx->thresholds.random_net_th[k] = (rng() % 3) - 1.0 + (rng() % 5);
@@ -192,7 +192,7 @@ TEST(Filter, RepeatsAloneOverlapUpToTheirReach) {
   for (int earlier : {7, 8}) {
     auto ctx = filter_context(1, 40);
     // Vertices 20..29 hold proteins 30 and 31 only.
-    for (int v = 20; v < 30; ++v) ctx->input.hom.homologs[v].ind[0] = v < 25 ? 30 : 31;
+    for (int v = 20; v < 30; ++v) ctx->input.hom.homologs[v].protein_index[0] = v < 25 ? 30 : 31;
     Filtered f = run_filter(*ctx, {record(range(0, earlier - 1)), record(range(20, 29))}, {5, 9});
     if (earlier == 7) {
       EXPECT_EQ(f.counts, (std::vector<int>{0, 10}));
@@ -209,17 +209,17 @@ TEST(Filter, RepeatsAloneOverlapUpToTheirReach) {
 // equal weights, and chains of records that overlap their neighbours.
 RandomStore paralog_store(std::mt19937& rng) {
   RandomStore s;
-  const int ks = 1 + static_cast<int>(rng() % 2);
+  const int species_count = 1 + static_cast<int>(rng() % 2);
   const int vertices = 20 + static_cast<int>(rng() % 40);
   const int proteins0 = 1 + static_cast<int>(rng() % 5);
   const int proteins1 = rng() % 2 ? vertices : 2 + static_cast<int>(rng() % 4);
-  s.ctx = pgtest::make_context(ks);
-  s.ctx->input.names.n_genes[0] = proteins0 + vertices;
-  if (ks == 2) s.ctx->input.names.n_genes[1] = proteins1;
+  s.ctx = pgtest::make_context(species_count);
+  s.ctx->input.names.protein_counts[0] = proteins0 + vertices;
+  if (species_count == 2) s.ctx->input.names.protein_counts[1] = proteins1;
   for (int v = 0; v < vertices; ++v) {
     // Most vertices share a few proteins; some hold one of their own.
     std::vector<int> p{rng() % 4 ? static_cast<int>(rng() % proteins0) : proteins0 + v};
-    if (ks == 2) p.push_back(static_cast<int>(rng() % proteins1));
+    if (species_count == 2) p.push_back(static_cast<int>(rng() % proteins1));
     pgtest::add_vertex(*s.ctx, p);
   }
   for (double& th : s.ctx->thresholds.random_net_th) th = 0;
@@ -267,7 +267,7 @@ TEST(Filter, SameAsLiteralFilterOnParalogHeavyStores) {
 // The coverage as the run prints it.
 std::string report(pg::RunContext& ctx) {
   const pg::Coverage coverage = pg::complex_coverage(pg::input_view(ctx), ctx.store);
-  return pgtest::printed([&](pg::RunOutput& output) { output.coverage(ctx.params.KS, coverage); });
+  return pgtest::printed([&](pg::RunOutput& output) { output.coverage(ctx.params.species_count, coverage); });
 }
 
 TEST(Coverage, OneSpeciesByHand) {
@@ -319,7 +319,7 @@ TEST(Coverage, SameAsLiteralReportOnRandomStores) {
   for (int round = 0; round < 500; ++round) {
     auto ctx = pgtest::random_state(rng);
     pgtest::run_statistics(*ctx);
-    const int h = ctx->input.hom.h_num;
+    const int h = ctx->input.hom.vertex_count;
     const int n = h == 0 ? 0 : static_cast<int>(rng() % 12);
     for (int k = 0; k < n; ++k) {
       std::vector<int> members;

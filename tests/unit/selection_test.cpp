@@ -17,8 +17,8 @@ namespace {
 
 // Proteins numbered by name, species by species; the listed pairs as text.
 struct Networks {
-  std::map<std::string, int> number[2];
-  std::set<std::pair<int, int>> pairs[2];
+  std::map<std::string, int> number[pg::kMaxSpecies];
+  std::set<std::pair<int, int>> pairs[pg::kMaxSpecies];
 
   int protein(int l, const std::string& name) {
     auto [at, added] = number[l].try_emplace(name, static_cast<int>(number[l].size()));

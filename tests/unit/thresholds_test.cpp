@@ -35,11 +35,11 @@ TEST(Quantile, TableOfSampleCounts) {
   } cases[] = {{0, 0.0}, {19, 0.0}, {20, 19.0}, {39, 38.0}, {40, 38.0}, {100, 95.0}};
   for (const Case& c : cases) {
     auto values = row(c.positives, 50);
-    EXPECT_EQ(pg::my_sort(values.data(), static_cast<int>(values.size())), c.expected) << c.positives;
+    EXPECT_EQ(pg::top_five_percent_point(values.data(), static_cast<int>(values.size())), c.expected) << c.positives;
   }
   std::vector<double> equal(25, 3.5);
-  EXPECT_EQ(pg::my_sort(equal.data(), 25), 3.5);
-  EXPECT_EQ(pg::my_sort(equal.data(), 0), 0.0);
+  EXPECT_EQ(pg::top_five_percent_point(equal.data(), 25), 3.5);
+  EXPECT_EQ(pg::top_five_percent_point(equal.data(), 0), 0.0);
 }
 
 TEST(Quantile, SelectionMatchesTheFullSort) {
@@ -48,16 +48,16 @@ TEST(Quantile, SelectionMatchesTheFullSort) {
     std::vector<double> values(rng() % 400);
     for (double& v : values) v = rng() % 3 == 0 ? 0.0 : (rng() % 1000) / 7.0;
     const double expected = pgref::literal_my_sort(values);
-    EXPECT_EQ(pg::my_sort(values.data(), static_cast<int>(values.size())), expected);
+    EXPECT_EQ(pg::top_five_percent_point(values.data(), static_cast<int>(values.size())), expected);
   }
 }
 
 TEST(Dcompar, OrdersDescendingAndTreatsNanAsEqual) {
   const double one = 1.0, two = 2.0, nan = std::nan("");
-  EXPECT_EQ(pg::dcompar(&one, &two), 1);
-  EXPECT_EQ(pg::dcompar(&two, &one), -1);
-  EXPECT_EQ(pg::dcompar(&one, &one), 0);
-  EXPECT_EQ(pg::dcompar(&nan, &one), 0);
+  EXPECT_EQ(pg::descending_order(&one, &two), 1);
+  EXPECT_EQ(pg::descending_order(&two, &one), -1);
+  EXPECT_EQ(pg::descending_order(&one, &one), 0);
+  EXPECT_EQ(pg::descending_order(&nan, &one), 0);
 }
 
 TEST(Thresholds, LearnedWithFallbackChainAndPrinted) {
@@ -80,7 +80,7 @@ TEST(Thresholds, LearnedWithFallbackChainAndPrinted) {
                                12.3456789, 12.3456789, 12.3456789, 12.3456789};
   for (int s = 0; s < 16; ++s) EXPECT_EQ(thresholds.random_net_th[s], expected[s]) << s;
   const int expected_positives[16] = {0, 0, 0, 0, 0, 19, 20, 0, 100, 25, 20, 0, 0, 0, 0, 0};
-  for (int s = 0; s < 16; ++s) EXPECT_EQ(positives[static_cast<std::size_t>(s)], expected_positives[s]) << s;
+  for (int s = 0; s < 16; ++s) EXPECT_EQ(positives[s], expected_positives[s]) << s;
   // Sizes 4 and 5 are left at 0 (sizes 7 and 11-15 carry a smaller size's
   // threshold and are not): one note names them with their counts.
   EXPECT_EQ(zero_threshold_note(thresholds, positives),
