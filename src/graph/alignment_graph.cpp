@@ -293,29 +293,12 @@ int pair_distance(const InputView& in, int u, int v, int l, double* probability)
 }
 
 bool is_edge(const InputView& in, int u, int v) {
-  if (u == v) return false;
-  const int species_count = in.species_count;
-  int same = 0;
-  int direct = 0;
-  int distance_two = 0;
-  for (int l = 0; l < species_count; ++l) {
+  PairRelations relations;
+  for (int l = 0; l < in.species_count; ++l) {
     if (in.net.degree(in.hom.protein(u, l), l) == 0 || in.net.degree(in.hom.protein(v, l), l) == 0) return false;
-    double probability = 0.0;
-    switch (pair_distance(in, u, v, l, &probability)) {
-      case kSameProtein:
-        ++same;
-        break;
-      case kDirect:
-        if (probability >= kEdgeThreshold) ++direct;
-        break;
-      case kDistanceTwo:
-        if (species_count != 1 && probability >= kEdgeThreshold) ++distance_two;
-        break;
-      default:
-        break;
-    }
+    relations.code[l] = pair_distance(in, u, v, l, &relations.probability[l]);
   }
-  return direct >= 1 && direct + distance_two + same >= species_count;
+  return is_edge_of(in, u, v, relations);
 }
 
 bool is_interaction(const InputView& in, int u, int v) {
