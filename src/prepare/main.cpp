@@ -11,6 +11,7 @@
 #include "common/limits.h"
 #include "companion/command_line.h"
 #include "prepare/advice.h"
+#include "prepare/output_files.h"
 #include "prepare/prepare.h"
 
 namespace {
