@@ -2,7 +2,7 @@
 // the program's name, description and --version, the --no-wait flag of the
 // output lock, and the messages and exit statuses of a run that stops.
 //
-//   pg::companion::CommandLine command_line({"pairgrove-x", "what it does", 30, version_text});
+//   pg::companion::CommandLine command_line({.name = "pairgrove-x", .description = "...", .version = "..."});
 //   command_line.app.add_option(...);        // the program's own options
 //   command_line.add_no_wait();
 //   if (const auto exit = command_line.parse(argc, argv)) return *exit;
@@ -26,11 +26,11 @@ constexpr int kExitUsage = 2;       // a bad command line
 
 // What a program's help and version say.
 struct ProgramText {
-  std::string name;         // "pairgrove-prepare": the start of every message
-  std::string description;  // the first paragraph of --help
+  std::string name;               // "pairgrove-prepare": the start of every message
+  std::string description;        // the first paragraph of --help
   std::size_t column_width = 30;  // of the option names in --help
-  std::string version;      // what --version prints
-  std::string version_help;  // the help line of --version; empty: CLI11's own
+  std::string version;            // what --version prints
+  std::string version_help = "";  // the help line of --version; empty: CLI11's own
 };
 
 // The help line of --no-wait for a program that writes under an output prefix.

@@ -22,15 +22,18 @@ const std::map<std::string, pg::enrich::GafId> kGafIds = {{"id", pg::enrich::Gaf
 
 int main(int argc, char** argv) {
   pg::enrich::EnrichConfig config;
-  pg::companion::CommandLine command_line(
-      {"pairgrove-enrich",
-      "pairgrove-enrich: Gene Ontology enrichment of every complex of a pairgrove run (pairgrove -i INPUT -o "
-      "PREFIX), and of every core of PREFIX-selected.tsv when the run has one: per species and namespace, a "
-      "hypergeometric test of each term annotated to at least 2 of the proteins against the network's annotated "
-      "proteins, Benjamini-Hochberg q-values over all tests. Writes PREFIX-enrichment.tsv and "
-      "PREFIX-enrichment-summary.tsv (the share of complexes with a term at q <= 0.05, beside random protein sets "
-      "of the same sizes).",
-       34, std::string("pairgrove-enrich ") + pg::kVersion, ""});
+  pg::companion::CommandLine command_line({
+      .name = "pairgrove-enrich",
+      .description =
+          "pairgrove-enrich: Gene Ontology enrichment of every complex of a pairgrove run (pairgrove -i INPUT -o "
+          "PREFIX), and of every core of PREFIX-selected.tsv when the run has one: per species and namespace, a "
+          "hypergeometric test of each term annotated to at least 2 of the proteins against the network's annotated "
+          "proteins, Benjamini-Hochberg q-values over all tests. Writes PREFIX-enrichment.tsv and "
+          "PREFIX-enrichment-summary.tsv (the share of complexes with a term at q <= 0.05, beside random protein sets "
+          "of the same sizes).",
+      .column_width = 34,
+      .version = std::string("pairgrove-enrich ") + pg::kVersion
+  });
   CLI::App& app = command_line.app;
   app.add_option("-o,--output", config.output_prefix, "the run's output prefix (its -o): reads PREFIX-complexes.tsv")
       ->required();
@@ -85,7 +88,9 @@ int main(int argc, char** argv) {
   command_line.remove_stale_temporaries(config.output_prefix);
 
   pg::enrich::EnrichRun run;
-  if (pg::FileStatus status = pg::enrich::run_enrichment(config, run, stderr)) return command_line.error(status->text());
+  if (pg::FileStatus status = pg::enrich::run_enrichment(config, run, stderr)) {
+    return command_line.error(status->text());
+  }
   pg::enrich::print_summary(stdout, config, run);
   return 0;
 }

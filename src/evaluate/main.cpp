@@ -11,15 +11,18 @@
 
 int main(int argc, char** argv) {
   evaluation::EvaluateConfig config;
-  pg::companion::CommandLine command_line(
-      {"pairgrove-evaluate",
-      "pairgrove-evaluate: compares predicted protein complexes with a reference catalogue. The reference is "
-      "reduced to the proteins of the network the predictions came from; each prediction gets its best match "
-      "(Jaccard, overlap score), and the summary gives precision, recall and F1 at Jaccard >= 0.5 and at overlap "
-      ">= 0.2, one-to-one precision, MMR and redundancy as a metric<TAB>value table. PREDICTIONS: a pairgrove "
-      "table (-complexes.tsv, -selected.tsv; --species or --column says which proteins) or any clustering, one "
-      "cluster per line (as MCL writes). Files may be gzip-compressed.",
-       30, std::string("pairgrove-evaluate ") + pg::kVersion, ""});
+  pg::companion::CommandLine command_line({
+      .name = "pairgrove-evaluate",
+      .description =
+          "pairgrove-evaluate: compares predicted protein complexes with a reference catalogue. The reference is "
+          "reduced to the proteins of the network the predictions came from; each prediction gets its best match "
+          "(Jaccard, overlap score), and the summary gives precision, recall and F1 at Jaccard >= 0.5 and at overlap "
+          ">= 0.2, one-to-one precision, MMR and redundancy as a metric<TAB>value table. PREDICTIONS: a pairgrove "
+          "table (-complexes.tsv, -selected.tsv; --species or --column says which proteins) or any clustering, one "
+          "cluster per line (as MCL writes). Files may be gzip-compressed.",
+      .column_width = 30,
+      .version = std::string("pairgrove-evaluate ") + pg::kVersion
+  });
   CLI::App& app = command_line.app;
   app.add_option("PREDICTIONS", config.predictions, "the predicted complexes")->required();
   app.add_option("--reference", config.reference,

@@ -53,13 +53,17 @@ const CLI::Validator kInputFile(
 
 int main(int argc, char** argv) {
   prep::PrepareConfig config;
-  pg::companion::CommandLine command_line(
-      {"pairgrove-prepare",
-       "pairgrove-prepare: writes a pairgrove input set (<prefix>_params, <prefix>0_int, <prefix>1_int, "
-       "<prefix>_blast) from interaction networks (edge lists, STRING protein.links, BioGRID TAB3, PSI-MITAB), "
-       "BLAST tabular homology files and id maps; gzip files are read as they are. Prints what it read, kept "
-       "and dropped.",
-       34, std::string("pairgrove-prepare ") + pg::kVersion, "print the version and exit"});
+  pg::companion::CommandLine command_line({
+      .name = "pairgrove-prepare",
+      .description =
+          "pairgrove-prepare: writes a pairgrove input set (<prefix>_params, <prefix>0_int, <prefix>1_int, "
+          "<prefix>_blast) from interaction networks (edge lists, STRING protein.links, BioGRID TAB3, PSI-MITAB), "
+          "BLAST tabular homology files and id maps; gzip files are read as they are. Prints what it read, kept "
+          "and dropped.",
+      .column_width = 34,
+      .version = std::string("pairgrove-prepare ") + pg::kVersion,
+      .version_help = "print the version and exit"
+  });
   CLI::App& app = command_line.app;
 
   app.add_option("-o,--output", config.out_prefix, "prefix of the files written (run with pairgrove -i PREFIX)")

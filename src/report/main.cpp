@@ -60,15 +60,19 @@ bool parse_count(const CountOption& o, int& value, std::string& message) {
 
 int main(int argc, char** argv) {
   report::ReportConfig config;
-  pg::companion::CommandLine command_line(
-      {"pairgrove-report",
-      "pairgrove-report: writes PREFIX-report.html, one self-contained HTML page on the results of a pairgrove run "
-      "(pairgrove -o PREFIX): a summary with the thresholds per size, the selected complexes drawn (when the run "
-      "wrote PREFIX-selected.tsv), the best complex of each family drawn (laid out by Graphviz), a plot of the "
-      "scores against size, a search box and a table of all complexes. It reads PREFIX-complexes.tsv, "
-      "PREFIX-nodes.tsv and PREFIX-complex-edges.tsv, and PREFIX-selected.tsv, PREFIX-enrichment.tsv and "
-      "PREFIX-enrichment-summary.tsv where they exist.",
-       30, std::string("pairgrove-report ") + pg::kVersion, "print the version and exit"});
+  pg::companion::CommandLine command_line({
+      .name = "pairgrove-report",
+      .description =
+          "pairgrove-report: writes PREFIX-report.html, one self-contained HTML page on the results of a pairgrove run "
+          "(pairgrove -o PREFIX): a summary with the thresholds per size, the selected complexes drawn (when the run "
+          "wrote PREFIX-selected.tsv), the best complex of each family drawn (laid out by Graphviz), a plot of the "
+          "scores against size, a search box and a table of all complexes. It reads PREFIX-complexes.tsv, "
+          "PREFIX-nodes.tsv and PREFIX-complex-edges.tsv, and PREFIX-selected.tsv, PREFIX-enrichment.tsv and "
+          "PREFIX-enrichment-summary.tsv where they exist.",
+      .column_width = 30,
+      .version = std::string("pairgrove-report ") + pg::kVersion,
+      .version_help = "print the version and exit"
+  });
   CLI::App& app = command_line.app;
   auto* output_option = app.add_option("-o,--output", config.prefix, "the output prefix of the pairgrove run (its -o)");
   std::string log;
@@ -134,10 +138,14 @@ int main(int argc, char** argv) {
   config.wait_for_lock = command_line.wait_for_lock();
   // The temporaries a killed run left beside the page, or among the drawings.
   command_line.remove_stale_temporaries(config.prefix);
-  if (config.svg_dir) command_line.remove_stale_temporaries((std::filesystem::path(*config.svg_dir) / "drawing").string());
+  if (config.svg_dir) {
+    command_line.remove_stale_temporaries((std::filesystem::path(*config.svg_dir) / "drawing").string());
+  }
 
   report::ReportResult result;
-  if (report::Status status = report::make_report(config, result, stderr)) return command_line.error(status->text());
+  if (report::Status status = report::make_report(config, result, stderr)) {
+    return command_line.error(status->text());
+  }
   std::printf("Wrote %s: %d complexes, %d drawn\n", result.page.c_str(), result.complexes, result.drawn);
   for (const std::string& name : result.svgs) std::printf("Wrote %s\n", name.c_str());
   if (!result.cytoscape.empty()) {
