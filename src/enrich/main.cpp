@@ -3,18 +3,16 @@
 
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "common/limits.h"
+#include "companion/command_line.h"
 #include "enrich/enrich.h"
-#include "io/output_transaction.h"
 #include "io/tsv.h"
 
 namespace {
-
-constexpr int kExitInputError = 1;
-constexpr int kExitUsage = 2;
 
 const std::map<std::string, pg::enrich::GafId> kGafIds = {{"id", pg::enrich::GafId::kObjectId},
                                                           {"symbol", pg::enrich::GafId::kSymbol},
@@ -24,16 +22,19 @@ const std::map<std::string, pg::enrich::GafId> kGafIds = {{"id", pg::enrich::Gaf
 
 int main(int argc, char** argv) {
   pg::enrich::EnrichConfig config;
-  CLI::App app{
-      "pairgrove-enrich: Gene Ontology enrichment of every complex of a pairgrove run (pairgrove -i INPUT -o "
-      "PREFIX), and of every core of PREFIX-selected.tsv when the run has one: per species and namespace, a "
-      "hypergeometric test of each term annotated to at least 2 of the proteins against the network's annotated "
-      "proteins, Benjamini-Hochberg q-values over all tests. Writes PREFIX-enrichment.tsv and "
-      "PREFIX-enrichment-summary.tsv (the share of complexes with a term at q <= 0.05, beside random protein sets "
-      "of the same sizes).",
-      "pairgrove-enrich"};
-  app.get_formatter()->column_width(34);
-  app.set_version_flag("--version", std::string("pairgrove-enrich ") + pg::kVersion);
+  pg::companion::CommandLine command_line({
+      .name = "pairgrove-enrich",
+      .description =
+          "pairgrove-enrich: Gene Ontology enrichment of every complex of a pairgrove run (pairgrove -i INPUT -o "
+          "PREFIX), and of every core of PREFIX-selected.tsv when the run has one: per species and namespace, a "
+          "hypergeometric test of each term annotated to at least 2 of the proteins against the network's annotated "
+          "proteins, Benjamini-Hochberg q-values over all tests. Writes PREFIX-enrichment.tsv and "
+          "PREFIX-enrichment-summary.tsv (the share of complexes with a term at q <= 0.05, beside random protein sets "
+          "of the same sizes).",
+      .column_width = 34,
+      .version = std::string("pairgrove-enrich ") + pg::kVersion
+  });
+  CLI::App& app = command_line.app;
   app.add_option("-o,--output", config.output_prefix, "the run's output prefix (its -o): reads PREFIX-complexes.tsv")
       ->required();
   app.add_option("-i,--input", config.input_prefix,
@@ -72,24 +73,10 @@ int main(int argc, char** argv) {
   std::string species_names;
   app.add_option("--species-names", species_names, "names of the species on standard output: NAME0[,NAME1]");
   app.add_option("--seed", config.settings.seed, "seed of the random protein sets")->capture_default_str();
-  bool no_wait = false;
-  app.add_flag("--no-wait", no_wait,
-               "when another run is putting its files in place under the same prefix, stop with an error instead of "
-               "waiting for it");
-
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::CallForHelp& e) {
-    return app.exit(e);
-  } catch (const CLI::CallForVersion& e) {
-    return app.exit(e);
-  } catch (const CLI::ParseError& e) {
-    app.exit(e);
-    return kExitUsage;
-  }
+  command_line.add_no_wait();
+  if (const std::optional<int> exit = command_line.parse(argc, argv)) return *exit;
   if (annotations0->count() == 0 && annotations1->count() == 0) {
-    std::fprintf(stderr, "pairgrove-enrich: --annotations0 or --annotations1 is required\n");
-    return kExitUsage;
+    return command_line.stop(pg::companion::kExitUsage, "--annotations0 or --annotations1 is required");
   }
   for (int l = 0; l < 2; ++l) config.gaf_ids[l] = kGafIds.at(gaf_id[l]);
   config.excluded_evidence = excluded;
@@ -97,13 +84,12 @@ int main(int argc, char** argv) {
     for (std::string_view name : pg::io::split(species_names, ',')) config.species_names.emplace_back(name);
   }
 
-  config.wait_for_lock = !no_wait;
-  pg::io::remove_stale_temporaries(config.output_prefix, stderr);
+  config.wait_for_lock = command_line.wait_for_lock();
+  command_line.remove_stale_temporaries(config.output_prefix);
 
   pg::enrich::EnrichRun run;
   if (pg::FileStatus status = pg::enrich::run_enrichment(config, run, stderr)) {
-    std::fprintf(stderr, "pairgrove-enrich: error: %s\n", status->text().c_str());
-    return kExitInputError;
+    return command_line.error(status->text());
   }
   pg::enrich::print_summary(stdout, config, run);
   return 0;

@@ -4,10 +4,10 @@
 #include <memory>
 #include <utility>
 
+#include "evaluate/output_files.h"
 #include "io/fields.h"
 #include "io/id_map.h"
 #include "io/line_source.h"
-#include "io/output_transaction.h"
 #include "io/table_schema.h"
 
 namespace evaluation {
@@ -29,12 +29,6 @@ void add_row(std::string& text, const char* metric, long value) { add_row(text, 
 
 std::string plural(long count, const char* one, const char* many) {
   return std::to_string(count) + " " + (count == 1 ? one : many);
-}
-
-// The output whose lock a run holds while it puts its files in place: the
-// summary, else the matches table (a process holds one lock at a time).
-std::optional<std::string> locked_output(const EvaluateConfig& config) {
-  return config.summary ? config.summary : config.matches;
 }
 
 }  // namespace
@@ -158,19 +152,7 @@ std::string account_text(const Evaluation& e) {
 
 Status run_evaluation(const EvaluateConfig& config, Evaluation& out, std::FILE* notes) {
   if (Status bad = evaluate_files(config, out)) return bad;
-  io::OutputTransaction transaction;
-  if (config.matches) {
-    const std::string text = matches_text(out.scores, out.predictions.kept, out.reference.kept);
-    if (Status bad = io::write_output(*config.matches, text)) return bad;
-  }
-  if (config.summary) {
-    if (Status bad = io::write_output(*config.summary, out.summary)) return bad;
-  }
-  io::OutputLock lock;
-  if (const std::optional<std::string> output = locked_output(config)) {
-    if (Status busy = lock.acquire(*output, config.wait_for_lock, notes)) return busy;
-  }
-  return transaction.commit();
+  return write_evaluation_files(config, out, notes);
 }
 
 }  // namespace evaluation

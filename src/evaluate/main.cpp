@@ -2,31 +2,28 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "common/limits.h"
+#include "companion/command_line.h"
 #include "evaluate/evaluate.h"
-#include "io/output_transaction.h"
-
-namespace {
-
-constexpr int kExitInputError = 1;
-constexpr int kExitUsage = 2;
-
-}  // namespace
 
 int main(int argc, char** argv) {
   evaluation::EvaluateConfig config;
-  CLI::App app{
-      "pairgrove-evaluate: compares predicted protein complexes with a reference catalogue. The reference is "
-      "reduced to the proteins of the network the predictions came from; each prediction gets its best match "
-      "(Jaccard, overlap score), and the summary gives precision, recall and F1 at Jaccard >= 0.5 and at overlap "
-      ">= 0.2, one-to-one precision, MMR and redundancy as a metric<TAB>value table. PREDICTIONS: a pairgrove "
-      "table (-complexes.tsv, -selected.tsv; --species or --column says which proteins) or any clustering, one "
-      "cluster per line (as MCL writes). Files may be gzip-compressed.",
-      "pairgrove-evaluate"};
-  app.get_formatter()->column_width(30);
-  app.set_version_flag("--version", std::string("pairgrove-evaluate ") + pg::kVersion);
+  pg::companion::CommandLine command_line({
+      .name = "pairgrove-evaluate",
+      .description =
+          "pairgrove-evaluate: compares predicted protein complexes with a reference catalogue. The reference is "
+          "reduced to the proteins of the network the predictions came from; each prediction gets its best match "
+          "(Jaccard, overlap score), and the summary gives precision, recall and F1 at Jaccard >= 0.5 and at overlap "
+          ">= 0.2, one-to-one precision, MMR and redundancy as a metric<TAB>value table. PREDICTIONS: a pairgrove "
+          "table (-complexes.tsv, -selected.tsv; --species or --column says which proteins) or any clustering, one "
+          "cluster per line (as MCL writes). Files may be gzip-compressed.",
+      .column_width = 30,
+      .version = std::string("pairgrove-evaluate ") + pg::kVersion
+  });
+  CLI::App& app = command_line.app;
   app.add_option("PREDICTIONS", config.predictions, "the predicted complexes")->required();
   app.add_option("--reference", config.reference,
                  "the reference complexes, one per line: id<TAB>size<TAB>members, or the members alone")
@@ -49,32 +46,22 @@ int main(int argc, char** argv) {
   std::string summary;
   auto* summary_option =
       app.add_option("--summary", summary, "write the summary to this file instead of standard output");
-  bool no_wait = false;
-  app.add_flag("--no-wait", no_wait,
-               "when another run is putting its files in place under the same --summary file (without --summary, "
-               "the same --matches file), stop with an error instead of waiting for it");
-
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::Success& e) {
-    return app.exit(e);
-  } catch (const CLI::ParseError& e) {
-    app.exit(e);
-    return kExitUsage;
-  }
+  command_line.add_no_wait(
+      "when another run is putting its files in place under the same --summary file (without --summary, the same "
+      "--matches file), stop with an error instead of waiting for it");
+  if (const std::optional<int> exit = command_line.parse(argc, argv)) return *exit;
   if (species_option->count() > 0) config.prediction_options.species = species;
   if (map_option->count() > 0) config.map = map;
   if (matches_option->count() > 0) config.matches = matches;
   if (summary_option->count() > 0) config.summary = summary;
-  config.wait_for_lock = !no_wait;
+  config.wait_for_lock = command_line.wait_for_lock();
   for (const std::optional<std::string>& output : {config.matches, config.summary}) {
-    if (output) pg::io::remove_stale_temporaries(*output, stderr);
+    if (output) command_line.remove_stale_temporaries(*output);
   }
 
   evaluation::Evaluation result;
   if (evaluation::Status status = evaluation::run_evaluation(config, result, stderr)) {
-    std::fprintf(stderr, "pairgrove-evaluate: error: %s\n", status->text().c_str());
-    return kExitInputError;
+    return command_line.error(status->text());
   }
   std::fputs(evaluation::account_text(result).c_str(), stderr);
   if (config.matches) std::fprintf(stderr, "Wrote %s\n", config.matches->c_str());
@@ -84,8 +71,7 @@ int main(int argc, char** argv) {
     std::fputs(result.summary.c_str(), stdout);
   }
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-    std::fprintf(stderr, "pairgrove-evaluate: error: standard output: cannot write the summary\n");
-    return kExitInputError;
+    return command_line.error("standard output: cannot write the summary");
   }
   return 0;
 }

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <vector>
 
-#include "common/networks.h"
 #include "graph/alignment_graph.h"
 #include "io/table_schema.h"
 #include "output/output_file.h"
@@ -36,17 +35,6 @@ void put_vertex(std::FILE* file, const InputView& in, int v) {
   for (int l = 0; l < in.species_count; ++l) std::fprintf(file, "%s%s", l == 0 ? "" : "|", h.names[l].c_str());
 }
 
-// Distinct pairs of the proteins that the species' file lists.
-int listed_pairs(const InputView& in, int l, const std::vector<int>& proteins) {
-  int count = 0;
-  for (std::size_t x = 0; x < proteins.size(); ++x) {
-    for (std::size_t y = x + 1; y < proteins.size(); ++y) {
-      count += listed_entry(in.net, proteins[x], proteins[y], l) != nullptr ? 1 : 0;
-    }
-  }
-  return count;
-}
-
 // "\t<p>\t<q>" of complex k, empty fields when unknown.
 void put_significance(std::FILE* file, const Significance& s, std::size_t k) {
   if (!s.known()) {
@@ -56,38 +44,33 @@ void put_significance(std::FILE* file, const Significance& s, std::size_t k) {
   std::fprintf(file, "\t%.6g\t%.6g", s.p[k], s.q[k]);
 }
 
-void write_complexes(const InputView& in, const Thresholds& thresholds, const std::vector<ReportedComplex>& complexes,
-                     const std::vector<int>& family, const Significance& sig, const std::string& name) {
+void write_complexes(const InputView& in, const ResultTables& tables, const std::string& name) {
   OutputFile out(name);
   std::FILE* f = out.get();
   put_header(f, io::complexes_table_columns(in.species_count));
-  for (std::size_t k = 0; k < complexes.size(); ++k) {
-    const ReportedComplex& c = complexes[k];
-    const int size = static_cast<int>(c.vertices.size());
-    std::fprintf(f, "%d\t%f\t%f\t%d", c.number, c.score, thresholds.of_size(size), size);
+  for (std::size_t k = 0; k < tables.complexes.size(); ++k) {
+    const ReportedComplex& c = tables.complexes[k];
+    std::fprintf(f, "%d\t%f\t%f\t%d", c.number, c.score, c.threshold, static_cast<int>(c.vertices.size()));
     for (int l = 0; l < in.species_count; ++l) {
-      std::fprintf(f, "\t%d\t%d\t", static_cast<int>(c.proteins[l].size()), listed_pairs(in, l, c.proteins[l]));
+      std::fprintf(f, "\t%d\t%d\t", static_cast<int>(c.proteins[l].size()), c.listed_pairs[l]);
       put_names(f, in, l, c.proteins[l]);
     }
-    std::fprintf(f, "\t%d", family[k] + 1);
-    put_significance(f, sig, k);
+    std::fprintf(f, "\t%d", tables.family[k] + 1);
+    put_significance(f, tables.significance, k);
     std::fputs("\n", f);
   }
   out.close();
 }
 
-void write_selected(const InputView& in, const Thresholds& thresholds, const std::vector<ReportedComplex>& complexes,
-                    const std::vector<int>& family, const Significance& sig, const std::vector<SelectedCore>& selected,
-                    const std::string& name) {
+void write_selected(const InputView& in, const ResultTables& tables, const std::string& name) {
   OutputFile out(name);
   std::FILE* f = out.get();
   put_header(f, io::selected_table_columns(in.species_count));
-  for (std::size_t rank = 0; rank < selected.size(); ++rank) {
-    const SelectedCore& s = selected[rank];
-    const ReportedComplex& c = complexes[s.complex];
-    std::fprintf(f, "%zu\t%d\t%f\t%f", rank + 1, c.number, c.score,
-                 thresholds.of_size(static_cast<int>(c.vertices.size())));
-    put_significance(f, sig, s.complex);
+  for (std::size_t rank = 0; rank < tables.selected.size(); ++rank) {
+    const SelectedCore& s = tables.selected[rank];
+    const ReportedComplex& c = tables.complexes[s.complex];
+    std::fprintf(f, "%zu\t%d\t%f\t%f", rank + 1, c.number, c.score, c.threshold);
+    put_significance(f, tables.significance, s.complex);
     std::fprintf(f, "\t%zu\t%.6g\t", s.core.members.size(), s.core.density);
     for (std::size_t k = 0; k < s.core.members.size(); ++k) {
       std::fprintf(f, "%s%s", k == 0 ? "" : ",", s.core.members[k].name.c_str());
@@ -97,72 +80,51 @@ void write_selected(const InputView& in, const Thresholds& thresholds, const std
       std::fprintf(f, "\t%zu\t%d\t", proteins.size(), s.core.interactions[l]);
       put_names(f, in, l, proteins);
     }
-    std::fprintf(f, "\t%d\n", family[s.complex] + 1);
+    std::fprintf(f, "\t%d\n", tables.family[s.complex] + 1);
   }
   out.close();
 }
 
-void write_families(const InputView& in, const std::vector<ReportedComplex>& complexes, const std::vector<int>& family,
-                    const std::string& name) {
-  const int families = complexes.empty() ? 0 : *std::max_element(family.begin(), family.end()) + 1;
-  std::vector<std::vector<int>> members(static_cast<std::size_t>(families));
-  for (std::size_t k = 0; k < complexes.size(); ++k) members[family[k]].push_back(static_cast<int>(k));
-
+void write_families(const InputView& in, const ResultTables& tables, const std::string& name) {
   OutputFile out(name);
   std::FILE* f = out.get();
   put_header(f, io::families_table_columns(in.species_count));
-  for (int fam = 0; fam < families; ++fam) {
-    const std::vector<int>& group = members[fam];
-    const ReportedComplex& founder = complexes[group[0]];
-    std::vector<int> numbers;
-    for (int k : group) numbers.push_back(complexes[k].number);
-    std::fprintf(f, "%d\t%d\t%f\t%d\t", fam + 1, founder.number, founder.score, static_cast<int>(group.size()));
-    put_numbers(f, numbers);
+  for (std::size_t number = 1; number <= tables.families.size(); ++number) {
+    const ComplexFamily& family = tables.families[number - 1];
+    const ReportedComplex& founder = tables.complexes[family.members[0]];
+    std::fprintf(f, "%zu\t%d\t%f\t%zu\t", number, founder.number, founder.score, family.members.size());
+    for (std::size_t k = 0; k < family.members.size(); ++k) {
+      std::fprintf(f, "%s%d", k == 0 ? "" : ",", tables.complexes[family.members[k]].number);
+    }
     for (int l = 0; l < in.species_count; ++l) {
-      std::vector<int> core = founder.proteins[l];
-      std::vector<int> all;
-      for (int k : group) {
-        const std::vector<int>& p = complexes[k].proteins[l];
-        std::vector<int> kept;
-        std::set_intersection(core.begin(), core.end(), p.begin(), p.end(), std::back_inserter(kept));
-        core.swap(kept);
-        all.insert(all.end(), p.begin(), p.end());
-      }
-      std::sort(all.begin(), all.end());
-      all.erase(std::unique(all.begin(), all.end()), all.end());
       std::fputs("\t", f);
       put_names(f, in, l, founder.proteins[l]);
       std::fputs("\t", f);
-      put_names(f, in, l, core);
+      put_names(f, in, l, family.core_proteins[l]);
       std::fputs("\t", f);
-      put_names(f, in, l, all);
+      put_names(f, in, l, family.union_proteins[l]);
     }
     std::fputs("\n", f);
   }
   out.close();
 }
 
-void write_nodes(const InputView& in, const std::vector<ReportedComplex>& complexes, const SpeciesLabels& labels,
+void write_nodes(const InputView& in, const ResultTables& tables, const SpeciesLabels& labels,
                  const std::string& name) {
-  std::vector<std::vector<int>> numbers(static_cast<std::size_t>(in.hom.vertex_count));
-  for (const ReportedComplex& c : complexes) {
-    for (int v : c.vertices) numbers[v].push_back(c.number);
-  }
   OutputFile out(name);
   std::FILE* f = out.get();
   put_header(f, io::nodes_table_columns(in.species_count));
-  for (int v = 0; v < in.hom.vertex_count; ++v) {
-    const std::vector<int>& list = numbers[v];
-    if (list.empty()) continue;
-    put_vertex(f, in, v);
-    for (int l = 0; l < in.species_count; ++l) std::fprintf(f, "\t%s", in.hom.homologs[v].names[l].c_str());
+  for (const VertexComplexes& row : tables.vertices) {
+    const VertexTuple& vertex = in.hom.homologs[row.vertex];
+    put_vertex(f, in, row.vertex);
+    for (int l = 0; l < in.species_count; ++l) std::fprintf(f, "\t%s", vertex.names[l].c_str());
     std::fputs("\t", f);
-    put_numbers(f, list);
+    put_numbers(f, row.complex_numbers);
     // Complexes are numbered by descending score: the first is the best.
-    std::fprintf(f, "\t%d\t%f", list[0], complexes[list[0] - 1].score);
+    const int best = row.complex_numbers[0];
+    std::fprintf(f, "\t%d\t%f", best, tables.complexes[best - 1].score);
     for (int l = 0; l < in.species_count; ++l) {
-      const io::ProteinLabel* label =
-          labels[l].find(in.hom.homologs[v].names[l]);
+      const io::ProteinLabel* label = labels[l].find(vertex.names[l]);
       std::fputs("\t", f);
       if (label != nullptr) std::fwrite(label->symbol.data(), 1, label->symbol.size(), f);
       std::fputs("\t", f);
@@ -173,44 +135,34 @@ void write_nodes(const InputView& in, const std::vector<ReportedComplex>& comple
   out.close();
 }
 
-void write_complex_edges(const InputView& in, const std::vector<ReportedComplex>& complexes, const std::string& name) {
+void write_complex_edges(const InputView& in, const ResultTables& tables, const std::string& name) {
   OutputFile out(name);
   std::FILE* f = out.get();
   put_header(f, io::complex_edges_table_columns(in.species_count));
-  for (const ReportedComplex& c : complexes) {
-    for (std::size_t x = 0; x < c.vertices.size(); ++x) {
-      for (std::size_t y = x + 1; y < c.vertices.size(); ++y) {
-        const int u = c.vertices[x];
-        const int v = c.vertices[y];
-        if (!is_interaction(in, u, v)) continue;  // the graph file lists only these pairs
-        put_vertex(f, in, u);
-        std::fputs("\t", f);
-        put_vertex(f, in, v);
-        std::fprintf(f, "\t%d", c.number);
-        for (int l = 0; l < in.species_count; ++l) {
-          double probability = 0.0;
-          const int code = pair_distance(in, u, v, l, &probability);
-          const std::string_view relation = io::kRelationWords[code];
-          std::fprintf(f, "\t%.*s\t", static_cast<int>(relation.size()), relation.data());
-          if (code == kDirect) std::fprintf(f, "%.7g", probability);
-        }
-        std::fputs("\n", f);
-      }
+  for (const ComplexPair& pair : tables.pairs) {
+    put_vertex(f, in, pair.source);
+    std::fputs("\t", f);
+    put_vertex(f, in, pair.target);
+    std::fprintf(f, "\t%d", pair.complex_number);
+    for (int l = 0; l < in.species_count; ++l) {
+      const std::string_view relation = io::kRelationWords[pair.relation[l]];
+      std::fprintf(f, "\t%.*s\t", static_cast<int>(relation.size()), relation.data());
+      if (pair.relation[l] == kDirect) std::fprintf(f, "%.7g", pair.confidence[l]);
     }
+    std::fputs("\n", f);
   }
   out.close();
 }
 
 }  // namespace
 
-void write_result_tables(const InputView& in, const Thresholds& thresholds, const ResultTables& tables,
-                         const std::string& prefix, const SpeciesLabels& labels) {
-  write_complexes(in, thresholds, tables.complexes, tables.family, tables.significance, io::kComplexesTable.file(prefix));
-  write_families(in, tables.complexes, tables.family, io::kFamiliesTable.file(prefix));
-  write_nodes(in, tables.complexes, labels, io::kNodesTable.file(prefix));
-  write_complex_edges(in, tables.complexes, io::kComplexEdgesTable.file(prefix));
-  write_selected(in, thresholds, tables.complexes, tables.family, tables.significance, tables.selected,
-                 io::kSelectedTable.file(prefix));
+void write_result_tables(const InputView& in, const ResultTables& tables, const std::string& prefix,
+                         const SpeciesLabels& labels) {
+  write_complexes(in, tables, io::kComplexesTable.file(prefix));
+  write_families(in, tables, io::kFamiliesTable.file(prefix));
+  write_nodes(in, tables, labels, io::kNodesTable.file(prefix));
+  write_complex_edges(in, tables, io::kComplexEdgesTable.file(prefix));
+  write_selected(in, tables, io::kSelectedTable.file(prefix));
 }
 
 }  // namespace pg

@@ -4,12 +4,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "common/limits.h"
-#include "io/output_transaction.h"
+#include "companion/command_line.h"
 #include "prepare/advice.h"
+#include "prepare/output_files.h"
 #include "prepare/prepare.h"
 
 namespace {
@@ -32,9 +34,7 @@ std::vector<std::string> names_of(const std::map<std::string, Value>& map) {
   return names;
 }
 
-constexpr int kExitInputError = 1;
-constexpr int kExitUsage = 2;
-constexpr int kExitNoPair = 3;
+constexpr int kExitNoPair = 3;  // an input set without a vertex: nothing written
 
 // An input file that must exist; when NAME is missing but NAME.gz is there,
 // the message says so.
@@ -53,14 +53,18 @@ const CLI::Validator kInputFile(
 
 int main(int argc, char** argv) {
   prep::PrepareConfig config;
-  CLI::App app{
-      "pairgrove-prepare: writes a pairgrove input set (<prefix>_params, <prefix>0_int, <prefix>1_int, "
-      "<prefix>_blast) from interaction networks (edge lists, STRING protein.links, BioGRID TAB3, PSI-MITAB), "
-      "BLAST tabular homology files and id maps; gzip files are read as they are. Prints what it read, kept "
-      "and dropped.",
-      "pairgrove-prepare"};
-  app.get_formatter()->column_width(34);
-  app.set_version_flag("--version", std::string("pairgrove-prepare ") + pg::kVersion, "print the version and exit");
+  pg::companion::CommandLine command_line({
+      .name = "pairgrove-prepare",
+      .description =
+          "pairgrove-prepare: writes a pairgrove input set (<prefix>_params, <prefix>0_int, <prefix>1_int, "
+          "<prefix>_blast) from interaction networks (edge lists, STRING protein.links, BioGRID TAB3, PSI-MITAB), "
+          "BLAST tabular homology files and id maps; gzip files are read as they are. Prints what it read, kept "
+          "and dropped.",
+      .column_width = 34,
+      .version = std::string("pairgrove-prepare ") + pg::kVersion,
+      .version_help = "print the version and exit"
+  });
+  CLI::App& app = command_line.app;
 
   app.add_option("-o,--output", config.out_prefix, "prefix of the files written (run with pairgrove -i PREFIX)")
       ->required();
@@ -122,21 +126,8 @@ int main(int argc, char** argv) {
   app.add_option("--fn0", config.params.fn[0], "false-negative rate of species 0")->capture_default_str()->check(CLI::Range(0.0, 0.8));
   app.add_option("--fn1", config.params.fn[1], "false-negative rate of species 1")->capture_default_str()->check(CLI::Range(0.0, 0.8));
 
-  bool no_wait = false;
-  app.add_flag("--no-wait", no_wait,
-               "when another run is putting its files in place under the same prefix, stop with an error instead of "
-               "waiting for it");
-
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::CallForHelp& e) {
-    return app.exit(e);
-  } catch (const CLI::CallForVersion& e) {
-    return app.exit(e);
-  } catch (const CLI::ParseError& e) {
-    app.exit(e);
-    return kExitUsage;
-  }
+  command_line.add_no_wait();
+  if (const std::optional<int> exit = command_line.parse(argc, argv)) return *exit;
 
   for (int l = 0; l < 2; ++l) {
     prep::NetworkOptions& options = config.net_options[l];
@@ -151,8 +142,8 @@ int main(int argc, char** argv) {
     if ((l == 0 ? taxon0 : taxon1)->count() > 0) options.taxon = taxon[l];
   }
 
-  config.wait_for_lock = !no_wait;
-  pg::io::remove_stale_temporaries(config.out_prefix, stderr);
+  config.wait_for_lock = command_line.wait_for_lock();
+  command_line.remove_stale_temporaries(config.out_prefix);
 
   for (const std::string& note : prep::fasta_notes(config)) std::fprintf(stderr, "%s\n", note.c_str());
   prep::Prepared prepared;
@@ -164,15 +155,11 @@ int main(int argc, char** argv) {
     if (!no_pair.empty()) {
       prep::print_summary(stdout, config, prepared);
       std::fflush(stdout);
-      std::fprintf(stderr, "pairgrove-prepare: error: %s\n", no_pair.c_str());
-      return kExitNoPair;
+      return command_line.error(no_pair, kExitNoPair);
     }
     status = prep::write_input_set(config, prepared, stderr);
   }
-  if (status) {
-    std::fprintf(stderr, "pairgrove-prepare: error: %s\n", status->text().c_str());
-    return kExitInputError;
-  }
+  if (status) return command_line.error(status->text());
   prep::print_summary(stdout, config, prepared);
   return 0;
 }

@@ -48,13 +48,6 @@ struct Prepared {
 // Reads every input of the configuration into out. Stops at the first error.
 Status read_inputs(const PrepareConfig& config, Prepared& out);
 
-// Writes <prefix>_params, <prefix>0_int, and with two species <prefix>1_int
-// and <prefix>_blast, all put in place together or none; records their names
-// in prepared.written. Waits (with a note on `notes`) while another run puts
-// files in place under the prefix, or with config.wait_for_lock false returns
-// an error.
-Status write_input_set(const PrepareConfig& config, Prepared& prepared, std::FILE* notes);
-
 // The text of an interaction file: "name name confidence" per interaction,
 // the two names in byte order, the lines sorted by the first name, then the
 // second: the order of the input lines does not show.

@@ -7,18 +7,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "common/limits.h"
-#include "io/output_transaction.h"
+#include "companion/command_line.h"
 #include "io/tsv.h"
 #include "report/report.h"
 
 namespace {
-
-constexpr int kExitInputError = 1;
-constexpr int kExitUsage = 2;
 
 // A whole-number option: its text, checked here so that the message says
 // whether the text is not a number or a number out of range.
@@ -62,16 +60,20 @@ bool parse_count(const CountOption& o, int& value, std::string& message) {
 
 int main(int argc, char** argv) {
   report::ReportConfig config;
-  CLI::App app{
-      "pairgrove-report: writes PREFIX-report.html, one self-contained HTML page on the results of a pairgrove run "
-      "(pairgrove -o PREFIX): a summary with the thresholds per size, the selected complexes drawn (when the run "
-      "wrote PREFIX-selected.tsv), the best complex of each family drawn (laid out by Graphviz), a plot of the "
-      "scores against size, a search box and a table of all complexes. It reads PREFIX-complexes.tsv, "
-      "PREFIX-nodes.tsv and PREFIX-complex-edges.tsv, and PREFIX-selected.tsv, PREFIX-enrichment.tsv and "
-      "PREFIX-enrichment-summary.tsv where they exist.",
-      "pairgrove-report"};
-  app.get_formatter()->column_width(30);
-  app.set_version_flag("--version", std::string("pairgrove-report ") + pg::kVersion, "print the version and exit");
+  pg::companion::CommandLine command_line({
+      .name = "pairgrove-report",
+      .description =
+          "pairgrove-report: writes PREFIX-report.html, one self-contained HTML page on the results of a pairgrove run "
+          "(pairgrove -o PREFIX): a summary with the thresholds per size, the selected complexes drawn (when the run "
+          "wrote PREFIX-selected.tsv), the best complex of each family drawn (laid out by Graphviz), a plot of the "
+          "scores against size, a search box and a table of all complexes. It reads PREFIX-complexes.tsv, "
+          "PREFIX-nodes.tsv and PREFIX-complex-edges.tsv, and PREFIX-selected.tsv, PREFIX-enrichment.tsv and "
+          "PREFIX-enrichment-summary.tsv where they exist.",
+      .column_width = 30,
+      .version = std::string("pairgrove-report ") + pg::kVersion,
+      .version_help = "print the version and exit"
+  });
+  CLI::App& app = command_line.app;
   auto* output_option = app.add_option("-o,--output", config.prefix, "the output prefix of the pairgrove run (its -o)");
   std::string log;
   auto* log_option = app.add_option("--log", log,
@@ -106,24 +108,9 @@ int main(int argc, char** argv) {
   app.add_flag("--cytoscape", config.cytoscape,
                "also write PREFIX.cyjs, a Cytoscape.js network of the selected cores (or the complexes), all or the "
                "--top N best, laid out as the drawings");
-  bool no_wait = false;
-  app.add_flag("--no-wait", no_wait,
-               "when another run is putting its files in place under the same prefix, stop with an error instead of "
-               "waiting for it");
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::CallForHelp& e) {
-    return app.exit(e);
-  } catch (const CLI::CallForVersion& e) {
-    return app.exit(e);
-  } catch (const CLI::ParseError& e) {
-    app.exit(e);
-    return kExitUsage;
-  }
-  auto usage_error = [](const std::string& message) {
-    std::fprintf(stderr, "pairgrove-report: error: %s\nRun with --help for more information.\n", message.c_str());
-    return kExitUsage;
-  };
+  command_line.add_no_wait();
+  if (const std::optional<int> exit = command_line.parse(argc, argv)) return *exit;
+  auto usage_error = [&command_line](const std::string& message) { return command_line.usage_error(message); };
   if (output_option->count() == 0) return usage_error("--output is required");
   std::string message;
   if (!parse_count(top, config.top, message)) return usage_error(message);
@@ -148,15 +135,16 @@ int main(int argc, char** argv) {
   }
   if (labels0_option->count() > 0) config.labels[0] = labels[0];
   if (labels1_option->count() > 0) config.labels[1] = labels[1];
-  config.wait_for_lock = !no_wait;
+  config.wait_for_lock = command_line.wait_for_lock();
   // The temporaries a killed run left beside the page, or among the drawings.
-  pg::io::remove_stale_temporaries(config.prefix, stderr);
-  if (config.svg_dir) pg::io::remove_stale_temporaries((std::filesystem::path(*config.svg_dir) / "drawing").string(), stderr);
+  command_line.remove_stale_temporaries(config.prefix);
+  if (config.svg_dir) {
+    command_line.remove_stale_temporaries((std::filesystem::path(*config.svg_dir) / "drawing").string());
+  }
 
   report::ReportResult result;
   if (report::Status status = report::make_report(config, result, stderr)) {
-    std::fprintf(stderr, "pairgrove-report: error: %s\n", status->text().c_str());
-    return kExitInputError;
+    return command_line.error(status->text());
   }
   std::printf("Wrote %s: %d complexes, %d drawn\n", result.page.c_str(), result.complexes, result.drawn);
   for (const std::string& name : result.svgs) std::printf("Wrote %s\n", name.c_str());

@@ -3,14 +3,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
-#include <system_error>
 
-#include "io/output_transaction.h"
 #include "io/tsv.h"
 #include "report/cytoscape.h"
 #include "report/drawing.h"
 #include "report/enrichment.h"
 #include "report/names.h"
+#include "report/output_files.h"
 #include "report/page.h"
 #include "report/page_parts.h"
 #include "report/run_log.h"
@@ -177,56 +176,15 @@ Status make_report(const ReportConfig& config, ReportResult& result, std::FILE* 
       parts.push_back(&exported.back());
     }
   }
-  const std::string page = render_page(input);
-
-  // Every file goes through one output transaction: all are put in place
-  // together at the end, and an error or a signal before leaves none of them
-  // (and the files of an earlier report as they were).
-  const std::size_t files = 1 + (config.cytoscape ? 1 : 0) +
-                            (config.svg_dir ? input.selected_figures.size() + input.complex_figures.size() : 0);
-  if (files > static_cast<std::size_t>(io::kMaxOutputFiles)) {
-    return Error{*config.svg_dir, 0,
-                 "expected at most " + std::to_string(io::kMaxOutputFiles - 2) + " drawings to write as files, found " +
-                     std::to_string(files - 1) + " (--top)"};
-  }
-  io::OutputTransaction transaction;
-  bool made_svg_dir = false;
-  auto fail = [&](const Error& error) -> Status {
-    io::discard_outputs();
-    if (made_svg_dir) {
-      std::error_code ignored;
-      std::filesystem::remove(*config.svg_dir, ignored);  // only when still empty
-    }
-    return error;
-  };
+  ReportFiles files;
+  files.page = render_page(input);
   if (config.svg_dir) {
-    std::error_code ec;
-    made_svg_dir = std::filesystem::create_directories(*config.svg_dir, ec);
-    if (ec) return Error{*config.svg_dir, 0, "cannot make the folder: " + ec.message()};
     for (const std::vector<Figure>* figures : {&input.selected_figures, &input.complex_figures}) {
-      for (const Figure& f : *figures) {
-        const std::string name = svg_file(*config.svg_dir, f.id);
-        if (Status s = io::write_output(name, standalone_svg(tables, names, f))) return fail(*s);
-        result.svgs.push_back(name);
-      }
+      for (const Figure& f : *figures) files.drawings.push_back({f.id, standalone_svg(tables, names, f)});
     }
   }
-  if (config.cytoscape) {
-    const CytoscapeNetwork network = cytoscape_network(network_title, tables, names, parts);
-    result.cytoscape = cytoscape_file(config.prefix);
-    io::OutputFile file;
-    if (Status s = file.open(result.cytoscape)) return fail(*s);
-    for (const std::string& piece : network.pieces) std::fwrite(piece.data(), 1, piece.size(), file.get());
-    if (Status s = file.close()) return fail(*s);
-    result.cytoscape_complexes = network.parts;
-    result.cytoscape_nodes = network.nodes;
-    result.cytoscape_edges = network.edges;
-  }
-  result.page = page_file(config.prefix);
-  if (Status s = io::write_output(result.page, page)) return fail(*s);
-  io::OutputLock lock;
-  if (Status busy = lock.acquire(config.prefix, config.wait_for_lock, notes)) return fail(*busy);
-  if (Status s = transaction.commit()) return fail(*s);
+  if (config.cytoscape) files.network = cytoscape_network(network_title, tables, names, parts);
+  if (Status s = write_report_files(config, files, result, notes)) return s;
   result.drawn = static_cast<int>(input.selected_figures.size() + input.complex_figures.size());
   result.complexes = static_cast<int>(tables.complexes.size());
   return std::nullopt;

@@ -214,7 +214,7 @@ int run(int argc, char** argv, RunOutput& output, Notes& notes) {
   const TableOptions table_options{ctx->run.family_jaccard, {ctx->run.core_density, ctx->run.select_jaccard}};
   const ResultTables tables =
       compute_result_tables(input_view(*ctx), ctx->thresholds, null ? &*null : nullptr, ctx->store, table_options);
-  write_result_tables(input_view(*ctx), ctx->thresholds, tables, ctx->run.o_prefix, labels);
+  write_result_tables(input_view(*ctx), tables, ctx->run.o_prefix, labels);
   // Another run putting its set in place under the same prefix goes first.
   output.flush();
   io::OutputLock lock;
