@@ -66,6 +66,19 @@ void move_share(Accumulator& part, double w, int sign, int with_v) {
   }
 }
 
+// The most hub vertex `hub` adds, as the only holder of its proteins, to the
+// gain of a vertex whose proteins are not the hub's: per species, the
+// difference of the vertex's protein in the hub protein's list, with the
+// bound of its rounding.
+double hub_key(const PairWeights& weights, int species_count, const VertexRecord& hub, const VertexRecord& record) {
+  double key = 0.0;
+  for (int l = 0; l < species_count; ++l) {
+    const double difference = weights.listed_difference(hub.protein[l], record.protein[l], l);
+    key += difference + kSlack * std::fabs(difference);
+  }
+  return std::isfinite(key) ? key : kInfinity;
+}
+
 }  // namespace
 
 double part_upper(const Accumulator& part) {
@@ -163,9 +176,11 @@ GrowthState::ProteinPart& GrowthState::touch_protein(int q, int l) {
 
 // A candidate of class c in species l comes: the class's part is summed over
 // the members as they are when the class has no other candidate.
-void GrowthState::use_class(int c, int l) {
+void GrowthState::use_class(int c, int l, int count) {
   ClassPart& class_part = class_parts[l][c];
-  if (class_part.users++ > 0) return;
+  const bool active_already = class_part.users > 0;
+  class_part.users += count;
+  if (active_already) return;
   class_part.part = Accumulator{};
   for (int i : members) {
     const VertexRecord& member = tables.vertices[i];
@@ -176,9 +191,10 @@ void GrowthState::use_class(int c, int l) {
   active[l].push_back(c);
 }
 
-void GrowthState::release_class(int c, int l) {
+void GrowthState::release_class(int c, int l, int count) {
   ClassPart& class_part = class_parts[l][c];
-  if (--class_part.users > 0) return;
+  class_part.users -= count;
+  if (class_part.users > 0) return;
   const int last = active[l].back();
   active[l][class_part.at] = last;
   class_parts[l][last].at = class_part.at;
@@ -192,6 +208,31 @@ double GrowthState::open_key(const VertexRecord& record) const {
   for (int l = 0; l < in.species_count; ++l) key += part_upper(protein_parts[l][record.protein[l]]);
   return std::isfinite(key) ? key : kInfinity;
 }
+
+// What the deferred hub adds to an open candidate's key.
+double GrowthState::deferred_share(const VertexRecord& record) const {
+  if (deferred < 0) return 0.0;
+  return hub_key(tables.weights, in.species_count, tables.vertices[deferred], record);
+}
+
+// The key of the open candidate at `at`: the most its protein parts and the
+// deferred hub can add.
+double GrowthState::key_at(int at) const {
+  const double key = open_key(open[at].record) + open_deferred[at];
+  return std::isfinite(key) ? key : kInfinity;
+}
+
+// Sets every open candidate's key again, the deferred hub having come or
+// gone.
+void GrowthState::rekey_open() {
+  for (int at = 0; at < static_cast<int>(open.size()); ++at) {
+    open_deferred[at] = deferred_share(open[at].record);
+    open_bounds.set(at, key_at(at));
+  }
+}
+
+// Whether the deferred hub lists v.
+bool GrowthState::deferred_lists(int v) const { return deferred >= 0 && tables.hub(deferred)->lists(v); }
 
 // Whether a candidate is open: not a member, and no member holds one of its
 // proteins.
@@ -211,7 +252,8 @@ void GrowthState::place(const Candidate& candidate, bool fix) {
   if (is_open(candidate)) {
     at = static_cast<int>(open.size());
     open.push_back(candidate);
-    open_bounds.push_back(open_key(candidate.record));
+    open_deferred.push_back(deferred_share(candidate.record));
+    open_bounds.push_back(key_at(at));
     if (fix) open_bounds.fix_from(at);
     for (int l = 0; l < in.species_count; ++l) {
       const int p = candidate.record.protein[l];
@@ -247,6 +289,8 @@ GrowthState::Candidate GrowthState::take_out(int v) {
     open[at] = open.back();
     vertices[open.back().vertex].candidate_at = at;
     open.pop_back();
+    open_deferred[at] = open_deferred.back();
+    open_deferred.pop_back();
     open_bounds.remove(at);
   } else {
     const int position = -2 - at;
@@ -288,10 +332,10 @@ void GrowthState::reopen_holders(int p, int l) {
   }
 }
 
-void GrowthState::add_candidate(int x) {
+void GrowthState::add_candidate(int x, bool fix) {
   const Candidate candidate{x, tables.vertices[x]};
   for (int l = 0; l < in.species_count; ++l) use_class(candidate.record.degree_class[l], l);
-  place(candidate, false);
+  place(candidate, fix);
 }
 
 void GrowthState::remove_candidate(int v) {
@@ -315,7 +359,7 @@ void GrowthState::set_stale_keys() {
       protein_parts[l][q].stale = false;
       for (int x = open_first[l][q]; x >= 0; x = open_links[l][x].next) {
         const int at = vertices[x].candidate_at;
-        open_bounds.set(at, open_key(open[at].record));
+        open_bounds.set(at, key_at(at));
       }
     }
     stale[l].clear();
@@ -329,7 +373,7 @@ void GrowthState::set_stale_keys() {
 // difference from the unlisted weight; a protein's weight with itself is 0,
 // so its own part moves by the negated unlisted weight of its class with
 // itself.
-void GrowthState::move_parts(int v, int sign) {
+void GrowthState::move_parts(int v, int sign, bool lists) {
   const VertexRecord& record = tables.vertices[v];
   for (int l = 0; l < in.species_count; ++l) {
     const int p = record.protein[l];
@@ -341,6 +385,7 @@ void GrowthState::move_parts(int v, int sign) {
       move_share(touch_protein(p, l), itself, sign, with_v);
       rekey_holders(p, l);
     }
+    if (!lists) continue;
     for (const PairWeights::Listed& listed : tables.weights.listed_with(p, l)) {
       if (listed.difference == 0.0) continue;
       move_share(touch_protein(listed.protein, l), listed.difference, sign, with_v);
@@ -374,37 +419,114 @@ void GrowthState::follow_neighbours(int v, int sign) {
     state.adjacent += sign;
     if (sign > 0 && state.adjacent == 1 && within_two_hops(x) && !is_member(x) && state.candidate_at == -1) {
       add_candidate(x);
-    } else if (sign < 0 && state.adjacent == 0 && !is_member(x)) {
+    } else if (sign < 0 && state.adjacent == 0 && !is_member(x) && !deferred_lists(x)) {
       remove_candidate(x);
     }
   }
   if (sign > 0) open_bounds.fix_from(first_new);
 }
 
+// The deferred hub's neighbours holding protein q of species l that its
+// table held become candidates of their own: q is now held by a member or its
+// part was touched.
+void GrowthState::take_from_hub(int q, int l) {
+  for (int x : tables.holders[l].of(q)) {
+    const VertexState& state = vertices[x];
+    if (state.candidate_at == -1 && state.mark == kOutside && deferred_lists(x)) add_candidate(x, true);
+  }
+}
+
+// Hub member d (just joined, its proteins held by no other member, its
+// neighbours within two hops) is deferred: its neighbours are counted by
+// class, its share joins the open candidates' keys, and its neighbours that
+// do not qualify for its table (sharing a protein with a member, or holding
+// a touched protein) become candidates of their own.
+void GrowthState::defer_hub(int d) {
+  deferred = d;
+  const HubTable& hub = *tables.hub(d);
+  for (int l = 0; l < in.species_count; ++l) {
+    for (const HubTable::ClassCount& counted : hub.classes[l]) use_class(counted.degree_class, l, counted.count);
+  }
+  rekey_open();
+  for (int i : members) {
+    for (int l = 0; l < in.species_count; ++l) take_from_hub(tables.vertices[i].protein[l], l);
+  }
+  for (int l = 0; l < in.species_count; ++l) {
+    for (std::size_t k = 0; k < touched[l].size(); ++k) take_from_hub(touched[l][k], l);
+  }
+}
+
+// The deferred hub becomes a member like any other: its lists move the
+// protein parts, its neighbours are counted and become candidates.
+void GrowthState::undefer_hub() {
+  const int d = deferred;
+  const VertexRecord& record = tables.vertices[d];
+  for (int l = 0; l < in.species_count; ++l) {
+    const int with_d = present_of(record.protein[l], l);
+    for (const PairWeights::Listed& listed : tables.weights.listed_with(record.protein[l], l)) {
+      if (listed.difference != 0.0) move_share(touch_protein(listed.protein, l), listed.difference, +1, with_d);
+    }
+  }
+  deferred = -1;
+  follow_neighbours(d, +1);
+  rekey_open();
+  const HubTable& hub = *tables.hub(d);
+  for (int l = 0; l < in.species_count; ++l) {
+    for (const HubTable::ClassCount& counted : hub.classes[l]) release_class(counted.degree_class, l, counted.count);
+  }
+}
+
 // A join and a leave take the same steps, in an order that keeps the
 // parts to follow as few: a leaving member's neighbours that no other member
-// lists go first, a joining member's neighbours come last.
+// lists go first, a joining member's neighbours come last. A hub near the
+// root is deferred as it joins, when no other hub is and no other member
+// holds its proteins.
 void GrowthState::join(int v, Mark mark) {
+  const VertexRecord& record = tables.vertices[v];
+  if (deferred >= 0) {
+    const VertexRecord& hub = tables.vertices[deferred];
+    bool shares = false;
+    for (int l = 0; l < in.species_count; ++l) shares = shares || record.protein[l] == hub.protein[l];
+    if (shares) undefer_hub();
+  }
   set_membership(v, mark);
   // A seed is no candidate; a grown member is one of the others.
   if (mark == kSeed) {
     remove_candidate(v);
+  } else if (vertices[v].candidate_at == -1) {
+    add_candidate(v, true);  // a neighbour the deferred hub's table held
   } else {
     replace(v);
   }
-  const VertexRecord& record = tables.vertices[v];
   for (int l = 0; l < in.species_count; ++l) {
     if (present_of(record.protein[l], l) == 1) close_holders(record.protein[l], l);
   }
-  move_parts(v, +1);
+  bool defer = deferred < 0 && tables.hub(v) != nullptr && std::binary_search(hop1.begin(), hop1.end(), v);
+  for (int l = 0; l < in.species_count && defer; ++l) defer = present_of(record.protein[l], l) == 1;
+  move_parts(v, +1, !defer);
+  if (defer) {
+    defer_hub(v);
+    return;
+  }
+  if (deferred >= 0) {
+    // The hub's neighbours that now share v's proteins or hold a protein
+    // that v's lists touched leave its table.
+    for (int l = 0; l < in.species_count; ++l) {
+      take_from_hub(record.protein[l], l);
+      for (const PairWeights::Listed& listed : tables.weights.listed_with(record.protein[l], l)) {
+        if (listed.difference != 0.0) take_from_hub(listed.protein, l);
+      }
+    }
+  }
   follow_neighbours(v, +1);
 }
 
 void GrowthState::leave(int v) {
+  if (v == deferred) undefer_hub();
   follow_neighbours(v, -1);
   set_membership(v, kOutside);
   // It stays a candidate while a member lists it.
-  if (vertices[v].adjacent == 0) {
+  if (vertices[v].adjacent == 0 && !deferred_lists(v)) {
     remove_candidate(v);
   } else {
     replace(v);
@@ -420,11 +542,13 @@ void GrowthState::leave_all() {
   for (int v : members) {
     vertices[v].mark = kOutside;
     for (int l = 0; l < in.species_count; ++l) --protein_parts[l][tables.vertices[v].protein[l]].present;
+    if (v == deferred) continue;  // its neighbours were not counted
     const int* list = in.graph.neighbours(v);
     for (int k = 0; k < in.graph.degree(v); ++k) --vertices[list[k]].adjacent;
   }
   members.clear();
   size = 0;
+  deferred = -1;
   for (const Candidate& gone : open) {
     vertices[gone.vertex].candidate_at = -1;
     for (int l = 0; l < in.species_count; ++l) {
@@ -438,6 +562,7 @@ void GrowthState::leave_all() {
     for (int l = 0; l < in.species_count; ++l) protein_parts[l][gone.record.protein[l]].candidate_holders = 0;
   }
   open.clear();
+  open_deferred.clear();
   open_bounds.clear();
   others.clear();
   for (int l = 0; l < in.species_count; ++l) {
@@ -480,6 +605,12 @@ int GrowthState::choose_move(double& gain_out) {
       magnitude += own.abs + shared.abs;
       drift += own.drift + shared.drift;
       exact_only = exact_only || own.exact_only || shared.exact_only;
+      if (deferred >= 0) {
+        // The deferred hub's share: the only holder of its protein.
+        const double difference = tables.weights.listed_difference(tables.vertices[deferred].protein[l], p, l);
+        approx += difference;
+        magnitude += std::fabs(difference);
+      }
     }
     if (member) approx = -approx;
     const double error = kSlack * magnitude + 2.0 * drift + kFloor;
@@ -514,6 +645,18 @@ int GrowthState::choose_move(double& gain_out) {
           return upper > 0.0 && upper >= best_lower;
         },
         [&](int position) { consider(open[position], false); });
+    if (deferred >= 0) {
+      // The deferred hub's neighbours in its table's order, as long as they
+      // can reach the best lower bound; those with a place of their own were
+      // looked at above.
+      for (const HubTable::Entry& entry : tables.hub(deferred)->by_key) {
+        const double upper = entry.key + classes_upper;
+        if (entry.key == -kInfinity || !(upper > 0.0 && upper >= best_lower)) break;
+        const VertexState& state = vertices[entry.vertex];
+        if (state.candidate_at != -1 || state.mark != kOutside) continue;
+        consider(Candidate{entry.vertex, tables.vertices[entry.vertex]}, false);
+      }
+    }
   }
   int chosen = -1;
   double chosen_gain = 0;
@@ -652,10 +795,10 @@ GrowthResult GrowthState::from_root(int root) {
 
 }  // namespace growth_detail
 
-PassTables::PassTables(const GrowthInput& in, const ScoringModel& model, int max_classes)
-    : PassTables(in, PairWeights(model, in.species_count, in.protein_counts, max_classes)) {}
+PassTables::PassTables(const GrowthInput& in, const ScoringModel& model, int max_classes, int hub_degree)
+    : PassTables(in, PairWeights(model, in.species_count, in.protein_counts, max_classes), hub_degree) {}
 
-PassTables::PassTables(const GrowthInput& in, PairWeights pair_weights)
+PassTables::PassTables(const GrowthInput& in, PairWeights pair_weights, int hub_degree)
     : weights(std::move(pair_weights)), vertices(static_cast<std::size_t>(in.hom.vertex_count)) {
   for (int v = 0; v < in.hom.vertex_count; ++v) {
     VertexRecord& record = vertices[v];
@@ -667,6 +810,39 @@ PassTables::PassTables(const GrowthInput& in, PairWeights pair_weights)
   }
   for (int l = 0; l < in.species_count; ++l) {
     holders[l] = KeyIndex(in.protein_counts[l], in.hom.vertex_count, [&](int v, auto emit) { emit(in.hom.protein(v, l)); });
+  }
+  hub_of.assign(static_cast<std::size_t>(in.hom.vertex_count), -1);
+  for (int v = 0; v < in.hom.vertex_count; ++v) {
+    const int degree = in.graph.degree(v);
+    if (degree < hub_degree || degree == 0) continue;
+    hub_of[v] = static_cast<int>(hubs.size());
+    HubTable& table = hubs.emplace_back();
+    const VertexRecord& hub = vertices[v];
+    std::vector<int> counts[kSpeciesSlots];
+    for (int l = 0; l < in.species_count; ++l) counts[l].assign(static_cast<std::size_t>(weights.classes(l)), 0);
+    table.neighbours.assign((static_cast<std::size_t>(in.hom.vertex_count) + 63) / 64, 0);
+    const int* list = in.graph.neighbours(v);
+    for (int k = 0; k < degree; ++k) {
+      const int x = list[k];
+      table.neighbours[x / 64] |= std::uint64_t{1} << (x % 64);
+      const VertexRecord& record = vertices[x];
+      bool shares = false;
+      for (int l = 0; l < in.species_count; ++l) {
+        shares = shares || record.protein[l] == hub.protein[l];
+        ++counts[l][record.degree_class[l]];
+      }
+      // A neighbour sharing a protein with the hub is never left to the table.
+      table.by_key.push_back({x, shares ? -growth_detail::kInfinity
+                                        : growth_detail::hub_key(weights, in.species_count, hub, record)});
+    }
+    std::sort(table.by_key.begin(), table.by_key.end(), [](const HubTable::Entry& a, const HubTable::Entry& b) {
+      return a.key != b.key ? a.key > b.key : a.vertex < b.vertex;
+    });
+    for (int l = 0; l < in.species_count; ++l) {
+      for (int c = 0; c < weights.classes(l); ++c) {
+        if (counts[l][c] > 0) table.classes[l].push_back({c, counts[l][c]});
+      }
+    }
   }
 }
 

@@ -55,16 +55,45 @@ struct VertexRecord {
 };
 static_assert(kMaxGenes <= 65536, "protein indices fit in 16 bits");
 
+// A vertex of many neighbours (a hub), as a growth that holds it reads it:
+// its neighbours ordered by the most the hub adds to their gain through
+// their proteins listed with its own (a neighbour holding one of the hub's
+// proteins last, keyed -infinity), and the degree classes of its neighbours
+// with their counts. A growth that holds a hub near its root leaves the
+// hub's neighbours and its proteins' lists alone until it must, and finds
+// the neighbours that may be the best in this order.
+struct HubTable {
+  struct Entry {
+    int vertex;
+    double key;
+  };
+  std::vector<Entry> by_key;  // descending key, then ascending vertex
+  struct ClassCount {
+    int degree_class;
+    int count;
+  };
+  std::vector<ClassCount> classes[kSpeciesSlots];
+  std::vector<std::uint64_t> neighbours;  // a bit per vertex: whether the hub lists it
+  bool lists(int v) const { return (neighbours[v / 64] >> (v % 64)) & 1u; }
+};
+
+// Vertices of this many neighbours or more are hubs.
+constexpr int kHubDegree = 2048;
+
 // What a search pass prepares once for all its growths: the pair weights,
-// every vertex's record and, per species, the vertices holding each protein.
+// every vertex's record, per species the vertices holding each protein, and
+// the tables of the hubs (the vertices of at least hub_degree neighbours).
 struct PassTables {
   // The weights of the scoring model (max_classes as PairWeights takes it).
-  PassTables(const GrowthInput& in, const ScoringModel& model, int max_classes = 1024);
+  PassTables(const GrowthInput& in, const ScoringModel& model, int max_classes = 1024, int hub_degree = kHubDegree);
   // Given weights, whose proteins are those of the input.
-  PassTables(const GrowthInput& in, PairWeights pair_weights);
+  PassTables(const GrowthInput& in, PairWeights pair_weights, int hub_degree = kHubDegree);
   PairWeights weights;
   std::vector<VertexRecord> vertices;
   KeyIndex holders[kSpeciesSlots];
+  std::vector<int> hub_of;  // per vertex: its position in hubs, or -1
+  std::vector<HubTable> hubs;
+  const HubTable* hub(int v) const { return hub_of[v] < 0 ? nullptr : &hubs[hub_of[v]]; }
 };
 
 namespace growth_detail {

@@ -90,8 +90,16 @@ struct GrowthState {
     VertexRecord record;
   };
   std::vector<Candidate> open;
-  MaxTree open_bounds;  // per position in open
+  MaxTree open_bounds;  // per position in open: its key
   std::vector<Candidate> others;
+
+  // A hub member whose neighbours and lists are left alone (-1: none): what
+  // it adds to a candidate's gain is found per candidate, and its neighbours
+  // that are no candidates of their own (no other member lists them, no
+  // member shares or touched their proteins) are found in its table
+  // (HubTable). Per open candidate, what the hub adds to its key.
+  int deferred = -1;
+  std::vector<double> open_deferred;
   // Per species, the open candidates holding each protein, linked through
   // the vertices: open_first per protein (-1: none), open_links per vertex.
   struct Links {
@@ -152,18 +160,25 @@ struct GrowthState {
 
   void set_membership(int v, Mark mark);
   void follow_neighbours(int v, int sign);
-  void move_parts(int v, int sign);
+  void move_parts(int v, int sign, bool lists = true);
   ProteinPart& touch_protein(int q, int l);
   void rekey_holders(int q, int l);
-  void use_class(int c, int l);
-  void release_class(int c, int l);
+  void use_class(int c, int l, int count = 1);
+  void release_class(int c, int l, int count = 1);
   double open_key(const VertexRecord& record) const;
+  double deferred_share(const VertexRecord& record) const;
+  double key_at(int at) const;
+  void rekey_open();
+  bool deferred_lists(int v) const;
+  void defer_hub(int hub);
+  void undefer_hub();
+  void take_from_hub(int q, int l);
   void place(const Candidate& candidate, bool fix);
   Candidate take_out(int v);
   void replace(int v);
   void close_holders(int p, int l);
   void reopen_holders(int p, int l);
-  void add_candidate(int x);
+  void add_candidate(int x, bool fix = false);
   void remove_candidate(int v);
 };
 

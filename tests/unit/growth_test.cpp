@@ -322,11 +322,14 @@ int compare_on(pg::RunContext& ctx, const auto& weight, std::mt19937& rng, int r
   const bool simulation = rng() % 2 == 1;
   for (int s = 0; s < 16; ++s) ctx.thresholds.random_net_th[s] = (rng() % 4 == 0) ? 100.0 : 0.1 * (rng() % 20);
   const pg::GrowthInput in = pg::growth_input(ctx, simulation);
+  // Mostly a hub degree that the small graphs reach, so that growths defer
+  // hubs (one at a time: often several vertices qualify).
+  const int hub_degree = rng() % 4 == 0 ? pg::kHubDegree : 2 + static_cast<int>(rng() % 10);
   std::optional<pg::PassTables> tables;  // only the networks of the cached rounds have a scoring model
   if (cached) {
-    tables.emplace(in, pg::scoring_model(ctx), max_classes);
+    tables.emplace(in, pg::scoring_model(ctx), max_classes, hub_degree);
   } else {
-    tables.emplace(in, tables_of(ctx, weight));
+    tables.emplace(in, tables_of(ctx, weight), hub_degree);
   }
   pg::Growth growth(in, *tables);
   for (int root = 0; root < ctx.input.hom.vertex_count; ++root) {
