@@ -78,7 +78,7 @@ struct HubTable {
 };
 
 // Vertices of this many neighbours or more are hubs.
-constexpr int kHubDegree = 2048;
+constexpr int kHubDegree = 4096;
 
 // What a search pass prepares once for all its growths: the pair weights,
 // every vertex's record, per species the vertices holding each protein, and
