@@ -734,11 +734,15 @@ TEST(Growth, SameAsLiteralGrowthWithClassedWeightsOnLargeHubs) {
 // The incremental parts against the gains' terms computed afresh, after every
 // join and leave of a random sequence: every candidate's class part plus
 // protein part per species (open or closed, member or not) stays within the
-// bound a step uses.
+// bound a step uses. In half the rounds low-degree vertices are hubs: a
+// deferred hub's lists stay out of the parts, its share is in the open keys,
+// and each of its neighbours that is no candidate may wait in its table
+// (open, its proteins untouched).
 TEST(GrowthSums, StayWithinTheirBoundThroughJoinsAndLeaves) {
   using namespace pg::growth_detail;
   std::mt19937 rng(777);
   long checked = 0;
+  long deferrals = 0;  // states checked with a deferred hub
   for (int round = 0; round < 120; ++round) {
     const int species_count = 1 + static_cast<int>(rng() % 2);
     auto ctx = pgtest::make_context(species_count);
@@ -768,7 +772,7 @@ TEST(GrowthSums, StayWithinTheirBoundThroughJoinsAndLeaves) {
     }
     const pg::GrowthInput in = pg::growth_input(*ctx, true);
     const pg::ScoringModel model = pg::scoring_model(*ctx);
-    const pg::PassTables tables(in, model, round % 3 == 2 ? 0 : 1024);
+    const pg::PassTables tables(in, model, round % 3 == 2 ? 0 : 1024, round % 4 < 2 ? 3 : pg::kHubDegree);
     int root = -1;
     for (int v = 0; v < vertices && root < 0; ++v) {
       if (ctx->graph.neighbour_counts[v] > 1) root = v;
@@ -792,6 +796,18 @@ TEST(GrowthSums, StayWithinTheirBoundThroughJoinsAndLeaves) {
       }
       ASSERT_EQ(s.open_bounds.size(), static_cast<int>(s.open.size()));
       s.set_stale_keys();  // as the next step sets them
+      if (s.deferred >= 0) {
+        ++deferrals;
+        ASSERT_TRUE(s.is_member(s.deferred));
+        for (int k = 0; k < ctx->graph.neighbour_counts[s.deferred]; ++k) {
+          const int x = ctx->graph.neighbour_lists[s.deferred][k];
+          if (s.is_member(x) || s.vertices[x].candidate_at != -1) continue;
+          for (int l = 0; l < species_count; ++l) {
+            ASSERT_EQ(s.protein_parts[l][in.hom.protein(x, l)].present, 0) << "round " << round << " op " << op;
+            ASSERT_FALSE(s.protein_parts[l][in.hom.protein(x, l)].touched) << "round " << round << " op " << op;
+          }
+        }
+      }
       // Every protein's counts of its open holders and of all its holders among the candidates.
       for (int l = 0; l < species_count; ++l) {
         std::vector<int> open_count(s.protein_parts[l].size(), 0);
@@ -820,7 +836,23 @@ TEST(GrowthSums, StayWithinTheirBoundThroughJoinsAndLeaves) {
           ASSERT_EQ(s.protein_parts[l][record.protein[l]].present, 0);
           key += part_upper(s.protein_parts[l][record.protein[l]]);
         }
-        ASSERT_EQ(s.open_bounds.at(static_cast<int>(k)), std::isfinite(key) ? key : HUGE_VAL);
+        // The deferred hub's share: at least the differences of its lists.
+        double hub_share = 0.0;
+        for (int l = 0; l < species_count && s.deferred >= 0; ++l) {
+          const int p = record.protein[l];
+          const int hub_protein = in.hom.protein(s.deferred, l);
+          hub_share += pg::compute_vp_weight(model, p, hub_protein, l) -
+                       tables.weights.unlisted(tables.weights.class_of(p, l), tables.weights.class_of(hub_protein, l), l);
+        }
+        if (std::isfinite(hub_share)) {
+          ASSERT_GE(s.open_deferred[k], hub_share);
+        }
+        if (s.deferred < 0) {
+          ASSERT_EQ(s.open_deferred[k], 0.0);
+        }
+        const double parts_key = std::isfinite(key) ? key : HUGE_VAL;
+        const double full_key = parts_key + s.open_deferred[k];
+        ASSERT_EQ(s.open_bounds.at(static_cast<int>(k)), std::isfinite(full_key) ? full_key : HUGE_VAL);
         ASSERT_EQ(s.vertices[s.open[k].vertex].candidate_at, static_cast<int>(k));
       }
       for (std::size_t k = 0; k < s.others.size(); ++k) {
@@ -834,7 +866,12 @@ TEST(GrowthSums, StayWithinTheirBoundThroughJoinsAndLeaves) {
           double magnitude = 0;
           for (int i : s.members) {
             if (i == c) continue;
-            const double share = pg::compute_vp_weight(model, in.hom.protein(c, l), in.hom.protein(i, l), l) / s.protein_parts[l][in.hom.protein(i, l)].present;
+            const int pc = in.hom.protein(c, l);
+            const int pi = in.hom.protein(i, l);
+            double w = pg::compute_vp_weight(model, pc, pi, l);
+            // The deferred hub's list stays out of the parts: its unlisted weight is in.
+            if (i == s.deferred && pc != pi) w = tables.weights.unlisted(tables.weights.class_of(pc, l), tables.weights.class_of(pi, l), l);
+            const double share = w / s.protein_parts[l][pi].present;
             exact += share;
             magnitude += std::fabs(share);
           }
@@ -853,6 +890,8 @@ TEST(GrowthSums, StayWithinTheirBoundThroughJoinsAndLeaves) {
       }
     }
     s.leave_all();
+    EXPECT_EQ(s.deferred, -1);
+    EXPECT_TRUE(s.open_deferred.empty());
     for (int l = 0; l < species_count; ++l) {
       EXPECT_TRUE(s.active[l].empty());
       EXPECT_TRUE(s.touched[l].empty());
@@ -868,6 +907,7 @@ TEST(GrowthSums, StayWithinTheirBoundThroughJoinsAndLeaves) {
     EXPECT_EQ(s.open_bounds.size(), 0);
   }
   EXPECT_GT(checked, 20000);
+  EXPECT_GT(deferrals, 200);
 }
 
 }  // namespace
