@@ -1,8 +1,14 @@
 // Greedy complex growth from one root.
+//
+// From a root, the growth picks a seed path of four vertices, then grows each
+// seed (a subset of the path) by best-improvement moves: add a vertex listed
+// by a member, or drop a grown member, while the score rises. The best state
+// of 4 to 15 members that may be kept is the complex of that seed.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "common/graph_data.h"
@@ -11,7 +17,6 @@
 #include "common/significance_data.h"
 #include "common/vertices.h"
 #include "graph/pair_weights.h"
-#include "search/max_tree.h"
 
 namespace pg {
 
@@ -41,134 +46,75 @@ struct GrowthResult {
   ScoresBySize best{};
 };
 
-// A vertex as the growth reads it: its protein and that protein's class of
-// rounded expected degree, per species (a species has fewer proteins, and so
-// fewer classes, than 16 bits count).
+// A vertex as the growth reads it: its protein and that protein's degree
+// class, per species (a species has fewer proteins, and so fewer classes,
+// than 16 bits count).
 struct VertexRecord {
   std::uint16_t protein[kSpeciesSlots] = {};
-  std::uint16_t cls[kSpeciesSlots] = {};
+  std::uint16_t degree_class[kSpeciesSlots] = {};
 };
 static_assert(kMaxGenes <= 65536, "protein indices fit in 16 bits");
 
-// The working tables of the growths of one search pass, reused from root to
-// root; every table is back to its empty state between roots. One pass (or
-// one thread of a pass) owns one.
-struct GrowthScratch {
-  // Sizes the tables for the vertices and proteins of the input, and for
-  // classes[l] classes of species l.
-  void fit(const GrowthInput& in, const int* classes);
-
-  // The root's neighbourhood, the only vertices a growth looks at: hop1
-  // (the root and its neighbours, ascending), and the vertices within two
-  // hops marked, the previous root's forgotten.
-  void mark_neighbourhood(const AlignmentGraph& graph, int root);
-  std::vector<int> hop1;
-  std::uint32_t stamp = 0;
-
-  // What the growth keeps per vertex.
-  struct VertexState {
-    int adjacent = 0;         // members whose adjacency list holds the vertex
-    // Its position in open (0 or more), -2 - its position in others (-2 or
-    // less), or -1 when it is no candidate (see below).
-    int candidate_at = -1;
-    std::uint32_t hop2 = 0;   // == stamp: within two hops of the root
-    unsigned char mark = 0;   // kOutside, kGrown or kSeed
-  };
-  std::vector<VertexState> vertices;
-  bool within_two_hops(int v) const { return vertices[v].hop2 == stamp; }
-
-  std::vector<int> members;                 // the vertices with a non-zero mark, ascending
-  int size = 0;
-
-  // The vertices a growth step may move: within two hops of the root, not
-  // seeds, and members or listed by a member; each with its record. The
-  // open ones (not members, and no member holds one of their proteins) are
-  // kept by the most their protein parts can add to their gain, so that a
-  // step finds those that may be the best without looking at the others.
-  // The others are the grown members and the candidates that share a
-  // protein with a member.
-  struct Candidate {
-    int vertex = 0;
-    VertexRecord record;
-  };
-  std::vector<Candidate> open;
-  MaxTree open_bounds;  // per position in open
-  std::vector<Candidate> others;
-  // Per species, the open candidates holding each protein, linked through
-  // the vertices: open_first per protein (-1: none), open_links per vertex.
-  struct Links {
-    int next = -1;
-    int previous = -1;
-  };
-  std::vector<int> open_first[kSpeciesSlots];
-  std::vector<Links> open_links[kSpeciesSlots];
-
-  // A candidate's gain in an open species l is the sum over the members of
-  // their shares with it: the unlisted weight of its class with each
-  // member's class (the class part, the same for every candidate of the
-  // class), plus, for each member whose protein is the candidate's or is
-  // listed with it, the difference of their weight from that unlisted weight
-  // (the protein part, the same for every candidate holding the protein).
-  // Both parts are summed as members join and leave, so that a step need not
-  // add up every candidate's terms again. The sums are approximate; a step
-  // computes the gains of the few candidates that can be the best exactly,
-  // in the order the gain is defined in.
-  struct Accumulator {
-    double sum = 0.0;          // the shares, summed incrementally
-    double abs = 0.0;          // their absolute values, summed
-    double drift = 0.0;        // bounds the rounding of the two sums
-    bool exact_only = false;   // a share was not finite: always compute exactly
-  };
-  // Per protein: its protein part, with what else the growth keeps per
-  // protein beside it.
-  struct ProteinPart {
-    double sum = 0.0;
-    double abs = 0.0;
-    double drift = 0.0;
-    std::uint16_t open_holders = 0;       // open candidates holding the protein
-    std::uint16_t candidate_holders = 0;  // candidates (open or not) holding it
-    std::uint8_t present = 0;        // members holding the protein
-    bool exact_only = false;
-    bool touched = false;            // the part was changed in this growth (listed in touched)
-    bool stale = false;              // its open holders' keys wait for the next step (listed in stale)
-  };
-  std::vector<ProteinPart> protein_parts[kSpeciesSlots];
-  std::vector<int> touched[kSpeciesSlots];
-  // The proteins whose parts changed since the open candidates' keys were
-  // last set: a step sets the keys of their open holders once.
-  std::vector<int> stale[kSpeciesSlots];
-  // Per class: its class part, kept for the classes of the current candidates
-  // (the active ones) only.
-  struct ClassSums {
-    Accumulator part;
-    int users = 0;  // candidates of the class
-    int at = -1;    // position among the active classes
-  };
-  std::vector<ClassSums> classes[kSpeciesSlots];
-  std::vector<int> active[kSpeciesSlots];
-
-  // During a step: the candidates whose gain may be the best, with the most
-  // their gain can be.
-  struct Possible {
+// A vertex of many neighbours (a hub), as a growth that holds it reads it:
+// its neighbours ordered by the most the hub adds to their gain through
+// their proteins listed with its own (a neighbour holding one of the hub's
+// proteins last, keyed -infinity), and the degree classes of its neighbours
+// with their counts. A growth that holds a hub near its root leaves the
+// hub's neighbours and its proteins' lists alone until it must, and finds
+// the neighbours that may be the best in this order.
+struct HubTable {
+  struct Entry {
     int vertex;
-    double upper;
+    double key;
   };
-  std::vector<Possible> possible;
-  // The member sets held since the seed, each as its members and count.
-  std::vector<SolutionRecord> held;
+  std::vector<Entry> by_key;  // descending key, then ascending vertex
+  struct ClassCount {
+    int degree_class;
+    int count;
+  };
+  std::vector<ClassCount> classes[kSpeciesSlots];
+  std::vector<std::uint64_t> neighbours;  // a bit per vertex: whether the hub lists it
+  bool lists(int v) const { return (neighbours[v / 64] >> (v % 64)) & 1u; }
 };
 
+// Vertices of this many neighbours or more are hubs.
+constexpr int kHubDegree = 4096;
+
 // What a search pass prepares once for all its growths: the pair weights,
-// every vertex's record and, per species, the vertices holding each protein.
+// every vertex's record, per species the vertices holding each protein, and
+// the tables of the hubs (the vertices of at least hub_degree neighbours).
 struct PassTables {
-  // max_classes as PairWeights takes it.
-  PassTables(const GrowthInput& in, const ScoringModel& model, int max_classes = 1024);
+  // The weights of the scoring model (max_classes as PairWeights takes it).
+  PassTables(const GrowthInput& in, const ScoringModel& model, int max_classes = 1024, int hub_degree = kHubDegree);
+  // Given weights, whose proteins are those of the input.
+  PassTables(const GrowthInput& in, PairWeights pair_weights, int hub_degree = kHubDegree);
   PairWeights weights;
   std::vector<VertexRecord> vertices;
   KeyIndex holders[kSpeciesSlots];
+  std::vector<int> hub_of;  // per vertex: its position in hubs, or -1
+  std::vector<HubTable> hubs;
+  const HubTable* hub(int v) const { return hub_of[v] < 0 ? nullptr : &hubs[hub_of[v]]; }
 };
 
-// Grows complexes from the root, scoring pairs with the pass's pair weights.
-GrowthResult find_heaviest(const GrowthInput& in, const PassTables& tables, GrowthScratch& scratch, int root);
+namespace growth_detail {
+struct GrowthState;
+}
+
+// The growths of one search pass (or of one thread of a pass), root after
+// root: the growth keeps its working tables from one root to the next.
+class Growth {
+ public:
+  // in and tables must outlive the growth.
+  Growth(const GrowthInput& in, const PassTables& tables);
+  ~Growth();
+  Growth(Growth&&) noexcept;
+  Growth& operator=(Growth&&) noexcept;
+
+  // Grows complexes from the root.
+  GrowthResult from_root(int root);
+
+ private:
+  std::unique_ptr<growth_detail::GrowthState> state_;
+};
 
 }  // namespace pg

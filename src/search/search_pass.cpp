@@ -19,12 +19,12 @@ struct RootResult {
 };
 
 // Grows from every root of chunk c that has at least two neighbours.
-std::vector<RootResult> grow_chunk(const GrowthInput& in, const PassTables& tables, GrowthScratch& scratch, int c) {
+std::vector<RootResult> grow_chunk(const GrowthInput& in, Growth& growth, int c) {
   std::vector<RootResult> results;
   const int last = std::min(in.hom.vertex_count, (c + 1) * kChunk);
   for (int v = c * kChunk; v < last; ++v) {
     if (in.graph.degree(v) <= 1) continue;
-    results.push_back(RootResult{v, find_heaviest(in, tables, scratch, v)});
+    results.push_back(RootResult{v, growth.from_root(v)});
   }
   return results;
 }
@@ -41,8 +41,8 @@ PassResult search_pass(const GrowthInput& in, const ScoringModel& model, bool de
   // samples and the debug stop are those of a pass that grows one root after
   // the other.
   ordered_chunks(
-      (vertex_count + kChunk - 1) / kChunk, threads, [] { return GrowthScratch(); },
-      [&](int c, GrowthScratch& scratch) { return grow_chunk(in, tables, scratch, c); },
+      (vertex_count + kChunk - 1) / kChunk, threads, [&] { return Growth(in, tables); },
+      [&](int c, Growth& growth) { return grow_chunk(in, growth, c); },
       [&](int c, std::vector<RootResult>&& results) {
         std::size_t next = 0;
         const int last = std::min(vertex_count, (c + 1) * kChunk);

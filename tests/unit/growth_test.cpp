@@ -1,4 +1,5 @@
-// Unit tests of the greedy growth, scored from hand-made weight tables.
+// Unit tests of the greedy growth, scored from hand-made weight tables and
+// from the run's own.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,7 +15,7 @@
 #include "graph/scoring.h"
 #include "literal_growth.h"
 #include "search/growth.h"
-#include "search/growth_impl.h"
+#include "search/growth_state.h"
 #include "search/max_tree.h"
 #include "significance/randomise.h"
 #include "significance/thresholds.h"
@@ -37,41 +38,57 @@ struct TableWeight {
   }
 };
 
-// Per species and protein, the vertices holding it, from the vertices' records.
-using Holders = std::vector<std::vector<int>>;
-void fill_holders(const std::vector<pg::VertexRecord>& records, int species_count, const int* proteins, Holders* holders) {
-  for (int l = 0; l < species_count; ++l) {
-    holders[l].assign(static_cast<std::size_t>(proteins[l]), {});
-    for (std::size_t v = 0; v < records.size(); ++v) {
-      holders[l][records[v].protein[l]].push_back(static_cast<int>(v));
+// A weight function of two proteins as the growth's tables: every protein is
+// a class of its own and no pair is listed, so that every pair weighs the
+// function's value as the unlisted weight of its two classes.
+template <class W>
+pg::PairWeights by_protein(const pg::RunContext& ctx, const W& weight) {
+  std::vector<pg::PairWeights::SpeciesTables> species(static_cast<std::size_t>(ctx.params.species_count));
+  for (int l = 0; l < ctx.params.species_count; ++l) {
+    pg::PairWeights::SpeciesTables& tables = species[l];
+    const int n = ctx.input.names.protein_counts[l];
+    tables.classes = n;
+    for (int p = 0; p < n; ++p) tables.class_of.push_back(p);
+    for (int c = 0; c < n; ++c) {
+      for (int d = 0; d < n; ++d) tables.unlisted.push_back(c == d ? 0.0 : weight(c, d, l));
     }
+    tables.listed.resize(static_cast<std::size_t>(n));
   }
+  return pg::PairWeights(species);
 }
 
-// A weight function of two proteins as the growth reads weights: every
-// protein is a class of its own and no pair is listed, so that every pair
-// weighs the function's value through the unlisted weights of classes.
-template <class W>
-struct ByProtein {
-  const W& weight;
-  std::vector<pg::VertexRecord> records;
-  int proteins[pg::kSpeciesSlots] = {0, 0, 0};
-  Holders by_protein[pg::kSpeciesSlots];
-  ByProtein(const pg::RunContext& ctx, const W& w) : weight(w) {
-    for (int l = 0; l < ctx.params.species_count; ++l) proteins[l] = ctx.input.names.protein_counts[l];
-    for (int v = 0; v < ctx.input.hom.vertex_count; ++v) {
-      pg::VertexRecord& record = records.emplace_back();
-      for (int l = 0; l < ctx.params.species_count; ++l) record.protein[l] = record.cls[l] = static_cast<std::uint16_t>(ctx.input.hom.protein(v, l));
-    }
-    fill_holders(records, ctx.params.species_count, proteins, by_protein);
-  }
-  std::span<const int> holders(int p, int l) const { return by_protein[l][p]; }
-  double operator()(int a, int b, int l) const { return weight(a, b, l); }
-  int classes(int l) const { return proteins[l]; }
-  double unlisted(int c, int d, int l) const { return c == d ? 0.0 : weight(c, d, l); }
-  std::span<const pg::PairWeights::Listed> listed_with(int, int) const { return {}; }
-  const pg::VertexRecord& vertex(int v) const { return records[v]; }
-};
+// Hand-made tables read back: a listed pair weighs its own weight in each
+// order, any other pair the unlisted weight of its classes in its order; a
+// list entry holds the mirror's weight less that unlisted weight; lists that
+// break the tables' rules are refused.
+TEST(PairWeights, FromTablesListedPairsTheirOwnOthersByClassAndBadListsRefused) {
+  using Species = pg::PairWeights::SpeciesTables;
+  // Proteins 0..3 of classes 0, 1, 0, 1; 0 and 1 listed (10 one way, 13 the
+  // other), 2 and 3 listed (-5, -6).
+  const Species good{{0, 1, 0, 1}, 2, {1, 2, 3, 4}, {{{1, 10}}, {{0, 13}}, {{3, -5}}, {{2, -6}}}};
+  const pg::PairWeights weights(std::span(&good, 1));
+  const struct {
+    int a, b;
+    double weight;
+  } pairs[] = {{0, 1, 10}, {1, 0, 13}, {2, 3, -5}, {3, 2, -6}, {0, 2, 1},
+               {0, 3, 2},  {3, 0, 3},  {1, 3, 4},  {2, 2, 0}};
+  for (const auto& pair : pairs) EXPECT_EQ(weights.weight(pair.a, pair.b, 0), pair.weight) << pair.a << "," << pair.b;
+  ASSERT_EQ(weights.listed_with(1, 0).size(), 1u);
+  EXPECT_EQ(weights.listed_with(1, 0)[0].protein, 0);
+  EXPECT_EQ(weights.listed_with(1, 0)[0].difference, 10.0 - 2.0);  // weight(0, 1) - unlisted(0, 1)
+  EXPECT_EQ(weights.listed_difference(0, 1, 0), 13.0 - 3.0);
+  EXPECT_EQ(weights.listed_difference(2, 3, 0), -6.0 - 3.0);
+  EXPECT_EQ(weights.listed_difference(0, 2, 0), 0.0);
+  EXPECT_TRUE(weights.listed_with(0, 0).size() == 1 && weights.listed_with(3, 0)[0].protein == 2);
+
+  std::vector<Species> bad(5, good);
+  bad[0].listed[2] = {};                          // 3 lists 2, which does not list it
+  bad[1].listed[0].push_back({0, 1.0});           // a protein listing itself
+  bad[2].listed[0].push_back({1, 10});            // listed twice
+  bad[3].class_of[2] = 2;                         // no such class
+  bad[4].unlisted.pop_back();                     // a table too short
+  for (const Species& tables : bad) EXPECT_THROW(pg::PairWeights(std::span(&tables, 1)), std::invalid_argument);
+}
 
 // Vertices 0..n-1 holding, in every species, the protein of their own index.
 std::unique_ptr<pg::RunContext> graph_context(int species, int n, const std::vector<std::pair<int, int>>& edges) {
@@ -94,9 +111,11 @@ struct Grown {
 };
 
 Grown grow(pg::RunContext& ctx, const TableWeight& weight, int root = 0, bool simulation = false) {
-  pg::GrowthScratch scratch;
+  const pg::GrowthInput in = pg::growth_input(ctx, simulation);
+  const pg::PassTables tables(in, by_protein(ctx, weight));
+  pg::Growth growth(in, tables);
   Grown g;
-  g.result = pg::find_heaviest_with(pg::growth_input(ctx, simulation), ByProtein(ctx, weight), scratch, root);
+  g.result = growth.from_root(root);
   g.n = g.result.count;
   return g;
 }
@@ -281,33 +300,41 @@ struct RandomWeight {
   double operator()(int a, int b, int l) const { return a == b ? 0.0 : w[(l * n + a) * n + b]; }
 };
 
-// The growth with weights that are a function of two proteins, or that are
-// already structured by classes.
+// The growth's tables of weights that are a function of two proteins, or
+// that are already structured by classes.
 template <class W>
-pg::GrowthResult grow_with(const pg::RunContext& ctx, const pg::GrowthInput& in, const W& weight,
-                           pg::GrowthScratch& scratch, int root) {
-  if constexpr (requires { weight.vertex(0); }) {
-    return pg::find_heaviest_with(in, weight, scratch, root);
+pg::PairWeights tables_of(const pg::RunContext& ctx, const W& weight) {
+  if constexpr (requires { weight.tables(); }) {
+    return weight.tables();
   } else {
-    return pg::find_heaviest_with(in, ByProtein(ctx, weight), scratch, root);
+    return by_protein(ctx, weight);
   }
 }
 
 // Compares the growth with the literal one from every root; returns the
-// number of complexes found. With cached set, the growth is the run's own
-// find_heaviest, which scores with compute_vp_weight.
+// number of complexes found. The literal growth reads the weight function;
+// the growth reads the same weights as tables, or, with cached set, the
+// run's own tables of the scoring model (the function is then
+// compute_vp_weight).
 int compare_on(pg::RunContext& ctx, const auto& weight, std::mt19937& rng, int round, bool cached = false,
                int max_classes = 1024) {
   int found = 0;
   const bool simulation = rng() % 2 == 1;
   for (int s = 0; s < 16; ++s) ctx.thresholds.random_net_th[s] = (rng() % 4 == 0) ? 100.0 : 0.1 * (rng() % 20);
   const pg::GrowthInput in = pg::growth_input(ctx, simulation);
-  std::optional<pg::PassTables> tables;  // only the networks of the cached rounds have weights to table
-  if (cached) tables.emplace(in, pg::scoring_model(ctx), max_classes);
-  pg::GrowthScratch scratch;
+  // Mostly a hub degree that the small graphs reach, so that growths defer
+  // hubs (one at a time: often several vertices qualify).
+  const int hub_degree = rng() % 4 == 0 ? pg::kHubDegree : 2 + static_cast<int>(rng() % 10);
+  std::optional<pg::PassTables> tables;  // only the networks of the cached rounds have a scoring model
+  if (cached) {
+    tables.emplace(in, pg::scoring_model(ctx), max_classes, hub_degree);
+  } else {
+    tables.emplace(in, tables_of(ctx, weight), hub_degree);
+  }
+  pg::Growth growth(in, *tables);
   for (int root = 0; root < ctx.input.hom.vertex_count; ++root) {
     if (ctx.graph.neighbour_counts[root] <= 1) continue;
-    const pg::GrowthResult got = cached ? pg::find_heaviest(in, *tables, scratch, root) : grow_with(ctx, in, weight, scratch, root);
+    const pg::GrowthResult got = growth.from_root(root);
     pgref::LiteralGrowth<std::decay_t<decltype(weight)>> literal{ctx, weight, simulation, {}, {}, {}, {}};
     const pgref::LiteralResult want = literal.run(root);
     EXPECT_EQ(got.count, static_cast<int>(want.complexes.size())) << "round " << round << " root " << root;
@@ -501,18 +528,6 @@ TEST(Growth, SameAsLiteralGrowthWithPairWeightsOnHubsAndParalogs) {
   EXPECT_GT(found, 50);
 }
 
-// The run's weights as the growth reads them (the same as the run's own
-// wrapper).
-struct PassWeight {
-  const pg::PassTables& tables;
-  double operator()(int a, int b, int l) const { return tables.weights.weight(a, b, l); }
-  int classes(int l) const { return tables.weights.classes(l); }
-  double unlisted(int c, int d, int l) const { return tables.weights.unlisted(c, d, l); }
-  std::span<const pg::PairWeights::Listed> listed_with(int p, int l) const { return tables.weights.listed_with(p, l); }
-  const pg::VertexRecord& vertex(int v) const { return tables.vertices[v]; }
-  std::span<const int> holders(int p, int l) const { return tables.holders[l].of(p); }
-};
-
 // Weights structured as the run's are, from random tables: each protein has
 // one of a few classes, a pair that is not listed weighs a value of its two
 // classes, and a listed pair a value of its own; both may depend on the order
@@ -522,24 +537,33 @@ struct PassWeight {
 struct ClassedWeight {
   int n = 0;  // proteins per species
   int class_count = 0;
-  std::vector<int> cls[pg::kMaxSpecies];
-  std::vector<double> by_class[pg::kMaxSpecies];             // class_count x class_count
-  std::vector<char> listed[pg::kMaxSpecies];                 // n x n: pair (a, b) listed
-  std::vector<double> listed_weight[pg::kMaxSpecies];        // n x n
-  std::vector<std::vector<pg::PairWeights::Listed>> partners[pg::kMaxSpecies];  // per protein b
-  std::vector<pg::VertexRecord> records;
-  Holders by_protein[pg::kMaxSpecies];
+  int species_count = 0;
+  std::vector<int> degree_class[pg::kMaxSpecies];
+  std::vector<double> by_class[pg::kMaxSpecies];       // class_count x class_count
+  std::vector<char> listed[pg::kMaxSpecies];           // n x n: pair (a, b) listed
+  std::vector<double> listed_weight[pg::kMaxSpecies];  // n x n
 
-  std::span<const int> holders(int p, int l) const { return by_protein[l][p]; }
   double operator()(int a, int b, int l) const {
     if (a == b) return 0.0;
     const auto at = static_cast<std::size_t>(a * n + b);
-    return listed[l][at] ? listed_weight[l][at] : unlisted(cls[l][a], cls[l][b], l);
+    return listed[l][at] ? listed_weight[l][at] : by_class[l][degree_class[l][a] * class_count + degree_class[l][b]];
   }
-  int classes(int) const { return class_count; }
-  double unlisted(int c, int d, int l) const { return by_class[l][c * class_count + d]; }
-  std::span<const pg::PairWeights::Listed> listed_with(int p, int l) const { return partners[l][p]; }
-  const pg::VertexRecord& vertex(int v) const { return records[v]; }
+  // The same weights as the growth's tables.
+  pg::PairWeights tables() const {
+    std::vector<pg::PairWeights::SpeciesTables> species(static_cast<std::size_t>(species_count));
+    for (int l = 0; l < species_count; ++l) {
+      species[l].class_of = degree_class[l];
+      species[l].classes = class_count;
+      species[l].unlisted = by_class[l];
+      species[l].listed.resize(static_cast<std::size_t>(n));
+      for (int a = 0; a < n; ++a) {
+        for (int b = 0; b < n; ++b) {
+          if (listed[l][a * n + b]) species[l].listed[a].push_back({b, listed_weight[l][a * n + b]});
+        }
+      }
+    }
+    return pg::PairWeights(species);
+  }
 };
 
 TEST(Growth, SameAsLiteralGrowthWithClassedWeightsOnHubsTiesAndHardValues) {
@@ -568,13 +592,14 @@ TEST(Growth, SameAsLiteralGrowthWithClassedWeightsOnHubsTiesAndHardValues) {
     auto ctx = graph_context(species_count, h, edges);
     ClassedWeight weight;
     weight.n = proteins;
+    weight.species_count = species_count;
     weight.class_count = 1 + static_cast<int>(rng() % 3);
     const std::vector<double>& palette = palettes[static_cast<std::size_t>(round) % palettes.size()];
     auto draw = [&] { return palette[rng() % palette.size()]; };
     for (int l = 0; l < species_count; ++l) {
       ctx->input.names.protein_counts[l] = proteins;
       for (int v = 0; v < h; ++v) ctx->input.hom.homologs[v].protein_index[l] = static_cast<int>(rng() % proteins);
-      for (int p = 0; p < proteins; ++p) weight.cls[l].push_back(static_cast<int>(rng() % weight.class_count));
+      for (int p = 0; p < proteins; ++p) weight.degree_class[l].push_back(static_cast<int>(rng() % weight.class_count));
       for (int k = 0; k < weight.class_count * weight.class_count; ++k) weight.by_class[l].push_back(draw());
       weight.listed[l].assign(static_cast<std::size_t>(proteins * proteins), 0);
       weight.listed_weight[l].assign(weight.listed[l].size(), 0.0);
@@ -589,24 +614,7 @@ TEST(Growth, SameAsLiteralGrowthWithClassedWeightsOnHubsTiesAndHardValues) {
           weight.listed_weight[l][b * proteins + a] = rng() % 4 == 0 ? draw() : w;
         }
       }
-      weight.partners[l].resize(static_cast<std::size_t>(proteins));
-      for (int b = 0; b < proteins; ++b) {
-        for (int q = 0; q < proteins; ++q) {
-          if (!weight.listed[l][q * proteins + b]) continue;
-          const double difference = weight(q, b, l) - weight.unlisted(weight.cls[l][q], weight.cls[l][b], l);
-          weight.partners[l][b].push_back({q, difference});
-        }
-      }
     }
-    for (int v = 0; v < h; ++v) {
-      pg::VertexRecord& record = weight.records.emplace_back();
-      for (int l = 0; l < species_count; ++l) {
-        record.protein[l] = static_cast<std::uint16_t>(ctx->input.hom.protein(v, l));
-        record.cls[l] = static_cast<std::uint16_t>(weight.cls[l][record.protein[l]]);
-      }
-    }
-    const int counts[pg::kMaxSpecies] = {proteins, proteins};
-    fill_holders(weight.records, species_count, counts, weight.by_protein);
     found += compare_on(*ctx, weight, rng, round);
     if (HasFailure()) return;
   }
@@ -696,12 +704,13 @@ TEST(Growth, SameAsLiteralGrowthWithClassedWeightsOnLargeHubs) {
     auto ctx = graph_context(species_count, h, edges);
     ClassedWeight weight;
     weight.n = proteins;
+    weight.species_count = species_count;
     weight.class_count = 1 + static_cast<int>(rng() % 4);
     auto draw = [&] { return palette[rng() % palette.size()]; };
     for (int l = 0; l < species_count; ++l) {
       ctx->input.names.protein_counts[l] = proteins;
       for (int v = 0; v < h; ++v) ctx->input.hom.homologs[v].protein_index[l] = static_cast<int>(rng() % proteins);
-      for (int p = 0; p < proteins; ++p) weight.cls[l].push_back(static_cast<int>(rng() % weight.class_count));
+      for (int p = 0; p < proteins; ++p) weight.degree_class[l].push_back(static_cast<int>(rng() % weight.class_count));
       for (int k = 0; k < weight.class_count * weight.class_count; ++k) weight.by_class[l].push_back(draw() - 1.0);
       weight.listed[l].assign(static_cast<std::size_t>(proteins * proteins), 0);
       weight.listed_weight[l].assign(weight.listed[l].size(), 0.0);
@@ -715,24 +724,7 @@ TEST(Growth, SameAsLiteralGrowthWithClassedWeightsOnLargeHubs) {
           weight.listed_weight[l][b * proteins + a] = w;
         }
       }
-      weight.partners[l].resize(static_cast<std::size_t>(proteins));
-      for (int b = 0; b < proteins; ++b) {
-        for (int q = 0; q < proteins; ++q) {
-          if (!weight.listed[l][q * proteins + b]) continue;
-          const double difference = weight(q, b, l) - weight.unlisted(weight.cls[l][q], weight.cls[l][b], l);
-          weight.partners[l][b].push_back({q, difference});
-        }
-      }
     }
-    for (int v = 0; v < h; ++v) {
-      pg::VertexRecord& record = weight.records.emplace_back();
-      for (int l = 0; l < species_count; ++l) {
-        record.protein[l] = static_cast<std::uint16_t>(ctx->input.hom.protein(v, l));
-        record.cls[l] = static_cast<std::uint16_t>(weight.cls[l][record.protein[l]]);
-      }
-    }
-    const int counts[pg::kMaxSpecies] = {proteins, proteins};
-    fill_holders(weight.records, species_count, counts, weight.by_protein);
     found += compare_on(*ctx, weight, rng, round);
     if (HasFailure()) return;
   }
@@ -742,11 +734,15 @@ TEST(Growth, SameAsLiteralGrowthWithClassedWeightsOnLargeHubs) {
 // The incremental parts against the gains' terms computed afresh, after every
 // join and leave of a random sequence: every candidate's class part plus
 // protein part per species (open or closed, member or not) stays within the
-// bound a step uses.
+// bound a step uses. In half the rounds low-degree vertices are hubs: a
+// deferred hub's lists stay out of the parts, its share is in the open keys,
+// and each of its neighbours that is no candidate may wait in its table
+// (open, its proteins untouched).
 TEST(GrowthSums, StayWithinTheirBoundThroughJoinsAndLeaves) {
   using namespace pg::growth_detail;
   std::mt19937 rng(777);
   long checked = 0;
+  long deferrals = 0;  // states checked with a deferred hub
   for (int round = 0; round < 120; ++round) {
     const int species_count = 1 + static_cast<int>(rng() % 2);
     auto ctx = pgtest::make_context(species_count);
@@ -775,34 +771,43 @@ TEST(GrowthSums, StayWithinTheirBoundThroughJoinsAndLeaves) {
       }
     }
     const pg::GrowthInput in = pg::growth_input(*ctx, true);
-    const pg::PassTables tables(in, pg::scoring_model(*ctx), round % 3 == 2 ? 0 : 1024);
-    const PassWeight weight{tables};
+    const pg::ScoringModel model = pg::scoring_model(*ctx);
+    const pg::PassTables tables(in, model, round % 3 == 2 ? 0 : 1024, round % 4 < 2 ? 3 : pg::kHubDegree);
     int root = -1;
     for (int v = 0; v < vertices && root < 0; ++v) {
       if (ctx->graph.neighbour_counts[v] > 1) root = v;
     }
     if (root < 0) continue;
-    pg::GrowthScratch s;
-    int classes[pg::kSpeciesSlots] = {0, 0, 0};
-    for (int l = 0; l < species_count; ++l) classes[l] = weight.classes(l);
-    s.fit(in, classes);
-    s.mark_neighbourhood(in.graph, root);
-    join(in, s, weight, root, kSeed);
+    GrowthState s(in, tables);
+    s.mark_neighbourhood(root);
+    s.join(root, kSeed);
     auto candidates = [&s] {
-      std::vector<pg::GrowthScratch::Candidate> all(s.open);
+      std::vector<GrowthState::Candidate> all(s.open);
       all.insert(all.end(), s.others.begin(), s.others.end());
       return all;
     };
     for (int op = 0; op < 40 && !candidates().empty(); ++op) {
       const auto before = candidates();
       const int j = before[rng() % before.size()].vertex;
-      if (is_member(s, j)) {
-        leave(in, s, weight, j);
+      if (s.is_member(j)) {
+        s.leave(j);
       } else if (s.size < 15) {
-        join(in, s, weight, j, kGrown);
+        s.join(j, kGrown);
       }
       ASSERT_EQ(s.open_bounds.size(), static_cast<int>(s.open.size()));
-      set_stale_keys(in, s);  // as the next step sets them
+      s.set_stale_keys();  // as the next step sets them
+      if (s.deferred >= 0) {
+        ++deferrals;
+        ASSERT_TRUE(s.is_member(s.deferred));
+        for (int k = 0; k < ctx->graph.neighbour_counts[s.deferred]; ++k) {
+          const int x = ctx->graph.neighbour_lists[s.deferred][k];
+          if (s.is_member(x) || s.vertices[x].candidate_at != -1) continue;
+          for (int l = 0; l < species_count; ++l) {
+            ASSERT_EQ(s.protein_parts[l][in.hom.protein(x, l)].present, 0) << "round " << round << " op " << op;
+            ASSERT_FALSE(s.protein_parts[l][in.hom.protein(x, l)].touched) << "round " << round << " op " << op;
+          }
+        }
+      }
       // Every protein's counts of its open holders and of all its holders among the candidates.
       for (int l = 0; l < species_count; ++l) {
         std::vector<int> open_count(s.protein_parts[l].size(), 0);
@@ -825,33 +830,54 @@ TEST(GrowthSums, StayWithinTheirBoundThroughJoinsAndLeaves) {
       for (std::size_t k = 0; k < s.open.size(); ++k) {
         // An open candidate: no member, no member holds its proteins, its key bounds its protein parts.
         const pg::VertexRecord& record = s.open[k].record;
-        ASSERT_FALSE(is_member(s, s.open[k].vertex));
+        ASSERT_FALSE(s.is_member(s.open[k].vertex));
         double key = 0.0;
         for (int l = 0; l < species_count; ++l) {
           ASSERT_EQ(s.protein_parts[l][record.protein[l]].present, 0);
           key += part_upper(s.protein_parts[l][record.protein[l]]);
         }
-        ASSERT_EQ(s.open_bounds.at(static_cast<int>(k)), std::isfinite(key) ? key : HUGE_VAL);
+        // The deferred hub's share: at least the differences of its lists.
+        double hub_share = 0.0;
+        for (int l = 0; l < species_count && s.deferred >= 0; ++l) {
+          const int p = record.protein[l];
+          const int hub_protein = in.hom.protein(s.deferred, l);
+          hub_share += pg::compute_vp_weight(model, p, hub_protein, l) -
+                       tables.weights.unlisted(tables.weights.class_of(p, l), tables.weights.class_of(hub_protein, l), l);
+        }
+        if (std::isfinite(hub_share)) {
+          ASSERT_GE(s.open_deferred[k], hub_share);
+        }
+        if (s.deferred < 0) {
+          ASSERT_EQ(s.open_deferred[k], 0.0);
+        }
+        const double parts_key = std::isfinite(key) ? key : HUGE_VAL;
+        const double full_key = parts_key + s.open_deferred[k];
+        ASSERT_EQ(s.open_bounds.at(static_cast<int>(k)), std::isfinite(full_key) ? full_key : HUGE_VAL);
         ASSERT_EQ(s.vertices[s.open[k].vertex].candidate_at, static_cast<int>(k));
       }
       for (std::size_t k = 0; k < s.others.size(); ++k) {
-        ASSERT_FALSE(is_open(in, s, s.others[k]));
+        ASSERT_FALSE(s.is_open(s.others[k]));
         ASSERT_EQ(s.vertices[s.others[k].vertex].candidate_at, -2 - static_cast<int>(k));
       }
-      for (const pg::GrowthScratch::Candidate& candidate : candidates()) {
+      for (const GrowthState::Candidate& candidate : candidates()) {
         const int c = candidate.vertex;
         for (int l = 0; l < species_count; ++l) {
           double exact = 0;
           double magnitude = 0;
           for (int i : s.members) {
             if (i == c) continue;
-            const double share = weight(in.hom.protein(c, l), in.hom.protein(i, l), l) / s.protein_parts[l][in.hom.protein(i, l)].present;
+            const int pc = in.hom.protein(c, l);
+            const int pi = in.hom.protein(i, l);
+            double w = pg::compute_vp_weight(model, pc, pi, l);
+            // The deferred hub's list stays out of the parts: its unlisted weight is in.
+            if (i == s.deferred && pc != pi) w = tables.weights.unlisted(tables.weights.class_of(pc, l), tables.weights.class_of(pi, l), l);
+            const double share = w / s.protein_parts[l][pi].present;
             exact += share;
             magnitude += std::fabs(share);
           }
           ASSERT_EQ(candidate.record.protein[l], in.hom.protein(c, l));
           const auto& own = s.protein_parts[l][candidate.record.protein[l]];
-          const auto& shared = s.classes[l][candidate.record.cls[l]].part;
+          const auto& shared = s.class_parts[l][candidate.record.degree_class[l]].part;
           if (own.exact_only || shared.exact_only) {  // a share was not finite: such a gain is always computed exactly
             ++checked;
             continue;
@@ -863,12 +889,14 @@ TEST(GrowthSums, StayWithinTheirBoundThroughJoinsAndLeaves) {
         }
       }
     }
-    leave_all(in, s, weight);
+    s.leave_all();
+    EXPECT_EQ(s.deferred, -1);
+    EXPECT_TRUE(s.open_deferred.empty());
     for (int l = 0; l < species_count; ++l) {
       EXPECT_TRUE(s.active[l].empty());
       EXPECT_TRUE(s.touched[l].empty());
       EXPECT_TRUE(std::all_of(s.protein_parts[l].begin(), s.protein_parts[l].end(),
-                              [](const pg::GrowthScratch::ProteinPart& part) {
+                              [](const GrowthState::ProteinPart& part) {
                                 return part.present == 0 && !part.touched && !part.stale && part.open_holders == 0 &&
                                        part.candidate_holders == 0;
                               }));
@@ -879,6 +907,7 @@ TEST(GrowthSums, StayWithinTheirBoundThroughJoinsAndLeaves) {
     EXPECT_EQ(s.open_bounds.size(), 0);
   }
   EXPECT_GT(checked, 20000);
+  EXPECT_GT(deferrals, 200);
 }
 
 }  // namespace
