@@ -33,6 +33,8 @@ bool is_interaction(const InputView& in, int u, int v);
 class GraphFileSink {
  public:
   virtual ~GraphFileSink() = default;
+  // Called on the calling thread before the first pair of the vertices of in.
+  virtual void prepare(const InputView& in) { (void)in; }
   virtual void format_pair(const InputView& in, int u, int v, const int* relation_codes, std::string& text) const = 0;
   virtual void write(const std::string& text) = 0;
 };
@@ -45,12 +47,26 @@ struct GraphSummary {
   int proteins[kSpeciesSlots] = {};                        // per species, of those vertices
 };
 
+// The relation codes of every candidate pair of one construction (see
+// PairCandidates), in the order of its pair loop, kept so that the graph file
+// of the same tables can be written later without a second construction.
+struct RecordedPairs {
+  std::vector<std::uint8_t> codes;       // per candidate pair: 2 bits per species, species 0 lowest
+  std::vector<std::size_t> chunk_start;  // per chunk of the pair loop, its first code; and the end
+};
+
 // Full construction: the statistics pass of every species (which fills the
 // networks' rows), the adjacency lists, and the pairs of the graph file sent
-// to sif (none when it is nullptr). The pairs are tested on `threads` threads;
-// everything is the same for every number.
+// to sif (none when it is nullptr) or kept in record (none when it is
+// nullptr). The pairs are tested on `threads` threads; everything is the same
+// for every number.
 GraphSummary build_graph(int species_count, const NameTables& names, const HomologTables& hom, NetworkTables& net,
-                         NetworkStats& stats, AlignmentGraph& graph, GraphFileSink* sif, int threads = 1);
+                         NetworkStats& stats, AlignmentGraph& graph, GraphFileSink* sif, int threads = 1,
+                         RecordedPairs* record = nullptr);
+
+// Sends to sif the pairs that build_graph would have sent, from what an
+// earlier construction of the same vertices and networks kept in record.
+void write_graph_file(const InputView& in, const RecordedPairs& record, GraphFileSink& sif, int threads = 1);
 
 // Rebuilds only the adjacency lists from the current networks and vertices.
 void build_alignment_graph(const InputView& in, AlignmentGraph& graph, int threads = 1);
@@ -101,8 +117,18 @@ class TwoHopRelations {
 class PairCandidates {
  public:
   explicit PairCandidates(const InputView& in);
+
+  // What one thread marks the candidates of a vertex in: a bit per vertex,
+  // and a bit per word of them that is not zero, so that the candidates come
+  // out ascending and once each without a sort. All clear between calls.
+  class Marks {
+    friend class PairCandidates;
+    std::vector<std::uint64_t> words_;
+    std::vector<std::uint64_t> nonzero_;
+  };
+
   // Fills out with the candidates of u.
-  void of(int u, std::vector<int>& out) const;
+  void of(int u, Marks& marks, std::vector<int>& out) const;
 
  private:
   const InputView in_;
