@@ -404,8 +404,7 @@ GraphSummary build_graph(int species_count, const NameTables& names, const Homol
   for (int l = 0; l < species_count; ++l) summary.expected_interactions[l] = network_statistics(names.protein_counts[l], net, stats, l);
 
   const InputView in{species_count, names, hom, net};
-  reset_lists(hom.vertex_count, graph);
-  summary.edges = connect_pairs(in, graph, sif, record, threads);
+  summary.edges = build_alignment_graph(in, graph, threads, sif, record);
 
   std::vector<char> marked[kSpeciesSlots];
   for (int l = 0; l < species_count; ++l) marked[l].assign(static_cast<std::size_t>(names.protein_counts[l]), 0);
@@ -422,9 +421,9 @@ GraphSummary build_graph(int species_count, const NameTables& names, const Homol
   return summary;
 }
 
-void build_alignment_graph(const InputView& in, AlignmentGraph& graph, int threads) {
+int build_alignment_graph(const InputView& in, AlignmentGraph& graph, int threads, GraphFileSink* sif, RecordedPairs* record) {
   reset_lists(in.hom.vertex_count, graph);
-  connect_pairs(in, graph, nullptr, nullptr, threads);
+  return connect_pairs(in, graph, sif, record, threads);
 }
 
 void write_graph_file(const InputView& in, const RecordedPairs& record, GraphFileSink& sif, int threads) {
@@ -439,29 +438,35 @@ void write_graph_file(const InputView& in, const RecordedPairs& record, GraphFil
     PairCandidates::Marks marks;
     std::vector<int> partners;
   };
-  ordered_chunks(
-      chunks, threads, [] { return Scratch(); },
-      [&](int c, Scratch& scratch) {
-        std::string text;
-        std::size_t next = record.chunk_start[static_cast<std::size_t>(c)];
-        const int last = std::min(vertex_count, (c + 1) * kPairChunk);
-        for (int u = c * kPairChunk; u < last; ++u) {
-          candidates.of(u, scratch.marks, scratch.partners);
-          for (int v : scratch.partners) {
-            PG_CHECK(next < record.chunk_start[static_cast<std::size_t>(c) + 1], "a code per candidate pair");
-            const unsigned packed = record.codes[next++];
-            int code[kSpeciesSlots] = {kUnrelated, kUnrelated, kUnrelated};
-            for (int l = 0; l < species_count; ++l) code[l] = static_cast<int>((packed >> (2 * l)) & 3u);
-            if (listed_somewhere(code, species_count)) sif.format_pair(in, u, v, code, text);
+  // The lines are formatted ahead of the writing by at most a batch of
+  // chunks: the writing is the slower part, and what waits for it is held.
+  const int batch = 4 * std::max(threads, 1);
+  for (int first = 0; first < chunks; first += batch) {
+    ordered_chunks(
+        std::min(batch, chunks - first), threads, [] { return Scratch(); },
+        [&](int k, Scratch& scratch) {
+          const int c = first + k;
+          std::string text;
+          std::size_t next = record.chunk_start[static_cast<std::size_t>(c)];
+          const int last = std::min(vertex_count, (c + 1) * kPairChunk);
+          for (int u = c * kPairChunk; u < last; ++u) {
+            candidates.of(u, scratch.marks, scratch.partners);
+            for (int v : scratch.partners) {
+              PG_CHECK(next < record.chunk_start[static_cast<std::size_t>(c) + 1], "a code per candidate pair");
+              const unsigned packed = record.codes[next++];
+              int code[kSpeciesSlots] = {kUnrelated, kUnrelated, kUnrelated};
+              for (int l = 0; l < species_count; ++l) code[l] = static_cast<int>((packed >> (2 * l)) & 3u);
+              if (listed_somewhere(code, species_count)) sif.format_pair(in, u, v, code, text);
+            }
           }
-        }
-        PG_CHECK(next == record.chunk_start[static_cast<std::size_t>(c) + 1], "a code per candidate pair");
-        return text;
-      },
-      [&](int, std::string&& text) {
-        sif.write(text);
-        return true;
-      });
+          PG_CHECK(next == record.chunk_start[static_cast<std::size_t>(c) + 1], "a code per candidate pair");
+          return text;
+        },
+        [&](int, std::string&& text) {
+          sif.write(text);
+          return true;
+        });
+  }
 }
 
 }  // namespace pg

@@ -68,8 +68,11 @@ GraphSummary build_graph(int species_count, const NameTables& names, const Homol
 // earlier construction of the same vertices and networks kept in record.
 void write_graph_file(const InputView& in, const RecordedPairs& record, GraphFileSink& sif, int threads = 1);
 
-// Rebuilds only the adjacency lists from the current networks and vertices.
-void build_alignment_graph(const InputView& in, AlignmentGraph& graph, int threads = 1);
+// Rebuilds only the adjacency lists from the current networks and vertices
+// (their rows sorted), with the graph file's pairs sent to sif or kept in
+// record as build_graph does; returns the number of edges.
+int build_alignment_graph(const InputView& in, AlignmentGraph& graph, int threads = 1, GraphFileSink* sif = nullptr,
+                          RecordedPairs* record = nullptr);
 
 // Per network state, the weight of every row entry's mirror: for the t-th
 // entry of p's row naming q, the t-th entry of q's row naming p (the rows list

@@ -86,26 +86,40 @@ void build(int species_count, const NameTables& names, const HomologTables& hom,
   output.graph_built(species_count, summary);
 }
 
-// What the randomised passes work on: their own copies of the vertices and
-// the networks, with the statistics and the alignment graph built from them.
-struct RandomisedData {
-  HomologTables hom;
-  NetworkTables net;
-  NetworkStats stats;
-  AlignmentGraph graph;
+// The real tables' graph, built before the randomised passes and kept for
+// the real pass: what to print again, and the pairs of its graph file.
+struct BuiltGraph {
+  GraphSummary summary;
+  bool recorded = false;  // pairs holds the graph file's pairs
+  RecordedPairs pairs;
 };
+
+// The graph built before, printed as build prints it, with the graph file's
+// pairs sent to sif when it is given.
+void write_built_graph(const InputView& in, const BuiltGraph& built, GraphFile* sif, int threads, RunOutput& output) {
+  output.expected_interactions(in.species_count, built.summary);
+  if (sif != nullptr) {
+    PG_CHECK(built.recorded, "the graph file's pairs recorded");
+    write_graph_file(in, built.pairs, *sif, threads);
+    sif->close();
+  }
+  output.graph_built(in.species_count, built.summary);
+}
 
 // Two searches over randomised copies of the data, whose best scores per size
 // become the thresholds; returns them as the null distribution of the
-// p-values. The input tables stay as they were read.
-NullScores learn_thresholds(RunContext& ctx, RunOutput& output) {
+// p-values. The input tables stay as they were read; their statistics and
+// alignment graph are built here (the randomised copies start from the same
+// state) and kept for the real pass in built, with the graph file's pairs.
+NullScores learn_thresholds(RunContext& ctx, BuiltGraph& built, RunOutput& output) {
   const int species_count = ctx.params.species_count;
-  auto data = std::make_unique<RandomisedData>();
-  data->hom.homologs = ctx.input.hom.homologs;  // the vertices' tuples; the maps are for the reading only
-  data->hom.vertex_count = ctx.input.hom.vertex_count;
-  data->net = ctx.input.net;
   output.status("Building graph for random runs");
-  build(species_count, ctx.input.names, data->hom, data->net, data->stats, data->graph, nullptr, ctx.run.threads, output);
+  built.recorded = ctx.run.graph_file;
+  built.summary = build_graph(species_count, ctx.input.names, ctx.input.hom, ctx.input.net, ctx.stats, ctx.graph, nullptr,
+                              ctx.run.threads, built.recorded ? &built.pairs : nullptr);
+  output.expected_interactions(species_count, built.summary);
+  output.graph_built(species_count, built.summary);
+  const auto data = randomised_copy(species_count, ctx.input.hom, ctx.input.net, ctx.stats, ctx.graph);
   clear_samples(ctx.samples, data->hom.vertex_count);
   for (int pass = 1; pass <= 2; ++pass) {
     output.randomised_pass_status(pass, 2);
@@ -187,8 +201,9 @@ int run(int argc, char** argv, RunOutput& output, Notes& notes) {
   output.label_notes(ctx->run, ctx->params.species_count, ctx->input.names, labels);
 
   std::optional<NullScores> null;  // none without the randomised passes
+  std::optional<BuiltGraph> built;  // the graph of the input tables, once built
   if (!ctx->run.debug_mode) {
-    null = learn_thresholds(*ctx, output);
+    null = learn_thresholds(*ctx, built.emplace(), output);
     output.repeat_reading();  // the report shows the reading again before the real pass
   }
 
@@ -201,9 +216,14 @@ int run(int argc, char** argv, RunOutput& output, Notes& notes) {
   {
     std::optional<GraphFile> sif;
     if (ctx->run.graph_file) sif.emplace(sif_name);
-    build(ctx->params.species_count, ctx->input.names, ctx->input.hom, ctx->input.net, ctx->stats, ctx->graph,
-          sif ? &*sif : nullptr, ctx->run.threads, output);
+    if (built) {
+      write_built_graph(input_view(*ctx), *built, sif ? &*sif : nullptr, ctx->run.threads, output);
+    } else {
+      build(ctx->params.species_count, ctx->input.names, ctx->input.hom, ctx->input.net, ctx->stats, ctx->graph,
+            sif ? &*sif : nullptr, ctx->run.threads, output);
+    }
   }
+  built.reset();
   output.status("Searching for complexes");
   output.flush();
   PassResult found = search_pass(growth_input(*ctx, false), scoring_model(*ctx), ctx->run.debug_mode,

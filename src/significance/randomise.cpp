@@ -104,6 +104,17 @@ void shuffle_species_graph(RandomSource& random, int protein_counts, NetworkTabl
   sort_neighbour_rows(net.neighbour_rows[l], net.protein_degrees[l].data(), protein_counts);
 }
 
+std::unique_ptr<RandomisedData> randomised_copy(int species_count, const HomologTables& hom, const NetworkTables& net,
+                                                const NetworkStats& stats, const AlignmentGraph& graph) {
+  auto data = std::make_unique<RandomisedData>();
+  data->hom.homologs = hom.homologs;
+  data->hom.vertex_count = hom.vertex_count;
+  data->net = net;
+  data->stats = stats;
+  if (species_count == 1) data->graph = graph;
+  return data;
+}
+
 void shuffle_graphs(RandomSource& random, const RandomisedTables& tables, bool first) {
   const int vertex_count = tables.hom.vertex_count;
   const int species_count = tables.species_count;

@@ -10,6 +10,7 @@
 #include "graph/alignment_graph.h"
 #include "graph/pair_weights.h"
 #include "graph/scoring.h"
+#include "output/graph_file.h"
 #include "run/views.h"
 #include "significance/randomise.h"
 #include "literal_graph.h"
@@ -219,6 +220,64 @@ TEST(AlignmentGraph, SameAsLiteralLoopOnRandomStates) {
       }
     }
   }
+}
+
+// The adjacency lists of the graph, vertex after vertex.
+std::vector<std::vector<int>> lists_of(const pg::AlignmentGraph& g, int vertex_count) {
+  std::vector<std::vector<int>> lists;
+  for (int v = 0; v < vertex_count; ++v) lists.emplace_back(g.neighbour_lists[v].begin(), g.neighbour_lists[v].begin() + g.neighbour_counts[v]);
+  return lists;
+}
+
+// The graph file written later from a construction's recorded pairs is the
+// one the construction writes itself, and the literal loop's: on random
+// states, again after random swaps (mirror entries of unequal weight) and
+// exchanges of proteins between vertices, on 1 to 3 threads each.
+TEST(GraphFileReplay, SameFileAsTheConstructionAfterSwapsAndExchanges) {
+  std::mt19937 rng(5150);
+  pgtest::TempDir dir;
+  long lines = 0;
+  for (int round = 0; round < 300; ++round) {
+    auto ctx = pgtest::random_state(rng);
+    const int species_count = ctx->params.species_count;
+    const int h = ctx->input.hom.vertex_count;
+    pgtest::run_statistics(*ctx);
+    for (int shuffled = 0; shuffled < 3; ++shuffled) {
+      if (shuffled > 0) {
+        for (int l = 0; l < species_count; ++l) {
+          for (int attempt = 0; attempt < 60; ++attempt) pgtest::swap_once(*ctx, l);
+          pg::sort_neighbour_rows(ctx->input.net.neighbour_rows[l], ctx->input.net.protein_degrees[l].data(),
+                                  ctx->input.names.protein_counts[l]);
+        }
+        for (int exchange = 0; exchange < h && species_count == 2; ++exchange) {
+          const auto s = rng() % 2;
+          std::swap(ctx->input.hom.homologs[rng() % h].protein_index[s], ctx->input.hom.homologs[rng() % h].protein_index[s]);
+        }
+      }
+      const pg::InputView in = pg::input_view(*ctx);
+      const pgref::LiteralGraph expected = pgref::literal_graph(*ctx);
+      const int threads = 1 + round % 3;
+      {
+        pg::GraphFile sif(dir.file("streamed"));
+        pg::build_alignment_graph(in, ctx->graph, threads, &sif);
+        sif.close();
+      }
+      ASSERT_EQ(lists_of(ctx->graph, h), expected.adjacency) << "round " << round;
+      pg::RecordedPairs record;
+      pg::AlignmentGraph recorded_graph;
+      ASSERT_EQ(pg::build_alignment_graph(in, recorded_graph, 1 + (round + 1) % 3, nullptr, &record), expected.edges);
+      ASSERT_EQ(lists_of(recorded_graph, h), expected.adjacency) << "round " << round;
+      {
+        pg::GraphFile sif(dir.file("replayed"));
+        pg::write_graph_file(in, record, sif, 1 + (round + 2) % 3);
+        sif.close();
+      }
+      ASSERT_EQ(dir.read("streamed"), expected.sif) << "round " << round;
+      ASSERT_EQ(dir.read("replayed"), expected.sif) << "round " << round;
+      lines += std::count(expected.sif.begin(), expected.sif.end(), '\n');
+    }
+  }
+  EXPECT_GT(lines, 3000);
 }
 
 // The relations of one protein with all others, from one pass over its
