@@ -89,9 +89,9 @@ struct VertexTable {
   const int* of(int v) const { return proteins.data() + static_cast<std::size_t>(v) * static_cast<std::size_t>(species_count); }
 };
 
-// The relation codes of a pair packed as RecordedPairs keeps them.
-std::uint8_t packed_codes(const int* code, int species_count) {
-  unsigned packed = 0;
+// A pair as RecordedPairs keeps it.
+std::uint8_t packed_pair(const int* code, int species_count, bool edge) {
+  unsigned packed = edge ? RecordedPairs::kEdgeBit : 0u;
   for (int l = 0; l < species_count; ++l) packed |= static_cast<unsigned>(code[l]) << (2 * l);
   return static_cast<std::uint8_t>(packed);
 }
@@ -107,12 +107,28 @@ struct PairChunk {
   std::vector<int> edge_count;  // per u of the chunk
   std::vector<int> edge_to;     // the later ends, u after u
   std::string sif;
-  std::vector<std::uint8_t> codes;  // per candidate pair, when recorded
+  std::vector<std::uint8_t> pairs;  // per candidate pair, when recorded
 };
 
 constexpr int kPairChunk = 64;
 
 int chunk_count(int vertex_count) { return (vertex_count + kPairChunk - 1) / kPairChunk; }
+
+// Appends the edges of chunk c to the lists and writes its lines; returns the
+// number of its edges.
+int take_over_chunk(int c, const PairChunk& chunk, AlignmentGraph& g, GraphFileSink* sif) {
+  std::size_t next = 0;
+  for (std::size_t k = 0; k < chunk.edge_count.size(); ++k) {
+    const int u = c * kPairChunk + static_cast<int>(k);
+    for (int e = 0; e < chunk.edge_count[k]; ++e) {
+      const int v = chunk.edge_to[next++];
+      append_neighbour(g, u, v);
+      append_neighbour(g, v, u);
+    }
+  }
+  if (sif != nullptr) sif->write(chunk.sif);
+  return static_cast<int>(next);
+}
 
 // What a thread of the pair loop keeps: the candidates of a vertex, and the
 // relations of its protein in each species.
@@ -134,7 +150,7 @@ int connect_pairs(const InputView& in, AlignmentGraph& g, GraphFileSink* sif, Re
   const int species_count = in.species_count;
   if (sif != nullptr) sif->prepare(in);
   if (record != nullptr) {
-    record->codes.clear();
+    record->pairs.clear();
     record->chunk_start.assign(1, 0);
   }
   int edges = 0;
@@ -155,11 +171,13 @@ int connect_pairs(const InputView& in, AlignmentGraph& g, GraphFileSink* sif, Re
             for (int l = 0; l < species_count; ++l) {
               relations.code[l] = scratch.relations[l].relation(proteins_v[l], &relations.probability[l]);
             }
-            if (linked_u && vertices.linked[static_cast<std::size_t>(v)] != 0 && is_edge_of_linked(species_count, relations)) {
+            const bool edge =
+                linked_u && vertices.linked[static_cast<std::size_t>(v)] != 0 && is_edge_of_linked(species_count, relations);
+            if (edge) {
               chunk.edge_to.push_back(v);
               ++count;
             }
-            if (record != nullptr) chunk.codes.push_back(packed_codes(relations.code, species_count));
+            if (record != nullptr) chunk.pairs.push_back(packed_pair(relations.code, species_count, edge));
             if (sif != nullptr && listed_somewhere(relations.code, species_count)) {
               sif->format_pair(in, u, v, relations.code, chunk.sif);
             }
@@ -169,20 +187,10 @@ int connect_pairs(const InputView& in, AlignmentGraph& g, GraphFileSink* sif, Re
         return chunk;
       },
       [&](int c, PairChunk&& chunk) {
-        std::size_t next = 0;
-        for (std::size_t k = 0; k < chunk.edge_count.size(); ++k) {
-          const int u = c * kPairChunk + static_cast<int>(k);
-          for (int e = 0; e < chunk.edge_count[k]; ++e) {
-            const int v = chunk.edge_to[next++];
-            append_neighbour(g, u, v);
-            append_neighbour(g, v, u);
-            ++edges;
-          }
-        }
-        if (sif != nullptr) sif->write(chunk.sif);
+        edges += take_over_chunk(c, chunk, g, sif);
         if (record != nullptr) {
-          record->codes.insert(record->codes.end(), chunk.codes.begin(), chunk.codes.end());
-          record->chunk_start.push_back(record->codes.size());
+          record->pairs.insert(record->pairs.end(), chunk.pairs.begin(), chunk.pairs.end());
+          record->chunk_start.push_back(record->pairs.size());
         }
         return true;
       });
@@ -426,18 +434,21 @@ int build_alignment_graph(const InputView& in, AlignmentGraph& graph, int thread
   return connect_pairs(in, graph, sif, record, threads);
 }
 
-void write_graph_file(const InputView& in, const RecordedPairs& record, GraphFileSink& sif, int threads) {
+int replay_alignment_graph(const InputView& in, const RecordedPairs& record, AlignmentGraph& graph, GraphFileSink* sif,
+                           int threads) {
   const int vertex_count = in.hom.vertex_count;
   const int species_count = in.species_count;
   const int chunks = chunk_count(vertex_count);
-  PG_CHECK(record.chunk_start.size() == static_cast<std::size_t>(chunks) + 1 && record.chunk_start.back() == record.codes.size(),
-           "the graph file's pairs recorded from these vertices");
+  PG_CHECK(record.chunk_start.size() == static_cast<std::size_t>(chunks) + 1 && record.chunk_start.back() == record.pairs.size(),
+           "the pairs recorded from these vertices");
   const PairCandidates candidates(in);
-  sif.prepare(in);
+  reset_lists(vertex_count, graph);
+  if (sif != nullptr) sif->prepare(in);
   struct Scratch {
     PairCandidates::Marks marks;
     std::vector<int> partners;
   };
+  int edges = 0;
   // The lines are formatted ahead of the writing by at most a batch of
   // chunks: the writing is the slower part, and what waits for it is held.
   const int batch = 4 * std::max(threads, 1);
@@ -446,27 +457,38 @@ void write_graph_file(const InputView& in, const RecordedPairs& record, GraphFil
         std::min(batch, chunks - first), threads, [] { return Scratch(); },
         [&](int k, Scratch& scratch) {
           const int c = first + k;
-          std::string text;
+          PairChunk chunk;
           std::size_t next = record.chunk_start[static_cast<std::size_t>(c)];
+          const std::size_t end = record.chunk_start[static_cast<std::size_t>(c) + 1];
           const int last = std::min(vertex_count, (c + 1) * kPairChunk);
           for (int u = c * kPairChunk; u < last; ++u) {
             candidates.of(u, scratch.marks, scratch.partners);
+            int count = 0;
             for (int v : scratch.partners) {
-              PG_CHECK(next < record.chunk_start[static_cast<std::size_t>(c) + 1], "a code per candidate pair");
-              const unsigned packed = record.codes[next++];
+              PG_CHECK(next < end, "a recorded pair per candidate");
+              const unsigned packed = record.pairs[next++];
+              if ((packed & RecordedPairs::kEdgeBit) != 0) {
+                chunk.edge_to.push_back(v);
+                ++count;
+              }
+              if (sif == nullptr) continue;
               int code[kSpeciesSlots] = {kUnrelated, kUnrelated, kUnrelated};
               for (int l = 0; l < species_count; ++l) code[l] = static_cast<int>((packed >> (2 * l)) & 3u);
-              if (listed_somewhere(code, species_count)) sif.format_pair(in, u, v, code, text);
+              if (listed_somewhere(code, species_count)) sif->format_pair(in, u, v, code, chunk.sif);
             }
+            chunk.edge_count.push_back(count);
           }
-          PG_CHECK(next == record.chunk_start[static_cast<std::size_t>(c) + 1], "a code per candidate pair");
-          return text;
+          PG_CHECK(next == end, "a recorded pair per candidate");
+          return chunk;
         },
-        [&](int, std::string&& text) {
-          sif.write(text);
+        [&](int k, PairChunk&& chunk) {
+          edges += take_over_chunk(first + k, chunk, graph, sif);
           return true;
         });
   }
+  graph.linked_vertex_count = 0;
+  for (int v = 0; v < vertex_count; ++v) graph.linked_vertex_count += graph.degree(v) > 0 ? 1 : 0;
+  return edges;
 }
 
 }  // namespace pg

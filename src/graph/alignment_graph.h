@@ -47,26 +47,31 @@ struct GraphSummary {
   int proteins[kSpeciesSlots] = {};                        // per species, of those vertices
 };
 
-// The relation codes of every candidate pair of one construction (see
-// PairCandidates), in the order of its pair loop, kept so that the graph file
-// of the same tables can be written later without a second construction.
+// What one construction found for every candidate pair (see PairCandidates),
+// in the order of its pair loop: whether it is an edge and its relation codes,
+// a byte a pair. Kept, it gives the adjacency lists and the graph file of the
+// same tables later without a second construction.
 struct RecordedPairs {
-  std::vector<std::uint8_t> codes;       // per candidate pair: 2 bits per species, species 0 lowest
-  std::vector<std::size_t> chunk_start;  // per chunk of the pair loop, its first code; and the end
+  static constexpr unsigned kEdgeBit = 0x80;
+  std::vector<std::uint8_t> pairs;       // per candidate pair: the codes, 2 bits a species from the lowest, and kEdgeBit
+  std::vector<std::size_t> chunk_start;  // per chunk of the pair loop, its first pair; and the end
 };
 
 // Full construction: the statistics pass of every species (which fills the
 // networks' rows), the adjacency lists, and the pairs of the graph file sent
-// to sif (none when it is nullptr) or kept in record (none when it is
-// nullptr). The pairs are tested on `threads` threads; everything is the same
-// for every number.
+// to sif (none when it is nullptr); what it found kept in record (unless it
+// is nullptr). The pairs are tested on `threads` threads; everything is the
+// same for every number.
 GraphSummary build_graph(int species_count, const NameTables& names, const HomologTables& hom, NetworkTables& net,
                          NetworkStats& stats, AlignmentGraph& graph, GraphFileSink* sif, int threads = 1,
                          RecordedPairs* record = nullptr);
 
-// Sends to sif the pairs that build_graph would have sent, from what an
-// earlier construction of the same vertices and networks kept in record.
-void write_graph_file(const InputView& in, const RecordedPairs& record, GraphFileSink& sif, int threads = 1);
+// The adjacency lists and the graph file's pairs (sent to sif unless it is
+// nullptr) that build_alignment_graph gives, from what an earlier
+// construction of the same vertices and networks kept in record, without
+// computing a relation again. Returns the number of edges.
+int replay_alignment_graph(const InputView& in, const RecordedPairs& record, AlignmentGraph& graph, GraphFileSink* sif,
+                           int threads = 1);
 
 // Rebuilds only the adjacency lists from the current networks and vertices
 // (their rows sorted), with the graph file's pairs sent to sif or kept in

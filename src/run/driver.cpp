@@ -86,40 +86,40 @@ void build(int species_count, const NameTables& names, const HomologTables& hom,
   output.graph_built(species_count, summary);
 }
 
-// The real tables' graph, built before the randomised passes and kept for
-// the real pass: what to print again, and the pairs of its graph file.
+// The input tables' graph, built before the randomised passes and kept for
+// the real pass: what to print again, and what the construction found for
+// every pair, from which the lists and the graph file are made again.
 struct BuiltGraph {
   GraphSummary summary;
-  bool recorded = false;  // pairs holds the graph file's pairs
   RecordedPairs pairs;
 };
 
-// The graph built before, printed as build prints it, with the graph file's
-// pairs sent to sif when it is given.
-void write_built_graph(const InputView& in, const BuiltGraph& built, GraphFile* sif, int threads, RunOutput& output) {
+// The graph built before, its lists made again from the pairs kept and
+// printed as build prints them, with the graph file's pairs sent to sif
+// when it is given.
+void rebuild_built_graph(const InputView& in, const BuiltGraph& built, AlignmentGraph& graph, GraphFile* sif, int threads,
+                         RunOutput& output) {
   output.expected_interactions(in.species_count, built.summary);
-  if (sif != nullptr) {
-    PG_CHECK(built.recorded, "the graph file's pairs recorded");
-    write_graph_file(in, built.pairs, *sif, threads);
-    sif->close();
-  }
+  const int edges = replay_alignment_graph(in, built.pairs, graph, sif, threads);
+  PG_CHECK(edges == built.summary.edges, "the graph built before");
+  if (sif != nullptr) sif->close();
   output.graph_built(in.species_count, built.summary);
 }
 
 // Two searches over randomised copies of the data, whose best scores per size
 // become the thresholds; returns them as the null distribution of the
 // p-values. The input tables stay as they were read; their statistics and
-// alignment graph are built here (the randomised copies start from the same
-// state) and kept for the real pass in built, with the graph file's pairs.
+// alignment graph are built here (the randomised copies start from them), and
+// what the construction found is kept for the real pass in built.
 NullScores learn_thresholds(RunContext& ctx, BuiltGraph& built, RunOutput& output) {
   const int species_count = ctx.params.species_count;
   output.status("Building graph for random runs");
-  built.recorded = ctx.run.graph_file;
   built.summary = build_graph(species_count, ctx.input.names, ctx.input.hom, ctx.input.net, ctx.stats, ctx.graph, nullptr,
-                              ctx.run.threads, built.recorded ? &built.pairs : nullptr);
+                              ctx.run.threads, &built.pairs);
   output.expected_interactions(species_count, built.summary);
   output.graph_built(species_count, built.summary);
   const auto data = randomised_copy(species_count, ctx.input.hom, ctx.input.net, ctx.stats, ctx.graph);
+  ctx.graph = AlignmentGraph();  // made again from the pairs for the real pass
   clear_samples(ctx.samples, data->hom.vertex_count);
   for (int pass = 1; pass <= 2; ++pass) {
     output.randomised_pass_status(pass, 2);
@@ -217,7 +217,7 @@ int run(int argc, char** argv, RunOutput& output, Notes& notes) {
     std::optional<GraphFile> sif;
     if (ctx->run.graph_file) sif.emplace(sif_name);
     if (built) {
-      write_built_graph(input_view(*ctx), *built, sif ? &*sif : nullptr, ctx->run.threads, output);
+      rebuild_built_graph(input_view(*ctx), *built, ctx->graph, sif ? &*sif : nullptr, ctx->run.threads, output);
     } else {
       build(ctx->params.species_count, ctx->input.names, ctx->input.hom, ctx->input.net, ctx->stats, ctx->graph,
             sif ? &*sif : nullptr, ctx->run.threads, output);
