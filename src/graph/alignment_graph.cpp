@@ -102,7 +102,7 @@ bool listed_somewhere(const int* code, int species_count) {
 }
 
 // The pairs of a chunk of vertices u: each u's edges to later vertices, and
-// the graph file's lines of its pairs or their codes.
+// the graph file's lines of its pairs, and each pair as RecordedPairs keeps it.
 struct PairChunk {
   std::vector<int> edge_count;  // per u of the chunk
   std::vector<int> edge_to;     // the later ends, u after u
