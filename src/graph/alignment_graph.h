@@ -33,6 +33,8 @@ bool is_interaction(const InputView& in, int u, int v);
 class GraphFileSink {
  public:
   virtual ~GraphFileSink() = default;
+  // Called on the calling thread before the first pair of the vertices of in.
+  virtual void prepare(const InputView& in) { (void)in; }
   virtual void format_pair(const InputView& in, int u, int v, const int* relation_codes, std::string& text) const = 0;
   virtual void write(const std::string& text) = 0;
 };
@@ -45,15 +47,37 @@ struct GraphSummary {
   int proteins[kSpeciesSlots] = {};                        // per species, of those vertices
 };
 
+// What one construction found for every candidate pair (see PairCandidates),
+// in the order of its pair loop: whether it is an edge and its relation codes,
+// a byte a pair. Kept, it gives the adjacency lists and the graph file of the
+// same tables later without a second construction.
+struct RecordedPairs {
+  static constexpr unsigned kEdgeBit = 0x80;
+  std::vector<std::uint8_t> pairs;       // per candidate pair: the codes, 2 bits a species from the lowest, and kEdgeBit
+  std::vector<std::size_t> chunk_start;  // per chunk of the pair loop, its first pair; and the end
+};
+
 // Full construction: the statistics pass of every species (which fills the
 // networks' rows), the adjacency lists, and the pairs of the graph file sent
-// to sif (none when it is nullptr). The pairs are tested on `threads` threads;
-// everything is the same for every number.
+// to sif (none when it is nullptr); what it found kept in record (unless it
+// is nullptr). The pairs are tested on `threads` threads; everything is the
+// same for every number.
 GraphSummary build_graph(int species_count, const NameTables& names, const HomologTables& hom, NetworkTables& net,
-                         NetworkStats& stats, AlignmentGraph& graph, GraphFileSink* sif, int threads = 1);
+                         NetworkStats& stats, AlignmentGraph& graph, GraphFileSink* sif, int threads = 1,
+                         RecordedPairs* record = nullptr);
 
-// Rebuilds only the adjacency lists from the current networks and vertices.
-void build_alignment_graph(const InputView& in, AlignmentGraph& graph, int threads = 1);
+// The adjacency lists and the graph file's pairs (sent to sif unless it is
+// nullptr) that build_alignment_graph gives, from what an earlier
+// construction of the same vertices and networks kept in record, without
+// computing a relation again. Returns the number of edges.
+int replay_alignment_graph(const InputView& in, const RecordedPairs& record, AlignmentGraph& graph, GraphFileSink* sif,
+                           int threads = 1);
+
+// Rebuilds only the adjacency lists from the current networks and vertices
+// (their rows sorted), with the graph file's pairs sent to sif or kept in
+// record as build_graph does; returns the number of edges.
+int build_alignment_graph(const InputView& in, AlignmentGraph& graph, int threads = 1, GraphFileSink* sif = nullptr,
+                          RecordedPairs* record = nullptr);
 
 // Per network state, the weight of every row entry's mirror: for the t-th
 // entry of p's row naming q, the t-th entry of q's row naming p (the rows list
@@ -101,8 +125,18 @@ class TwoHopRelations {
 class PairCandidates {
  public:
   explicit PairCandidates(const InputView& in);
+
+  // What one thread marks the candidates of a vertex in: a bit per vertex,
+  // and a bit per word of them that is not zero, so that the candidates come
+  // out ascending and once each without a sort. All clear between calls.
+  class Marks {
+    friend class PairCandidates;
+    std::vector<std::uint64_t> words_;
+    std::vector<std::uint64_t> nonzero_;
+  };
+
   // Fills out with the candidates of u.
-  void of(int u, std::vector<int>& out) const;
+  void of(int u, Marks& marks, std::vector<int>& out) const;
 
  private:
   const InputView in_;

@@ -86,26 +86,40 @@ void build(int species_count, const NameTables& names, const HomologTables& hom,
   output.graph_built(species_count, summary);
 }
 
-// What the randomised passes work on: their own copies of the vertices and
-// the networks, with the statistics and the alignment graph built from them.
-struct RandomisedData {
-  HomologTables hom;
-  NetworkTables net;
-  NetworkStats stats;
-  AlignmentGraph graph;
+// The input tables' graph, built before the randomised passes and kept for
+// the real pass: what to print again, and what the construction found for
+// every pair, from which the lists and the graph file are made again.
+struct BuiltGraph {
+  GraphSummary summary;
+  RecordedPairs pairs;
 };
+
+// The graph built before, its lists made again from the pairs kept and
+// printed as build prints them, with the graph file's pairs sent to sif
+// when it is given.
+void rebuild_built_graph(const InputView& in, const BuiltGraph& built, AlignmentGraph& graph, GraphFile* sif, int threads,
+                         RunOutput& output) {
+  output.expected_interactions(in.species_count, built.summary);
+  const int edges = replay_alignment_graph(in, built.pairs, graph, sif, threads);
+  PG_CHECK(edges == built.summary.edges, "the graph built before");
+  if (sif != nullptr) sif->close();
+  output.graph_built(in.species_count, built.summary);
+}
 
 // Two searches over randomised copies of the data, whose best scores per size
 // become the thresholds; returns them as the null distribution of the
-// p-values. The input tables stay as they were read.
-NullScores learn_thresholds(RunContext& ctx, RunOutput& output) {
+// p-values. The input tables stay as they were read; their statistics and
+// alignment graph are built here (the randomised copies start from them), and
+// what the construction found is kept for the real pass in built.
+NullScores learn_thresholds(RunContext& ctx, BuiltGraph& built, RunOutput& output) {
   const int species_count = ctx.params.species_count;
-  auto data = std::make_unique<RandomisedData>();
-  data->hom.homologs = ctx.input.hom.homologs;  // the vertices' tuples; the maps are for the reading only
-  data->hom.vertex_count = ctx.input.hom.vertex_count;
-  data->net = ctx.input.net;
   output.status("Building graph for random runs");
-  build(species_count, ctx.input.names, data->hom, data->net, data->stats, data->graph, nullptr, ctx.run.threads, output);
+  built.summary = build_graph(species_count, ctx.input.names, ctx.input.hom, ctx.input.net, ctx.stats, ctx.graph, nullptr,
+                              ctx.run.threads, &built.pairs);
+  output.expected_interactions(species_count, built.summary);
+  output.graph_built(species_count, built.summary);
+  const auto data = randomised_copy(species_count, ctx.input.hom, ctx.input.net, ctx.stats, ctx.graph);
+  ctx.graph = AlignmentGraph();  // made again from the pairs for the real pass
   clear_samples(ctx.samples, data->hom.vertex_count);
   for (int pass = 1; pass <= 2; ++pass) {
     output.randomised_pass_status(pass, 2);
@@ -187,8 +201,9 @@ int run(int argc, char** argv, RunOutput& output, Notes& notes) {
   output.label_notes(ctx->run, ctx->params.species_count, ctx->input.names, labels);
 
   std::optional<NullScores> null;  // none without the randomised passes
+  std::optional<BuiltGraph> built;  // the graph of the input tables, once built
   if (!ctx->run.debug_mode) {
-    null = learn_thresholds(*ctx, output);
+    null = learn_thresholds(*ctx, built.emplace(), output);
     output.repeat_reading();  // the report shows the reading again before the real pass
   }
 
@@ -201,9 +216,14 @@ int run(int argc, char** argv, RunOutput& output, Notes& notes) {
   {
     std::optional<GraphFile> sif;
     if (ctx->run.graph_file) sif.emplace(sif_name);
-    build(ctx->params.species_count, ctx->input.names, ctx->input.hom, ctx->input.net, ctx->stats, ctx->graph,
-          sif ? &*sif : nullptr, ctx->run.threads, output);
+    if (built) {
+      rebuild_built_graph(input_view(*ctx), *built, ctx->graph, sif ? &*sif : nullptr, ctx->run.threads, output);
+    } else {
+      build(ctx->params.species_count, ctx->input.names, ctx->input.hom, ctx->input.net, ctx->stats, ctx->graph,
+            sif ? &*sif : nullptr, ctx->run.threads, output);
+    }
   }
+  built.reset();
   output.status("Searching for complexes");
   output.flush();
   PassResult found = search_pass(growth_input(*ctx, false), scoring_model(*ctx), ctx->run.debug_mode,

@@ -5,9 +5,11 @@
 #include <cstdio>
 #include <limits>
 #include <utility>
+#include <vector>
 
 #include "common/fatal.h"
 #include "common/limits.h"
+#include "common/random48.h"
 #include "graph/alignment_graph.h"
 
 namespace pg {
@@ -28,6 +30,35 @@ int scan_row(const std::vector<WeightedNeighbour>& row, int length, int gene) {
   int at = 0;
   while (at < length && row[at].gene != gene) ++at;
   return at;
+}
+
+// Makes `exchanges` exchanges of one species' protein between two vertices
+// that share no protein (proteins: species_count per vertex, vertex after
+// vertex), three draws each, rejected pairs drawing again.
+template <class Source>
+void exchange_proteins(Source& random, std::vector<int>& proteins, int vertex_count, int species_count, std::int64_t exchanges) {
+  const std::int64_t allowance = kRejectionAllowance + 100 * static_cast<std::int64_t>(vertex_count);
+  std::int64_t rejected = 0;
+  std::int64_t made = 0;
+  while (made < exchanges) {
+    const double r1 = random.draw();
+    const double r2 = random.draw();
+    const double r3 = random.draw();
+    int* u = proteins.data() + static_cast<std::size_t>(scaled(r1, vertex_count)) * static_cast<std::size_t>(species_count);
+    int* w = proteins.data() + static_cast<std::size_t>(scaled(r2, vertex_count)) * static_cast<std::size_t>(species_count);
+    const int s = scaled(r3, species_count);
+    bool shares = false;
+    for (int t = 0; t < species_count; ++t) shares = shares || u[t] == w[t];
+    if (shares) {
+      if (++rejected >= allowance) {
+        fatal_error(kExitStop, "Can't randomize the alignment vertices: no admissible exchange found\n");
+      }
+      continue;
+    }
+    std::swap(u[s], w[s]);
+    ++made;
+    rejected = 0;
+  }
 }
 
 }  // namespace
@@ -104,6 +135,17 @@ void shuffle_species_graph(RandomSource& random, int protein_counts, NetworkTabl
   sort_neighbour_rows(net.neighbour_rows[l], net.protein_degrees[l].data(), protein_counts);
 }
 
+std::unique_ptr<RandomisedData> randomised_copy(int species_count, const HomologTables& hom, const NetworkTables& net,
+                                                const NetworkStats& stats, const AlignmentGraph& graph) {
+  auto data = std::make_unique<RandomisedData>();
+  data->hom.homologs = hom.homologs;
+  data->hom.vertex_count = hom.vertex_count;
+  data->net = net;
+  data->stats = stats;
+  if (species_count == 1) data->graph = graph;
+  return data;
+}
+
 void shuffle_graphs(RandomSource& random, const RandomisedTables& tables, bool first) {
   const int vertex_count = tables.hom.vertex_count;
   const int species_count = tables.species_count;
@@ -111,28 +153,21 @@ void shuffle_graphs(RandomSource& random, const RandomisedTables& tables, bool f
   for (int l = 0; l < species_count; ++l) shuffle_species_graph(random, tables.names.protein_counts[l], tables.net, tables.stats, l);
   if (species_count == 1) return;
 
+  // The exchanges on a compact copy of the vertices' proteins (the vertex
+  // records are far apart), drawing from the run's stream without a virtual
+  // call when it is one.
   auto& homologs = tables.hom.homologs;
-  const std::int64_t allowance = kRejectionAllowance + 100 * static_cast<std::int64_t>(vertex_count);
-  std::int64_t rejected = 0;
-  std::int64_t made = 0;
-  while (made < exchanges) {
-    const double r1 = random.draw();
-    const double r2 = random.draw();
-    const double r3 = random.draw();
-    VertexTuple& u = homologs[scaled(r1, vertex_count)];
-    VertexTuple& w = homologs[scaled(r2, vertex_count)];
-    const int s = scaled(r3, species_count);
-    bool shares = false;
-    for (int t = 0; t < species_count; ++t) shares = shares || u.protein_index[t] == w.protein_index[t];
-    if (shares) {
-      if (++rejected >= allowance) {
-        fatal_error(kExitStop, "Can't randomize the alignment vertices: no admissible exchange found\n");
-      }
-      continue;
-    }
-    std::swap(u.protein_index[s], w.protein_index[s]);
-    ++made;
-    rejected = 0;
+  std::vector<int> proteins(static_cast<std::size_t>(vertex_count) * static_cast<std::size_t>(species_count));
+  for (int v = 0; v < vertex_count; ++v) {
+    for (int l = 0; l < species_count; ++l) proteins[static_cast<std::size_t>(v * species_count + l)] = homologs[v].protein_index[l];
+  }
+  if (auto* stream = dynamic_cast<Random48*>(&random)) {
+    exchange_proteins(*stream, proteins, vertex_count, species_count, exchanges);
+  } else {
+    exchange_proteins(random, proteins, vertex_count, species_count, exchanges);
+  }
+  for (int v = 0; v < vertex_count; ++v) {
+    for (int l = 0; l < species_count; ++l) homologs[v].protein_index[l] = proteins[static_cast<std::size_t>(v * species_count + l)];
   }
   build_alignment_graph(InputView{species_count, tables.names, tables.hom, tables.net}, tables.graph, tables.threads);
 }

@@ -1,6 +1,8 @@
 // Randomisation of the species networks and of the vertex tuples.
 #pragma once
 
+#include <memory>
+
 #include "common/graph_data.h"
 #include "common/networks.h"
 #include "common/random48.h"
@@ -36,6 +38,22 @@ struct RandomisedTables {
   AlignmentGraph& graph;
   int threads = 1;  // of the graph's rebuilding
 };
+
+// What the randomised passes work on: their own copies of the vertices and
+// the networks, with their statistics and alignment graph.
+struct RandomisedData {
+  HomologTables hom;  // the vertices' tuples; the maps are for the reading only
+  NetworkTables net;
+  NetworkStats stats;
+  AlignmentGraph graph;
+};
+
+// The randomised passes' tables before their first shuffle, copied from input
+// tables whose statistics and graph are built: the same tables as a new
+// construction on copies would give. The graph is copied with one species
+// only: with two, every shuffle rebuilds it.
+std::unique_ptr<RandomisedData> randomised_copy(int species_count, const HomologTables& hom, const NetworkTables& net,
+                                                const NetworkStats& stats, const AlignmentGraph& graph);
 
 // Randomises every species network and, with two species, exchanges proteins
 // between vertices (vertex_count x 1000 exchanges on the first call, x 100 later),

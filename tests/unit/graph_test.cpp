@@ -10,6 +10,7 @@
 #include "graph/alignment_graph.h"
 #include "graph/pair_weights.h"
 #include "graph/scoring.h"
+#include "output/graph_file.h"
 #include "run/views.h"
 #include "significance/randomise.h"
 #include "literal_graph.h"
@@ -219,6 +220,95 @@ TEST(AlignmentGraph, SameAsLiteralLoopOnRandomStates) {
       }
     }
   }
+}
+
+// The adjacency lists of the graph, vertex after vertex.
+std::vector<std::vector<int>> lists_of(const pg::AlignmentGraph& g, int vertex_count) {
+  std::vector<std::vector<int>> lists;
+  for (int v = 0; v < vertex_count; ++v) lists.emplace_back(g.neighbour_lists[v].begin(), g.neighbour_lists[v].begin() + g.neighbour_counts[v]);
+  return lists;
+}
+
+// What a construction records gives, replayed, its adjacency lists and graph
+// file, which are the literal loop's: on random states, again after random
+// swaps (mirror entries of unequal weight) and exchanges of proteins between
+// vertices, on 1 to 3 threads each.
+// A state of many vertices over few proteins: the pair loop's chunks of 64
+// vertices and their batches come into play.
+std::unique_ptr<pg::RunContext> many_vertices(std::mt19937& rng) {
+  const double weights[] = {pgtest::f32(0.005), pgtest::f32(0.1), 0.5, pgtest::f32(0.9), 1.0};
+  const int species_count = 1 + static_cast<int>(rng() % 2);
+  auto ctx = make_context(species_count);
+  for (int l = 0; l < species_count; ++l) {
+    const int n = 20 + static_cast<int>(rng() % 30);
+    std::vector<ListedInteraction> records;
+    for (int k = 0; k < 2 * n; ++k) {
+      const int a = static_cast<int>(rng() % n);
+      records.push_back({a, (a + 1 + static_cast<int>(rng() % (n - 1))) % n, weights[rng() % 5]});
+    }
+    set_species(*ctx, l, n, records, 0.1, 0.01);
+  }
+  const int h = 300 + static_cast<int>(rng() % 500);
+  for (int v = 0; v < h; ++v) {
+    std::vector<int> proteins;
+    for (int l = 0; l < species_count; ++l) proteins.push_back(static_cast<int>(rng() % ctx->input.names.protein_counts[l]));
+    add_vertex(*ctx, proteins);
+  }
+  return ctx;
+}
+
+TEST(GraphReplay, SameListsAndFileAsTheConstructionAfterSwapsAndExchanges) {
+  std::mt19937 rng(5150);
+  pgtest::TempDir dir;
+  long lines = 0;
+  long edges = 0;
+  for (int round = 0; round < 300; ++round) {
+    auto ctx = round % 30 == 0 ? many_vertices(rng) : pgtest::random_state(rng);
+    const int species_count = ctx->params.species_count;
+    const int h = ctx->input.hom.vertex_count;
+    pgtest::run_statistics(*ctx);
+    for (int shuffled = 0; shuffled < 3; ++shuffled) {
+      if (shuffled > 0) {
+        for (int l = 0; l < species_count; ++l) {
+          for (int attempt = 0; attempt < 60; ++attempt) pgtest::swap_once(*ctx, l);
+          pg::sort_neighbour_rows(ctx->input.net.neighbour_rows[l], ctx->input.net.protein_degrees[l].data(),
+                                  ctx->input.names.protein_counts[l]);
+        }
+        for (int exchange = 0; exchange < h && species_count == 2; ++exchange) {
+          const auto s = rng() % 2;
+          std::swap(ctx->input.hom.homologs[rng() % h].protein_index[s], ctx->input.hom.homologs[rng() % h].protein_index[s]);
+        }
+      }
+      const pg::InputView in = pg::input_view(*ctx);
+      const pgref::LiteralGraph expected = pgref::literal_graph(*ctx);
+      {
+        pg::GraphFile sif(dir.file("streamed"));
+        ASSERT_EQ(pg::build_alignment_graph(in, ctx->graph, 1 + round % 3, &sif), expected.edges);
+        sif.close();
+      }
+      ASSERT_EQ(lists_of(ctx->graph, h), expected.adjacency) << "round " << round;
+      pg::RecordedPairs record;
+      pg::AlignmentGraph recorded;
+      ASSERT_EQ(pg::build_alignment_graph(in, recorded, 1 + (round + 1) % 3, nullptr, &record), expected.edges);
+      ASSERT_EQ(lists_of(recorded, h), expected.adjacency) << "round " << round;
+      pg::AlignmentGraph replayed;
+      {
+        pg::GraphFile sif(dir.file("replayed"));
+        ASSERT_EQ(pg::replay_alignment_graph(in, record, replayed, &sif, 1 + (round + 2) % 3), expected.edges);
+        sif.close();
+      }
+      ASSERT_EQ(lists_of(replayed, h), expected.adjacency) << "round " << round;
+      ASSERT_EQ(dir.read("streamed"), expected.sif) << "round " << round;
+      ASSERT_EQ(dir.read("replayed"), expected.sif) << "round " << round;
+      // Without a graph file, the same lists.
+      ASSERT_EQ(pg::replay_alignment_graph(in, record, replayed, nullptr, 1 + round % 3), expected.edges);
+      ASSERT_EQ(lists_of(replayed, h), expected.adjacency) << "round " << round;
+      lines += std::count(expected.sif.begin(), expected.sif.end(), '\n');
+      edges += expected.edges;
+    }
+  }
+  EXPECT_GT(lines, 3000);
+  EXPECT_GT(edges, 1000);
 }
 
 // The relations of one protein with all others, from one pass over its

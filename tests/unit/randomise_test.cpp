@@ -2,6 +2,7 @@
 // drawn from scripted numbers, and the vertex exchange.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <map>
@@ -261,6 +262,76 @@ TEST(VertexExchange, OneSpeciesMakesNoExchangeDrawAndKeepsTheGraph) {
   EXPECT_EQ(ctx->graph.neighbour_counts[0], 1);
   EXPECT_EQ(ctx->graph.neighbour_lists[0][0], 1);  // still the graph of the real network
   EXPECT_EQ(ctx->input.hom.homologs[0].protein_index[0], 0);
+}
+
+// The randomised passes start from copies of the input tables once their
+// graph is built, in place of a construction of their own on copies: through
+// two shuffles (swaps, exchanges, the rebuilt graph) everything is the same
+// as from the construction, bit for bit, with one species and with two.
+TEST(RandomisedCopy, SameAsAConstructionOnCopiesThroughTwoShuffles) {
+  std::mt19937 rng(31337);
+  const double weights[] = {0.5, f32(0.55), f32(0.9), 1.0, f32(0.45), f32(0.3)};
+  int exchanged = 0;
+  for (int round = 0; round < 40; ++round) {
+    const int species_count = 1 + round % 2;
+    auto ctx = pgtest::make_context(species_count);
+    for (int l = 0; l < species_count; ++l) {
+      const int n = 6 + static_cast<int>(rng() % 10);
+      std::vector<pg::ListedInteraction> records;
+      for (int k = 0; k < 3 * n; ++k) {
+        const int a = static_cast<int>(rng() % n);
+        const int b = (a + 1 + static_cast<int>(rng() % (n - 1))) % n;
+        records.push_back({a, b, weights[rng() % 6]});
+      }
+      pgtest::set_species(*ctx, l, n, records, 0.1, 0.01);
+    }
+    const int h = 8 + static_cast<int>(rng() % 12);
+    for (int v = 0; v < h; ++v) {
+      std::vector<int> proteins;
+      for (int l = 0; l < species_count; ++l) proteins.push_back(static_cast<int>(rng() % ctx->input.names.protein_counts[l]));
+      pgtest::add_vertex(*ctx, proteins);
+    }
+    // The construction on copies of the tables as read.
+    pg::RandomisedData own;
+    own.hom.homologs = ctx->input.hom.homologs;
+    own.hom.vertex_count = h;
+    own.net = ctx->input.net;
+    pg::build_graph(species_count, ctx->input.names, own.hom, own.net, own.stats, own.graph, nullptr);
+    // The copies of the built input tables.
+    pg::build_graph(species_count, ctx->input.names, ctx->input.hom, ctx->input.net, ctx->stats, ctx->graph, nullptr);
+    const auto copied = pg::randomised_copy(species_count, ctx->input.hom, ctx->input.net, ctx->stats, ctx->graph);
+
+    pg::Random48 own_random(round);
+    pg::Random48 copied_random(round);
+    for (int pass = 1; pass <= 2; ++pass) {
+      pg::shuffle_graphs(own_random, {species_count, ctx->input.names, own.hom, own.net, own.stats, own.graph}, pass == 1);
+      pg::shuffle_graphs(copied_random, {species_count, ctx->input.names, copied->hom, copied->net, copied->stats, copied->graph, 2},
+                         pass == 1);
+      ASSERT_EQ(own_random.draw(), copied_random.draw()) << "round " << round;
+      ASSERT_EQ(copied->graph.neighbour_counts.size(), own.graph.neighbour_counts.size()) << "round " << round;
+      for (int v = 0; v < h; ++v) {
+        for (int l = 0; l < species_count; ++l) ASSERT_EQ(own.hom.protein(v, l), copied->hom.protein(v, l));
+        ASSERT_EQ(own.graph.degree(v), copied->graph.degree(v)) << "round " << round;
+        for (int e = 0; e < own.graph.degree(v); ++e) ASSERT_EQ(own.graph.neighbours(v)[e], copied->graph.neighbours(v)[e]);
+        exchanged += own.hom.protein(v, 0) != ctx->input.hom.protein(v, 0) ? 1 : 0;
+      }
+      for (int l = 0; l < species_count; ++l) {
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(own.stats.e_total_weight[l]), std::bit_cast<std::uint64_t>(copied->stats.e_total_weight[l]));
+        for (int p = 0; p < ctx->input.names.protein_counts[l]; ++p) {
+          ASSERT_EQ(std::bit_cast<std::uint64_t>(own.stats.expected_degrees[l][p]),
+                    std::bit_cast<std::uint64_t>(copied->stats.expected_degrees[l][p]));
+          const auto& own_row = own.net.row(p, l);
+          const auto& copied_row = copied->net.row(p, l);
+          ASSERT_EQ(own_row.size(), copied_row.size());
+          for (std::size_t k = 0; k < own_row.size(); ++k) {
+            ASSERT_EQ(own_row[k].gene, copied_row[k].gene);
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(own_row[k].weight), std::bit_cast<std::uint64_t>(copied_row[k].weight));
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(exchanged, 100);
 }
 
 }  // namespace
