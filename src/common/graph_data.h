@@ -10,7 +10,7 @@ namespace pg {
 
 struct NetworkStats {
   std::vector<double> expected_degrees[kSpeciesSlots];                // expected degree per protein, sized by the statistics pass
-  double e_total_weight[kSpeciesSlots] = {};  // expected number of interactions
+  double expected_interaction_total[kSpeciesSlots] = {};  // expected number of interactions
 };
 
 struct AlignmentGraph {

@@ -7,7 +7,7 @@ namespace pg {
 
 constexpr int kSpeciesSlots = 3;         // per-species tables have room for three species
 constexpr int kMaxSpecies = 2;           // a run compares one or two species
-constexpr int kMaxGenes = 30000;         // proteins per species
+constexpr int kMaxProteinsPerSpecies = 30000;  // proteins per species
 constexpr int kMaxVertexCount = 200000;  // alignment-graph vertices
 constexpr int kMinComplex = 4;           // smallest complex that is ever recorded
 constexpr int kMaxComplex = 15;          // largest complex

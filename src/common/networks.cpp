@@ -6,7 +6,7 @@
 namespace pg {
 
 NetworkTables::NetworkTables() {
-  for (auto& degrees : protein_degrees) degrees.assign(kMaxGenes, 0);
+  for (auto& degrees : protein_degrees) degrees.assign(kMaxProteinsPerSpecies, 0);
 }
 
 bool neighbour_less(const WeightedNeighbour& a, const WeightedNeighbour& b) { return a.gene < b.gene; }

@@ -25,10 +25,10 @@ struct NetworkTables {
   NetworkTables();
   std::vector<ListedInteraction> interactions[kSpeciesSlots];
   int interaction_counts[kSpeciesSlots] = {};
-  std::vector<int> protein_degrees[kSpeciesSlots];  // kMaxGenes each
+  std::vector<int> protein_degrees[kSpeciesSlots];  // kMaxProteinsPerSpecies each
   AdjacencyRows neighbour_rows[kSpeciesSlots];  // a row per protein, once built
-  double p_true[kSpeciesSlots] = {};
-  double p_te[kSpeciesSlots] = {};
+  double true_interaction_probability[kSpeciesSlots] = {};
+  double unlisted_interaction_probability[kSpeciesSlots] = {};
 
   int degree(int p, int l) const { return protein_degrees[l][p]; }
   const std::vector<WeightedNeighbour>& row(int p, int l) const { return neighbour_rows[l][p]; }

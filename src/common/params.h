@@ -8,8 +8,8 @@
 namespace pg {
 
 struct RunFlags {
-  std::string i_prefix;               // input prefix (-i), kept whole
-  std::string o_prefix;               // output prefix (-o), kept whole
+  std::string input_prefix;               // input prefix (-i), kept whole
+  std::string output_prefix;               // output prefix (-o), kept whole
   bool debug_mode = false;            // debug mode (-d): no randomised passes, early stop
   double family_jaccard = kDefaultFamilyJaccard;  // smallest Jaccard ratio of a complex and its family's founder
   double core_density = kDefaultCoreDensity;      // selected view: a core is trimmed until this dense

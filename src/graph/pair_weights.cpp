@@ -28,7 +28,7 @@ PairWeights::PairWeights(const ScoringModel& model, int species_count, const int
       s.by_class.resize(static_cast<std::size_t>(s.classes) * static_cast<std::size_t>(s.classes));
       for (int d = 0; d < s.classes; ++d) {
         for (int c = 0; c < s.classes; ++c) {
-          s.by_class[d * s.classes + c] = calc_single_weight(model, s.values[c], s.values[d], model.net.p_te[l], l);
+          s.by_class[d * s.classes + c] = calc_single_weight(model, s.values[c], s.values[d], model.net.unlisted_interaction_probability[l], l);
         }
       }
     }
@@ -43,7 +43,7 @@ PairWeights::PairWeights(const ScoringModel& model, int species_count, const int
         const int b = row[k].gene;
         if ((k > 0 && row[k - 1].gene == b) || b == a) continue;
         const WeightedNeighbour* entry = listed_entry(model.net, a, b, l);
-        const double x = entry != nullptr ? entry->weight : model.net.p_te[l];
+        const double x = entry != nullptr ? entry->weight : model.net.unlisted_interaction_probability[l];
         listed[a].push_back(ListedPair{b, calc_single_weight(model, rounded[a], rounded[b], x, l)});
       }
     }

@@ -54,7 +54,7 @@ class PairWeights {
     // Stored along d's row, so that the weights of one class d with every
     // class lie side by side.
     if (!s.by_class.empty()) return s.by_class[d * s.classes + c];
-    return calc_single_weight(*model_, s.values[c], s.values[d], model_->net.p_te[l], l);
+    return calc_single_weight(*model_, s.values[c], s.values[d], model_->net.unlisted_interaction_probability[l], l);
   }
 
   // A protein q listed with p: what the weight of the pair adds to the

@@ -10,8 +10,8 @@ namespace pg {
 
 double calc_single_weight(const ScoringModel& model, int d_a, int d_b, double x, int l) {
   const double beta = model.beta;
-  const double pi = model.net.p_true[l];
-  const int e = round_count(model.stats.e_total_weight[l]);
+  const double pi = model.net.true_interaction_probability[l];
+  const int e = round_count(model.stats.expected_interaction_total[l]);
   // 32-bit arithmetic that wraps as the machine does (only reachable with
   // degenerate, non-finite statistics).
   const auto m = static_cast<std::int32_t>(static_cast<std::uint32_t>(e) - static_cast<std::uint32_t>(d_a) -
@@ -26,7 +26,7 @@ double calc_single_weight(const ScoringModel& model, int d_a, int d_b, double x,
 double compute_vp_weight(const ScoringModel& model, int a, int b, int l) {
   if (a == b) return 0.0;
   const WeightedNeighbour* entry = listed_entry(model.net, a, b, l);
-  const double x = entry != nullptr ? entry->weight : model.net.p_te[l];
+  const double x = entry != nullptr ? entry->weight : model.net.unlisted_interaction_probability[l];
   const int d_a = round_count(model.stats.expected_degrees[l][a]);
   const int d_b = round_count(model.stats.expected_degrees[l][b]);
   return calc_single_weight(model, d_a, d_b, x, l);
@@ -42,7 +42,7 @@ double network_statistics(int protein_counts, NetworkTables& net, NetworkStats& 
   for (int p = 0; p < n; ++p) {
     const int d = degrees[p];
     if (d <= 0) continue;
-    edeg[p] = (n - d - 1) * net.p_te[l];
+    edeg[p] = (n - d - 1) * net.unlisted_interaction_probability[l];
     if (rows[p].size() != static_cast<std::size_t>(d)) {
       rows[p].resize(static_cast<std::size_t>(d));
     }
@@ -65,8 +65,8 @@ double network_statistics(int protein_counts, NetworkTables& net, NetworkStats& 
     PG_CHECK(degrees[p] == target[p], "degS[l][i] == target[i]");
     if (degrees[p] > 0) total += edeg[p];
   }
-  stats.e_total_weight[l] = total / 2;
-  return stats.e_total_weight[l];
+  stats.expected_interaction_total[l] = total / 2;
+  return stats.expected_interaction_total[l];
 }
 
 }  // namespace pg

@@ -22,7 +22,7 @@ double calc_single_weight(const ScoringModel& model, int d_a, int d_b, double x,
 double compute_vp_weight(const ScoringModel& model, int a, int b, int l);
 
 // Fills the adjacency rows of species l (protein_counts proteins) from its
-// interaction list, sorts them, and computes expected_degrees and e_total_weight, which
+// interaction list, sorts them, and computes expected_degrees and expected_interaction_total, which
 // it returns: the interactions the model expects. expected_degrees of the species must be
 // zero on entry (or not yet sized).
 double network_statistics(int protein_counts, NetworkTables& net, NetworkStats& stats, int l);

@@ -88,8 +88,8 @@ void advise_edge_list(const std::string& path, std::FILE* out) {
 
 }  // namespace
 
-void advise_params_file(const std::string& i_prefix, std::FILE* out) {
-  const std::string path = i_prefix + "_params";
+void advise_params_file(const std::string& input_prefix, std::FILE* out) {
+  const std::string path = input_prefix + "_params";
   if (!advise_presence(path, out)) {
     std::fflush(out);
     return;
@@ -116,10 +116,10 @@ void advise_params_file(const std::string& i_prefix, std::FILE* out) {
   std::fflush(out);
 }
 
-void advise_data_files(const std::string& i_prefix, int species, std::FILE* out) {
-  if (species == 2) advise_presence(i_prefix + "_blast", out);
+void advise_data_files(const std::string& input_prefix, int species, std::FILE* out) {
+  if (species == 2) advise_presence(input_prefix + "_blast", out);
   for (int l = 0; l < species; ++l) {
-    const std::string path = i_prefix + std::to_string(l) + "_int";
+    const std::string path = input_prefix + std::to_string(l) + "_int";
     if (advise_presence(path, out)) advise_edge_list(path, out);
   }
   std::fflush(out);

@@ -10,11 +10,11 @@
 
 namespace pg {
 
-// Advises on "<i_prefix>_params".
-void advise_params_file(const std::string& i_prefix, std::FILE* out);
+// Advises on "<input prefix>_params".
+void advise_params_file(const std::string& input_prefix, std::FILE* out);
 
 // Advises on the homology file (two species) and the interaction files of a
 // run of the given number of species.
-void advise_data_files(const std::string& i_prefix, int species, std::FILE* out);
+void advise_data_files(const std::string& input_prefix, int species, std::FILE* out);
 
 }  // namespace pg

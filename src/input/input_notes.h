@@ -32,11 +32,11 @@ inline void note_skipped(Notes& notes, long line, const char* what, const char* 
 // Notes the line whose new protein is one over the limit of a species (the
 // run then stops on it).
 inline void note_if_too_many(Notes& notes, long line, const NameTables& names, const ParsedLine& fields, int l) {
-  if (names.protein_counts[l] < kMaxGenes) return;
+  if (names.protein_counts[l] < kMaxProteinsPerSpecies) return;
   for (const std::string* name : {&fields.name1, &fields.name2}) {
     if (names.name_index[l].count(*name) == 0) {
       notes.note(NoteKind::kTooManyProteins, line, "the protein %s is one more than the %d a species may have",
-                 name->c_str(), kMaxGenes);
+                 name->c_str(), kMaxProteinsPerSpecies);
       notes.end_file();
       return;
     }
@@ -73,7 +73,7 @@ void note_if_percent_identity(Notes& notes, long line, const char* text, double 
 // The interactions of one file by protein pair, to find those listed again.
 // Each is kept as one packed number, so that finding the repeats is one sort
 // of plain integers: the smaller and the larger protein index (below
-// kMaxGenes < 2^15 each), the line (below 2^33) and whether the line names the
+// kMaxProteinsPerSpecies < 2^15 each), the line (below 2^33) and whether the line names the
 // larger protein first.
 class RepeatFinder {
  public:
@@ -90,7 +90,7 @@ class RepeatFinder {
 
  private:
   static constexpr std::uint64_t kLineLimit = std::uint64_t{1} << 33;
-  static_assert(kMaxGenes <= (1 << 15), "protein indices fit in 15 bits");
+  static_assert(kMaxProteinsPerSpecies <= (1 << 15), "protein indices fit in 15 bits");
   std::vector<std::uint64_t> entries_;
 };
 

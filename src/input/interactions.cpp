@@ -89,15 +89,15 @@ SpeciesEstimates estimate_probabilities(const Params& params, int protein_counts
   const int m = net.interaction_counts[l];
   const double pairs = static_cast<double>(n * (n - 1));
   const double f = params.true_factor[l];
-  net.p_true[l] = 2 * total_weight * f / pairs;
-  const double p_o = 2.0 * m / pairs;
-  net.p_te[l] = (net.p_true[l] - (total_weight / m) * p_o) / (1 - p_o);
-  return SpeciesEstimates{net.p_true[l], p_o, net.p_te[l]};
+  net.true_interaction_probability[l] = 2 * total_weight * f / pairs;
+  const double listed_pair_probability = 2.0 * m / pairs;
+  net.unlisted_interaction_probability[l] = (net.true_interaction_probability[l] - (total_weight / m) * listed_pair_probability) / (1 - listed_pair_probability);
+  return SpeciesEstimates{net.true_interaction_probability[l], listed_pair_probability, net.unlisted_interaction_probability[l]};
 }
 
 bool SpeciesEstimates::all_probabilities() const {
   const auto probability = [](double p) { return p > 0.0 && p < 1.0; };
-  return probability(p_true) && probability(p_o) && probability(p_te);
+  return probability(true_interaction_probability) && probability(listed_pair_probability) && probability(unlisted_interaction_probability);
 }
 
 int compact_vertices(int species_count, HomologTables& hom) {

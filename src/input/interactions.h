@@ -19,9 +19,9 @@ struct SpeciesReading {
 
 // The estimates of one species' network.
 struct SpeciesEstimates {
-  double p_true = 0.0;  // two proteins taken at random truly interact
-  double p_o = 0.0;     // the share of all protein pairs that the file lists
-  double p_te = 0.0;    // an unlisted pair interacts all the same
+  double true_interaction_probability = 0.0;  // two proteins taken at random truly interact
+  double listed_pair_probability = 0.0;     // the share of all protein pairs that the file lists
+  double unlisted_interaction_probability = 0.0;    // an unlisted pair interacts all the same
   // Whether all three lie strictly between 0 and 1.
   bool all_probabilities() const;
 };
@@ -33,8 +33,8 @@ struct SpeciesEstimates {
 SpeciesReading read_species_interactions(const Params& params, InputData& input, const std::string& prefix, int l,
                                          Notes* notes = nullptr, PhaseEvents* events = nullptr);
 
-// Sets p_true and p_te of species l (protein_counts proteins, total_weight as read)
-// and returns them with p_o.
+// Sets true_interaction_probability and unlisted_interaction_probability of species l (protein_counts proteins, total_weight as read)
+// and returns them with listed_pair_probability.
 SpeciesEstimates estimate_probabilities(const Params& params, int protein_counts, NetworkTables& net, int l,
                                         double total_weight);
 

@@ -10,9 +10,9 @@ int insert_name(NameTables& names, const std::string& name, int species) {
   auto found = index.find(name);
   if (found != index.end()) return found->second;
   int& count = names.protein_counts[species];
-  if (count >= kMaxGenes) {
+  if (count >= kMaxProteinsPerSpecies) {
     fatal_error(kExitInput, "Too many proteins in species %d (at most %d)\n", species,
-               kMaxGenes);
+               kMaxProteinsPerSpecies);
   }
   names.protein_names[species].push_back(name);
   index.emplace(name, count);

@@ -82,14 +82,14 @@ void RunOutput::label_notes(const RunFlags& flags, int species, const NameTables
       std::fprintf(notes_,
                    "NOTE: --labels%d %s: none of the %d proteins of species %d has a label there; its first column "
                    "must hold the names of %s%d_int (is it the other species' file?)\n",
-                   l, file.c_str(), names.protein_counts[l], l, flags.i_prefix.c_str(), l);
+                   l, file.c_str(), names.protein_counts[l], l, flags.input_prefix.c_str(), l);
     }
   }
   std::fflush(notes_);
 }
 
-void RunOutput::params(const std::string& i_prefix, const std::string& o_prefix, const Params& p) {
-  line("Params: %s %s beta=%g factor=%g,%g,%g th=%g\n", i_prefix.c_str(), o_prefix.c_str(), p.beta, p.true_factor[0],
+void RunOutput::params(const std::string& input_prefix, const std::string& output_prefix, const Params& p) {
+  line("Params: %s %s beta=%g factor=%g,%g,%g th=%g\n", input_prefix.c_str(), output_prefix.c_str(), p.beta, p.true_factor[0],
        p.true_factor[1], -1.0, p.evalue_threshold);
 }
 
@@ -108,13 +108,13 @@ void RunOutput::species_read(int l, const SpeciesReading& reading) {
 }
 
 void RunOutput::estimates(int l, const SpeciesEstimates& e, bool advise) {
-  line("%d: p_t=%g, p_o=%g, p_te=%g\n", l, e.p_true, e.p_o, e.p_te);
+  line("%d: p_t=%g, p_o=%g, p_te=%g\n", l, e.true_interaction_probability, e.listed_pair_probability, e.unlisted_interaction_probability);
   if (advise && !e.all_probabilities()) {
     flush();
     std::fprintf(notes_,
                  "NOTE: species %d: the estimated probabilities p_t=%g, p_o=%g, p_te=%g are not all between 0 and 1 "
                  "(too few interactions or proteins for an estimate): the scores of this run mean little\n",
-                 l, e.p_true, e.p_o, e.p_te);
+                 l, e.true_interaction_probability, e.listed_pair_probability, e.unlisted_interaction_probability);
   }
 }
 

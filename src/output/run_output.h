@@ -50,7 +50,7 @@ class RunOutput : public PhaseEvents {
   // of their species' proteins.
   void label_notes(const RunFlags& flags, int species, const NameTables& names, const SpeciesLabels& labels);
 
-  void params(const std::string& i_prefix, const std::string& o_prefix, const Params& params);
+  void params(const std::string& input_prefix, const std::string& output_prefix, const Params& params);
   // "STATUS: <what>".
   void status(const char* what);
   // The status line of randomised pass `pass` of `passes`.

@@ -122,10 +122,10 @@ Status keep(io::LineSource& lines, NetworkRead& out, std::string_view a, std::st
   }
   out.net.add(a, b, confidence);
   ++out.kept;
-  if (out.net.proteins.size() > static_cast<std::size_t>(pg::kMaxGenes)) {
+  if (out.net.proteins.size() > static_cast<std::size_t>(pg::kMaxProteinsPerSpecies)) {
     return Error{lines.name(), lines.line_number(),
-                 "the protein " + io::quoted(out.net.proteins[pg::kMaxGenes]) + " is one more than the " +
-                     std::to_string(pg::kMaxGenes) +
+                 "the protein " + io::quoted(out.net.proteins[pg::kMaxProteinsPerSpecies]) + " is one more than the " +
+                     std::to_string(pg::kMaxProteinsPerSpecies) +
                      " proteins pairgrove takes per species (leave out interactions: --min-score, --taxon0, "
                      "--taxon1)"};
   }

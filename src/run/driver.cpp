@@ -55,11 +55,11 @@ bool read_label_files(const RunFlags& flags, SpeciesLabels& labels, RunOutput& o
 void read_inputs(RunContext& ctx, Notes& notes, RunOutput& output) {
   const Params& params = ctx.params;
   output.begin_reading();
-  read_homologs(params, ctx.input.hom, ctx.run.i_prefix, &notes, &output);
+  read_homologs(params, ctx.input.hom, ctx.run.input_prefix, &notes, &output);
   if (params.species_count != 1) output.homolog_pairs(ctx.input.hom.vertex_count);
   double total_weight[kSpeciesSlots] = {};
   for (int l = 0; l < params.species_count; ++l) {
-    const SpeciesReading read = read_species_interactions(params, ctx.input, ctx.run.i_prefix, l, &notes, &output);
+    const SpeciesReading read = read_species_interactions(params, ctx.input, ctx.run.input_prefix, l, &notes, &output);
     output.species_read(l, read);
     total_weight[l] = read.total_weight;
   }
@@ -144,7 +144,7 @@ NullScores learn_thresholds(RunContext& ctx, BuiltGraph& built, RunOutput& outpu
 void report_real_pass(RunContext& ctx, RunOutput& output) {
   const InputView in = input_view(ctx);
   SolutionStore& store = ctx.store;
-  MembershipFile membership(ctx.run.o_prefix + "-network.prop");
+  MembershipFile membership(ctx.run.output_prefix + "-network.prop");
   output.coverage_heading();
   output.coverage(in.species_count, complex_coverage(in, store));
   output.filter_counts(filter_sols(in, ctx.thresholds, store.solutions.data(), store.solution_weights.data(), store.solution_count));
@@ -186,13 +186,13 @@ int run(int argc, char** argv, RunOutput& output, Notes& notes) {
   auto ctx = std::make_unique<RunContext>();
   ctx->run = line.flags;
   output.flush();  // what came before the notes, before them
-  io::remove_stale_temporaries(ctx->run.o_prefix, stderr);
-  advise_params_file(ctx->run.i_prefix, stderr);
-  advise_params(ctx->run.i_prefix, notes);
-  ctx->params = read_params(ctx->run.i_prefix, &notes);
-  output.params(ctx->run.i_prefix, ctx->run.o_prefix, ctx->params);
+  io::remove_stale_temporaries(ctx->run.output_prefix, stderr);
+  advise_params_file(ctx->run.input_prefix, stderr);
+  advise_params(ctx->run.input_prefix, notes);
+  ctx->params = read_params(ctx->run.input_prefix, &notes);
+  output.params(ctx->run.input_prefix, ctx->run.output_prefix, ctx->params);
   output.flush();
-  advise_data_files(ctx->run.i_prefix, ctx->params.species_count, stderr);
+  advise_data_files(ctx->run.input_prefix, ctx->params.species_count, stderr);
 
   output.status("Reading data");
   output.flush();
@@ -211,7 +211,7 @@ int run(int argc, char** argv, RunOutput& output, Notes& notes) {
   OutputTransaction outputs;
   output.status("Building graph");
   output.flush();
-  const std::string sif_name = ctx->run.o_prefix + "-graph.sif";
+  const std::string sif_name = ctx->run.output_prefix + "-graph.sif";
   if (!ctx->run.graph_file && std::filesystem::exists(sif_name)) output.no_graph_note(sif_name);
   {
     std::optional<GraphFile> sif;
@@ -234,13 +234,13 @@ int run(int argc, char** argv, RunOutput& output, Notes& notes) {
   const TableOptions table_options{ctx->run.family_jaccard, {ctx->run.core_density, ctx->run.select_jaccard}};
   const ResultTables tables =
       compute_result_tables(input_view(*ctx), ctx->thresholds, null ? &*null : nullptr, ctx->store, table_options);
-  write_result_tables(input_view(*ctx), tables, ctx->run.o_prefix, labels);
+  write_result_tables(input_view(*ctx), tables, ctx->run.output_prefix, labels);
   // Another run putting its set in place under the same prefix goes first.
   output.flush();
   io::OutputLock lock;
-  if (const FileStatus busy = lock.acquire(ctx->run.o_prefix, ctx->run.wait_for_lock, stderr)) {
+  if (const FileStatus busy = lock.acquire(ctx->run.output_prefix, ctx->run.wait_for_lock, stderr)) {
     fatal_error(kExitFile, "Another run is writing the output files %s-* (--no-wait): none was written\n",
-                ctx->run.o_prefix.c_str());
+                ctx->run.output_prefix.c_str());
   }
   outputs.commit();
   output.status("Finished");

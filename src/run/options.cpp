@@ -82,10 +82,10 @@ CommandLine parse_command_line(int argc, char** argv) {
   while ((option = ::getopt_long(argc, argv, "i:o:sdht:", kLong, nullptr)) != -1) {
     switch (option) {
       case 'i':
-        line.flags.i_prefix = optarg;
+        line.flags.input_prefix = optarg;
         break;
       case 'o':
-        line.flags.o_prefix = optarg;
+        line.flags.output_prefix = optarg;
         break;
       case 's':
         break;

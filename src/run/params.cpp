@@ -100,8 +100,8 @@ bool whole_double(const std::string& word, double& value) {
 
 }  // namespace
 
-void advise_params(const std::string& i_prefix, Notes& notes) {
-  const std::string file_name = i_prefix + "_params";
+void advise_params(const std::string& input_prefix, Notes& notes) {
+  const std::string file_name = input_prefix + "_params";
   std::vector<std::pair<std::string, long>> words;
   if (!read_words(file_name, words)) return;
   notes.begin_file(file_name);
@@ -117,9 +117,9 @@ void advise_params(const std::string& i_prefix, Notes& notes) {
   notes.end_file();
 }
 
-Params read_params(const std::string& i_prefix, Notes* notes) {
+Params read_params(const std::string& input_prefix, Notes* notes) {
   Params p;
-  const std::string file_name = i_prefix + "_params";
+  const std::string file_name = input_prefix + "_params";
   std::vector<std::pair<std::string, long>> words;
   if (!read_words(file_name, words)) fatal_error(kExitInput, "Error opening param file: %s", file_name.c_str());
   if (notes != nullptr) notes->begin_file(file_name);

@@ -53,7 +53,7 @@ struct VertexRecord {
   std::uint16_t protein[kSpeciesSlots] = {};
   std::uint16_t degree_class[kSpeciesSlots] = {};
 };
-static_assert(kMaxGenes <= 65536, "protein indices fit in 16 bits");
+static_assert(kMaxProteinsPerSpecies <= 65536, "protein indices fit in 16 bits");
 
 // A vertex of many neighbours (a hub), as a growth that holds it reads it:
 // its neighbours ordered by the most the hub adds to their gain through

@@ -189,7 +189,7 @@ std::vector<SelectedCore> select_cores(const std::vector<SelectionComplex>& comp
   for (std::size_t k : order) {
     std::vector<int> set;
     for (int l = 0; l < species_count; ++l) {
-      for (int p : cores[k].proteins[l]) set.push_back(l * kMaxGenes + p);
+      for (int p : cores[k].proteins[l]) set.push_back(l * kMaxProteinsPerSpecies + p);
     }
     sets.push_back(std::move(set));
   }

@@ -115,7 +115,7 @@ std::vector<ComplexPair> complex_pairs(const InputView& in, const std::vector<Re
 std::vector<int> tagged_proteins(const InputView& in, const ReportedComplex& c) {
   std::vector<int> set;
   for (int l = 0; l < in.species_count; ++l) {
-    for (int p : c.proteins[l]) set.push_back(l * kMaxGenes + p);
+    for (int p : c.proteins[l]) set.push_back(l * kMaxProteinsPerSpecies + p);
   }
   return set;
 }

@@ -61,7 +61,7 @@ TEST(FullRun, SingleInteractionCannotBeRandomised) {
   dir.write("s_params", "species 1\n");
   dir.write("s0_int", "p1 p2 0.5\n");
   auto result = run_tool({"-i", "s", "-o", "out"}, dir.path());
-  // Two proteins, one listed pair: p_o = 1, p_te infinite, and the expected
+  // Two proteins, one listed pair: listed_pair_probability = 1, unlisted_interaction_probability infinite, and the expected
   // degrees (0 x inf) not a number, printed as the int conversion gives it.
   EXPECT_EQ(result.out, banner() +
                             "Params: s out beta=0.8 factor=2,-1,-1 th=1e-07\n"

@@ -81,9 +81,9 @@ std::string count_note(const std::string& file, int count, const std::string& ki
   return "NOTE: " + file + ": " + std::to_string(count) + " " + kind + " in all, the first 3 shown above\n";
 }
 
-std::string estimate_note(int species, const std::string& p_t, const std::string& p_o, const std::string& p_te) {
-  return "NOTE: species " + std::to_string(species) + ": the estimated probabilities p_t=" + p_t + ", p_o=" + p_o +
-         ", p_te=" + p_te +
+std::string estimate_note(int species, const std::string& p_t, const std::string& listed_pair_probability, const std::string& unlisted_interaction_probability) {
+  return "NOTE: species " + std::to_string(species) + ": the estimated probabilities p_t=" + p_t + ", p_o=" + listed_pair_probability +
+         ", p_te=" + unlisted_interaction_probability +
          " are not all between 0 and 1 (too few interactions or proteins for an estimate): the scores of this run "
          "mean little\n";
 }
@@ -142,7 +142,7 @@ TEST(Notes, ConfidencesOutsideZeroToOne) {
   TempDir dir;
   dir.write("s_params", kOneSpeciesParams);
   // 950 and -0.5 are outside; 0 and 1 are inside. W = 950 + 0.5 - 0.5 + 0 + 1 = 951,
-  // n = 5, m = 5: p_t = 2 * 951 * 2 / 20, p_o = 10 / 20, p_te = (190.2 - 951 / 5 * 0.5) / 0.5.
+  // n = 5, m = 5: p_t = 2 * 951 * 2 / 20, listed_pair_probability = 10 / 20, unlisted_interaction_probability = (190.2 - 951 / 5 * 0.5) / 0.5.
   dir.write("s0_int", "p1 p2 950\np2 p3 0.5\np3 p4 -0.5\np4 p5 0\np5 p1 1\n");
   auto result = run_tool({"-d", "-i", "s", "-o", "out"}, dir.path());
   EXPECT_EQ(result.err, range_note("s0_int", 1, "950") + range_note("s0_int", 3, "-0.5") +
@@ -166,8 +166,8 @@ TEST(Notes, RepeatedInteractionsInEitherDirectionCappedWithCount) {
   EXPECT_EQ(file_notes(result.err), repeat_note("s0_int", 2, "p2 p1", 1, "p1 p2") + repeat_note("s0_int", 3, "p1 p2", 1, "p1 p2") +
                             repeat_note("s0_int", 5, "p1 p3", 4, "p3 p1") +
                             count_note("s0_int", 4, "repeated interactions"));
-  // every repeat counts: m = 7, W = 4, n = 3: p_t = 2 * 4 * 2 / 6, p_o = 14 / 6,
-  // p_te = (16 / 6 - 4 / 7 * 14 / 6) / (1 - 14 / 6)
+  // every repeat counts: m = 7, W = 4, n = 3: p_t = 2 * 4 * 2 / 6, listed_pair_probability = 14 / 6,
+  // unlisted_interaction_probability = (16 / 6 - 4 / 7 * 14 / 6) / (1 - 14 / 6)
   EXPECT_EQ(reading_section(result.out),
             kDebugHead +
                 "Params: s out beta=0.8 factor=2,-1,-1 th=1e-05\n"

@@ -88,8 +88,8 @@ TEST(CommandLine, EachParseReadsItsOwnOptions) {
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
     const pg::CommandLine line = pg::parse_command_line(static_cast<int>(words.size()), argv.data());
-    EXPECT_EQ(line.flags.i_prefix, prefix);
-    EXPECT_EQ(line.flags.o_prefix, "out");
+    EXPECT_EQ(line.flags.input_prefix, prefix);
+    EXPECT_EQ(line.flags.output_prefix, "out");
     EXPECT_EQ(line.debug_options, 1);
   }
 }

@@ -26,7 +26,7 @@ inline double literal_vp_weight(const pg::RunContext& ctx, int a, int b, int l) 
   const int owner = deg[a] <= deg[b] ? a : b;
   const int other = owner == a ? b : a;
   const int at = literal_first_match(ctx, l, owner, other);
-  const double x = at >= 0 ? ctx.input.net.neighbour_rows[l][owner][at].weight : ctx.input.net.p_te[l];
+  const double x = at >= 0 ? ctx.input.net.neighbour_rows[l][owner][at].weight : ctx.input.net.unlisted_interaction_probability[l];
   auto round = [](double value) { return static_cast<int>(value + 0.5); };
   return pg::calc_single_weight(pg::scoring_model(ctx), round(ctx.stats.expected_degrees[l][a]), round(ctx.stats.expected_degrees[l][b]), x, l);
 }

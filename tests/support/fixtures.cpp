@@ -28,7 +28,7 @@ std::string protein_name(int l, int p) {
 }
 
 void set_species(pg::RunContext& ctx, int l, int n, const std::vector<pg::ListedInteraction>& records,
-                 double p_true, double p_te) {
+                 double true_interaction_probability, double unlisted_interaction_probability) {
   auto& names = ctx.input.names;
   names.protein_counts[l] = n;
   names.protein_names[l].clear();
@@ -41,8 +41,8 @@ void set_species(pg::RunContext& ctx, int l, int n, const std::vector<pg::Listed
     ++net.protein_degrees[l][r.gene1];
     ++net.protein_degrees[l][r.gene2];
   }
-  net.p_true[l] = p_true;
-  net.p_te[l] = p_te;
+  net.true_interaction_probability[l] = true_interaction_probability;
+  net.unlisted_interaction_probability[l] = unlisted_interaction_probability;
 }
 
 int add_vertex(pg::RunContext& ctx, std::vector<int> proteins) {

@@ -17,9 +17,9 @@ namespace pgtest {
 std::unique_ptr<pg::RunContext> make_context(int species, double beta = 0.8);
 
 // Sets species l's network as the reading phase would leave it: n proteins
-// named <letter><index>, the records, the degrees, p_true and p_te.
-void set_species(pg::RunContext& ctx, int l, int n, const std::vector<pg::ListedInteraction>& records, double p_true,
-                 double p_te);
+// named <letter><index>, the records, the degrees, true_interaction_probability and unlisted_interaction_probability.
+void set_species(pg::RunContext& ctx, int l, int n, const std::vector<pg::ListedInteraction>& records, double true_interaction_probability,
+                 double unlisted_interaction_probability);
 
 // Appends a vertex holding the given protein per species; its names are those
 // of the proteins. Returns its index.

@@ -27,8 +27,8 @@ using pgtest::f32;
 
 TEST(PairWeight, FormulaAgainstHandValues) {
   auto ctx = make_context(1);
-  ctx->input.net.p_true[0] = 0.01;
-  ctx->stats.e_total_weight[0] = 100.4;  // E rounds to 100
+  ctx->input.net.true_interaction_probability[0] = 0.01;
+  ctx->stats.expected_interaction_total[0] = 100.4;  // E rounds to 100
   // M = 94, r = 1 / (1 + 188 / 12) = 0.06; complex 0.713, random 0.0544.
   EXPECT_NEAR(pg::calc_single_weight(pg::scoring_model(*ctx), 3, 4, 0.9, 0), 2.573117266552399, 1e-12);
   // d_a * d_b = 0: r = 0, random = (1 - x) pi.
@@ -39,7 +39,7 @@ TEST(PairWeight, ExpectedDegreesRoundHalfUp) {
   auto ctx = make_context(1);
   set_species(*ctx, 0, 4, {{2, 3, 0.5}}, 0.01, 0.002);
   pgtest::run_statistics(*ctx);
-  ctx->stats.e_total_weight[0] = 100.0;
+  ctx->stats.expected_interaction_total[0] = 100.0;
   ctx->stats.expected_degrees[0][1] = 4.0;
   ctx->stats.expected_degrees[0][0] = 2.5;  // rounds to 3
   EXPECT_NEAR(pg::compute_vp_weight(pg::scoring_model(*ctx), 0, 1, 0), -0.9759289981938863, 1e-12);
@@ -52,7 +52,7 @@ TEST(PairWeight, SameProteinAbsentRecordsAndDuplicates) {
   // Pair 0-1 listed twice (0.5 first), protein 3 has no record.
   set_species(*ctx, 0, 4, {{0, 1, 0.5}, {1, 0, 0.25}, {1, 2, 0.9}}, 0.01, 0.002);
   pgtest::run_statistics(*ctx);
-  ctx->stats.e_total_weight[0] = 100.0;
+  ctx->stats.expected_interaction_total[0] = 100.0;
   ctx->stats.expected_degrees[0][0] = 2.0;
   ctx->stats.expected_degrees[0][1] = 2.0;
   ctx->stats.expected_degrees[0][3] = 0.0;
@@ -61,7 +61,7 @@ TEST(PairWeight, SameProteinAbsentRecordsAndDuplicates) {
   // The first entry of the pair counts, in either argument order.
   EXPECT_NEAR(pg::compute_vp_weight(pg::scoring_model(*ctx), 0, 1, 0), 3.2826428620478603, 1e-12);
   EXPECT_EQ(pg::compute_vp_weight(pg::scoring_model(*ctx), 1, 0, 0), pg::compute_vp_weight(pg::scoring_model(*ctx), 0, 1, 0));
-  // No record at all: x = p_te and d = 0, so r = 0 and random = (1 - x) pi.
+  // No record at all: x = unlisted_interaction_probability and d = 0, so r = 0 and random = (1 - x) pi.
   const double complex_model = 0.8 * 0.002 * 0.99 + 0.2 * 0.998 * 0.01;
   const double random_model = 0.998 * 0.01;
   EXPECT_NEAR(pg::compute_vp_weight(pg::scoring_model(*ctx), 3, 0, 0), std::log(complex_model / random_model), 1e-12);
@@ -70,18 +70,18 @@ TEST(PairWeight, SameProteinAbsentRecordsAndDuplicates) {
 
 TEST(Statistics, ExpectedDegreesAndTruncatedCount) {
   auto ctx = make_context(1);
-  // p_te = 0: every expected degree is the sum of its weights, the expected
+  // unlisted_interaction_probability = 0: every expected degree is the sum of its weights, the expected
   // number of interactions 12.9 (as read), printed as 12.
   std::vector<ListedInteraction> records(12, ListedInteraction{0, 1, 1.0});
   records.push_back({1, 2, f32(0.9)});
   set_species(*ctx, 0, 3, records, 0.5, 0.0);
   EXPECT_EQ(pgtest::run_statistics(*ctx), "0: Expected number of interactions 12\n");
   EXPECT_EQ(ctx->stats.expected_degrees[0][1], 12.0 + f32(0.9));
-  EXPECT_NEAR(ctx->stats.e_total_weight[0], 12.9, 1e-6);
+  EXPECT_NEAR(ctx->stats.expected_interaction_total[0], 12.9, 1e-6);
   EXPECT_EQ(ctx->input.net.neighbour_rows[0][1].size(), 13u);
   EXPECT_EQ(ctx->input.net.neighbour_rows[0][1][12].gene, 2);
 
-  // Unlisted pairs contribute (n - d - 1) p_te; a protein without records
+  // Unlisted pairs contribute (n - d - 1) unlisted_interaction_probability; a protein without records
   // keeps 0 and adds nothing.
   auto second = make_context(1);
   set_species(*second, 0, 5, {{0, 1, 0.5}, {0, 2, 0.25}}, 0.5, 0.1);
@@ -89,7 +89,7 @@ TEST(Statistics, ExpectedDegreesAndTruncatedCount) {
   EXPECT_DOUBLE_EQ(second->stats.expected_degrees[0][0], 0.95);
   EXPECT_DOUBLE_EQ(second->stats.expected_degrees[0][1], 0.8);
   EXPECT_EQ(second->stats.expected_degrees[0][3], 0.0);
-  EXPECT_DOUBLE_EQ(second->stats.e_total_weight[0], 1.15);
+  EXPECT_DOUBLE_EQ(second->stats.expected_interaction_total[0], 1.15);
   EXPECT_EQ(second->input.net.neighbour_rows[0][0][0].gene, 1);
   EXPECT_EQ(second->input.net.neighbour_rows[0][0][1].gene, 2);
 }
@@ -384,7 +384,7 @@ TEST(PairWeights, SameAsComputeVpWeightBitForBit) {
         pg::sort_neighbour_rows(ctx->input.net.neighbour_rows[l], ctx->input.net.protein_degrees[l].data(), ctx->input.names.protein_counts[l]);
       }
     }
-    if (round % 7 == 3) ctx->input.net.p_te[0] = std::nan("");
+    if (round % 7 == 3) ctx->input.net.unlisted_interaction_probability[0] = std::nan("");
     if (round % 11 == 5) ctx->stats.expected_degrees[0][0] = HUGE_VAL;
     const pg::ScoringModel model = pg::scoring_model(*ctx);
     const pg::PairWeights tabled(model, ctx->params.species_count, ctx->input.names.protein_counts);

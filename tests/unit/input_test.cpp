@@ -133,10 +133,10 @@ TEST_F(ReadingTables, CompactionMovesTheLastVertexIntoEachGapAndSecondReadingMat
   EXPECT_EQ(list[1].gene2, 3);
   EXPECT_EQ(ctx->input.net.protein_degrees[0][0], 1);
   EXPECT_EQ(ctx->input.net.protein_degrees[0][3], 1);
-  // n = 4, m = 2, W = 0.5 + 0.1 (as read), factor 2: p_true = 4 W / 12,
-  // p_o = 1/3, p_te = (p_true - W / 2 * p_o) / (2/3) = W / 4.
-  EXPECT_NEAR(ctx->input.net.p_true[0], 0.20000000049670538, 1e-15);
-  EXPECT_NEAR(ctx->input.net.p_te[0], 0.15000000037252903, 1e-15);
+  // n = 4, m = 2, W = 0.5 + 0.1 (as read), factor 2: true_interaction_probability = 4 W / 12,
+  // listed_pair_probability = 1/3, unlisted_interaction_probability = (true_interaction_probability - W / 2 * listed_pair_probability) / (2/3) = W / 4.
+  EXPECT_NEAR(ctx->input.net.true_interaction_probability[0], 0.20000000049670538, 1e-15);
+  EXPECT_NEAR(ctx->input.net.unlisted_interaction_probability[0], 0.15000000037252903, 1e-15);
   // What the steps return: 5 pairs read, 2 interactions on 4 proteins per
   // species, the estimates as set, 3 vertices left.
   EXPECT_EQ(pairs, 5);
@@ -144,9 +144,9 @@ TEST_F(ReadingTables, CompactionMovesTheLastVertexIntoEachGapAndSecondReadingMat
   EXPECT_EQ(species[0].interactions, 2);
   EXPECT_EQ(species[0].proteins, 4);
   EXPECT_EQ(species[0].total_weight, 0.5 + static_cast<double>(0.1f));
-  EXPECT_EQ(estimates[0].p_true, ctx->input.net.p_true[0]);
-  EXPECT_EQ(estimates[0].p_o, 1.0 / 3.0);
-  EXPECT_EQ(estimates[0].p_te, ctx->input.net.p_te[0]);
+  EXPECT_EQ(estimates[0].true_interaction_probability, ctx->input.net.true_interaction_probability[0]);
+  EXPECT_EQ(estimates[0].listed_pair_probability, 1.0 / 3.0);
+  EXPECT_EQ(estimates[0].unlisted_interaction_probability, ctx->input.net.unlisted_interaction_probability[0]);
   EXPECT_TRUE(estimates[0].all_probabilities());
   EXPECT_EQ(vertices, 3);
 

@@ -48,7 +48,7 @@ TEST(RunOutput, TheReadingIsPrintedAgainWithItsSkippedLinesButNotItsNotes) {
     output.skipped_line("homologs", "a b");
     output.homolog_pairs(3);
     output.species_read(0, pg::SpeciesReading{2, 4, 0.75});
-    // p_te of 0 is no probability: a note, on the notes stream only.
+    // unlisted_interaction_probability of 0 is no probability: a note, on the notes stream only.
     output.estimates(0, pg::SpeciesEstimates{0.5, 0.25, 0.0}, true);
     output.vertices(3);
     output.end_reading();

@@ -86,7 +86,7 @@ TEST(WeightBins, TableOfConfidencesAsRead) {
   EXPECT_TRUE(pg::same_weight_bin(-0.1, 0.1));                // truncation toward zero
 }
 
-// Species 0: 0-1 (0.5), 2-3 (0.45), 0-3 (0.9); p_te 0, so each expected
+// Species 0: 0-1 (0.5), 2-3 (0.45), 0-3 (0.9); unlisted_interaction_probability 0, so each expected
 // degree is the sum of the protein's weights.
 std::unique_ptr<pg::RunContext> tiny_network() {
   auto ctx = pgtest::make_context(1);
@@ -316,7 +316,7 @@ TEST(RandomisedCopy, SameAsAConstructionOnCopiesThroughTwoShuffles) {
         exchanged += own.hom.protein(v, 0) != ctx->input.hom.protein(v, 0) ? 1 : 0;
       }
       for (int l = 0; l < species_count; ++l) {
-        ASSERT_EQ(std::bit_cast<std::uint64_t>(own.stats.e_total_weight[l]), std::bit_cast<std::uint64_t>(copied->stats.e_total_weight[l]));
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(own.stats.expected_interaction_total[l]), std::bit_cast<std::uint64_t>(copied->stats.expected_interaction_total[l]));
         for (int p = 0; p < ctx->input.names.protein_counts[l]; ++p) {
           ASSERT_EQ(std::bit_cast<std::uint64_t>(own.stats.expected_degrees[l][p]),
                     std::bit_cast<std::uint64_t>(copied->stats.expected_degrees[l][p]));
