@@ -26,15 +26,7 @@ namespace {
 
 using pgtest::TempDir;
 
-// "<prefix><k> <prefix><k+1> 0.5" for k = 0 .. count - 1: a chain.
-std::string chain(const std::string& prefix, int count) {
-  std::string text;
-  for (int k = 0; k < count; ++k) {
-    text.append(prefix).append(std::to_string(k)).append(" ").append(prefix).append(std::to_string(k + 1));
-    text.append(" 0.5\n");
-  }
-  return text;
-}
+using pgtest::chain;
 
 const char* const kSmallObo =
     "format-version: 1.2\n"

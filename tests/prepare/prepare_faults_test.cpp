@@ -19,6 +19,7 @@
 #include "io/line_source.h"
 #include "prepare/network.h"
 #include "support.h"
+#include "text.h"
 
 namespace {
 
@@ -28,15 +29,7 @@ pgtest::RunResult prepare(const std::vector<std::string>& args, const std::strin
   return pgtest::run_program(PAIRGROVE_PREPARE_EXE, args, cwd);
 }
 
-// "<prefix><k> <prefix><k+1> 0.5" for k = 0 .. count - 1: a chain.
-std::string chain(const std::string& prefix, int count) {
-  std::string text;
-  for (int k = 0; k < count; ++k) {
-    text.append(prefix).append(std::to_string(k)).append(" ").append(prefix).append(std::to_string(k + 1));
-    text.append(" 0.5\n");
-  }
-  return text;
-}
+using pgtest::chain;
 
 const char* const kSetFiles[] = {"p_params", "p0_int", "p1_int", "p_blast"};
 

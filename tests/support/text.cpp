@@ -60,6 +60,15 @@ std::vector<std::vector<std::string>> tsv_rows(const std::string& text) {
   return rows;
 }
 
+std::string chain(const std::string& prefix, int count) {
+  std::string text;
+  for (int k = 0; k < count; ++k) {
+    text.append(prefix).append(std::to_string(k)).append(" ").append(prefix).append(std::to_string(k + 1));
+    text.append(" 0.5\n");
+  }
+  return text;
+}
+
 std::string gzip_bytes(const std::string& text) {
   z_stream stream{};
   // 15 bits of window, +16: a gzip header and trailer.

@@ -14,6 +14,9 @@ std::string numbered(const char* prefix, int k);
 // expected number of interactions large and form no complex.
 std::string background(const char* prefix, int pairs);
 
+// "<prefix><k> <prefix><k+1> 0.5" for k = 0 .. count - 1: a chain.
+std::string chain(const std::string& prefix, int count);
+
 // Every pair of the proteins prefix<first> .. prefix<first + size - 1>.
 std::string clique(const char* prefix, int first, int size, const char* confidence);
 
