@@ -1,7 +1,7 @@
 """One row per pair of the workflow's runs: the complexes found, the best score,
 the proteins of each species in the network and in a reported complex, the
-time BLAST (both directions) and pairgrove took, and the cores of the selected
-view.
+time the homology searches (both directions, by BLAST or DIAMOND) and
+pairgrove took, the cores of the selected view, and the aligner.
 
 Run by the rule 'summary' of workflow/Snakefile (its inputs come in pair order)."""
 
@@ -48,19 +48,19 @@ def main(smk):
     columns = [
         "pair", "species0", "species1", "complexes", "top_score",
         "species0_proteins", "species0_covered", "species1_proteins", "species1_covered",
-        "blast_seconds", "run_seconds", "selected",
+        "search_seconds", "run_seconds", "selected", "aligner",
     ]
     with open(smk.output[0], "w") as out:
         out.write("\t".join(columns) + "\n")
         for index, (pair, species0, species1) in enumerate(smk.params.pairs):
             count, top, covered = complexes(smk.input.complexes[index])
-            blast = sum(seconds(f) for f in smk.input.blast_time[2 * index:2 * index + 2])
+            search = sum(seconds(f) for f in smk.input.search_time[2 * index:2 * index + 2])
             row = [
                 pair, species0, species1, count, top,
                 network_proteins(smk.input.int0[index]), covered[0],
                 network_proteins(smk.input.int1[index]), covered[1],
-                f"{blast:.2f}", f"{seconds(smk.input.run_time[index]):.2f}",
-                rows(smk.input.selected[index]),
+                f"{search:.2f}", f"{seconds(smk.input.run_time[index]):.2f}",
+                rows(smk.input.selected[index]), smk.params.aligner,
             ]
             out.write("\t".join(str(field) for field in row) + "\n")
 
