@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace pg::companion {
 
@@ -38,6 +39,17 @@ inline constexpr const char* kNoWaitOnPrefix =
     "when another run is putting its files in place under the same prefix, stop with an error instead of waiting "
     "for it";
 
+// The long options of the app (as "--name", in the order of --help) that an
+// unknown option word, as typed, most likely meant. Its name is the word
+// without its leading dashes and any "=value"; names are compared ignoring
+// case, and a name of one letter gets none. The options whose names start
+// with it come first (--net: --net0 and --net1); else those at the smallest
+// edit distance (insertions, deletions, substitutions and swaps of two
+// neighbouring letters, one each) when that is at most a third of its length,
+// rounded (at least 1: 1 up to 4 letters, 2 from 5 up to 7, 3 from 8 up to
+// 10). Empty when none is that close.
+std::vector<std::string> closest_options(const CLI::App& app, const std::string& word);
+
 class CommandLine {
  public:
   explicit CommandLine(const ProgramText& program);
@@ -55,7 +67,11 @@ class CommandLine {
   // Parses the arguments. Returns nothing when the program goes on, or the
   // status to exit with: 0 after --help or --version (printed on standard
   // output), kExitUsage after a bad command line (CLI11's message on
-  // standard error).
+  // standard error). An option the program does not know is told before
+  // anything else (unless --help or --version is given), one line each,
+  // with the closest known ones (closest_options):
+  //   pairgrove-report: error: unknown option --specie-names; did you mean --species-names?
+  //   pairgrove-report: error: unknown option --frobnicate; see --help
   std::optional<int> parse(int argc, const char* const* argv);
 
   // Whether the program waits for another run holding the lock on its outputs.

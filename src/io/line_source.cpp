@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace pg::io {
@@ -23,6 +24,43 @@ bool MemoryLines::next(std::string_view& line) {
   line = finish_line(text_.substr(at_, end - at_));
   at_ = end;
   return true;
+}
+
+RewindableLines::RewindableLines(std::unique_ptr<LineSource> source)
+    : LineSource(source->name()), source_(std::move(source)) {}
+
+bool RewindableLines::next(std::string_view& line) {
+  if (replay_ < kept_.size()) {
+    line = kept_[replay_++];
+    ++line_number_;
+    return true;
+  }
+  if (!keeping_ && !kept_.empty()) {  // given again for the last time
+    kept_.clear();
+    kept_.shrink_to_fit();
+    replay_ = 0;
+  }
+  if (ended_ || !source_->next(line)) {
+    ended_ = true;
+    error_ = source_->error();
+    return false;
+  }
+  ++line_number_;
+  if (keeping_) {
+    kept_.emplace_back(line);
+    replay_ = kept_.size();
+  }
+  return true;
+}
+
+void RewindableLines::rewind() {
+  replay_ = 0;
+  line_number_ = 0;
+}
+
+void RewindableLines::rewind_last() {
+  rewind();
+  keeping_ = false;
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "io/file_error.h"
 
@@ -44,6 +45,31 @@ class MemoryLines : public LineSource {
  private:
   std::string_view text_;
   std::size_t at_ = 0;
+};
+
+// The lines of another source, the first ones kept so that they can be given
+// again: a reader may look at the start of a file (is it FASTA, which format
+// is it), go back and read it whole with the file opened and read once, as a
+// pipe (<(zcat ...), a named FIFO) can only be read. What has been read since
+// the start is kept until the last rewind.
+class RewindableLines : public LineSource {
+ public:
+  explicit RewindableLines(std::unique_ptr<LineSource> source);
+  bool next(std::string_view& line) override;
+  bool compressed() const override { return source_->compressed(); }
+  // Back to the first line: the lines read so far come again, then the
+  // source's next ones, which are kept too (for another rewind).
+  void rewind();
+  // Back to the first line for the last time: the lines read so far come
+  // again, then the source's next ones, and nothing more is kept.
+  void rewind_last();
+
+ private:
+  std::unique_ptr<LineSource> source_;
+  std::vector<std::string> kept_;
+  std::size_t replay_ = 0;  // the next kept line to give again
+  bool keeping_ = true;
+  bool ended_ = false;  // the source has given its last line (or its error)
 };
 
 // Opens a file, plain or gzip-compressed (told by its content), as lines.

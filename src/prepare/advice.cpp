@@ -1,26 +1,29 @@
 #include "prepare/advice.h"
 
 #include <algorithm>
-#include <memory>
 
 #include "io/fields.h"
-#include "io/line_source.h"
 
 namespace prep {
 
 namespace {
 
-// Whether the first line that is not blank starts a FASTA record ('>').
-bool is_fasta(const std::string& path) {
-  std::unique_ptr<io::LineSource> lines;
-  if (io::open_lines(path, lines)) return false;  // the reader reports it
+// Whether the first line that is not blank starts a FASTA record ('>'). The
+// lines are rewound for the reader (which reports an error to open the file).
+bool is_fasta(InputFile& file) {
+  if (!file.lines) return false;
+  io::RewindableLines& lines = *file.lines;
+  lines.rewind();
+  bool fasta = false;
   std::string_view line;
-  for (int looked = 0; looked < 100 && lines->next(line); ++looked) {
+  for (int looked = 0; looked < 100 && lines.next(line); ++looked) {
     if (io::is_blank(line)) continue;
     const std::size_t at = line.find_first_not_of(" \t");
-    return line[at] == '>';
+    fasta = line[at] == '>';
+    break;
   }
-  return false;
+  lines.rewind();
+  return fasta;
 }
 
 std::string fasta_note(const std::string& path, const char* not_what) {
@@ -31,16 +34,16 @@ std::string fasta_note(const std::string& path, const char* not_what) {
 
 }  // namespace
 
-std::vector<std::string> fasta_notes(const PrepareConfig& config) {
+std::vector<std::string> fasta_notes(InputFiles& inputs) {
   std::vector<std::string> notes;
-  for (const std::string& net : config.nets) {
-    if (!net.empty() && is_fasta(net)) notes.push_back(fasta_note(net, "an interaction network"));
+  for (InputFile& net : inputs.nets) {
+    if (is_fasta(net)) notes.push_back(fasta_note(net.path, "an interaction network"));
   }
-  for (const std::string& homology : config.homology) {
-    if (is_fasta(homology)) notes.push_back(fasta_note(homology, "BLAST's tabular output"));
+  for (InputFile& homology : inputs.homology) {
+    if (is_fasta(homology)) notes.push_back(fasta_note(homology.path, "BLAST's tabular output"));
   }
-  for (const std::string& map : config.maps) {
-    if (!map.empty() && is_fasta(map)) notes.push_back(fasta_note(map, "an id map"));
+  for (InputFile& map : inputs.maps) {
+    if (is_fasta(map)) notes.push_back(fasta_note(map.path, "an id map"));
   }
   return notes;
 }

@@ -10,9 +10,10 @@
 
 namespace prep {
 
-// The notes ("NOTE: <file>: ...", without a line end) on the input files of the
-// configuration that are FASTA files, in the order of the options.
-std::vector<std::string> fasta_notes(const PrepareConfig& config);
+// The notes ("NOTE: <file>: ...", without a line end) on the input files that
+// are FASTA files, in the order of the options. Each file's lines are looked
+// at from the first and rewound for its reader.
+std::vector<std::string> fasta_notes(InputFiles& inputs);
 
 // The homology pairs of the run whose E-value passes the threshold as
 // pairgrove reads it (E-values below 1e-100 count as 1e-100).

@@ -145,9 +145,12 @@ int main(int argc, char** argv) {
   config.wait_for_lock = command_line.wait_for_lock();
   command_line.remove_stale_temporaries(config.out_prefix);
 
-  for (const std::string& note : prep::fasta_notes(config)) std::fprintf(stderr, "%s\n", note.c_str());
+  // Each input is opened and read once: a pipe (<(zcat ...)) or a named FIFO
+  // gives its lines only once.
+  prep::InputFiles inputs = prep::open_inputs(config);
+  for (const std::string& note : prep::fasta_notes(inputs)) std::fprintf(stderr, "%s\n", note.c_str());
   prep::Prepared prepared;
-  prep::Status status = prep::read_inputs(config, prepared);
+  prep::Status status = prep::read_inputs(config, inputs, prepared);
   if (!status) {
     // An input set without a vertex is of no use: the summary says what was
     // read, and nothing is written.

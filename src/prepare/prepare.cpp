@@ -13,15 +13,29 @@ namespace prep {
 
 namespace {
 
-Status read_one_network(const std::string& path, const NetworkOptions& options, NetworkRead& out) {
-  NetFormat format = options.format;
+InputFile open_input(const std::string& path) {
+  InputFile file;
+  file.path = path;
+  if (path.empty()) return file;
   std::unique_ptr<io::LineSource> lines;
+  file.open_error = io::open_lines(path, lines);
+  if (!file.open_error) file.lines = std::make_unique<io::RewindableLines>(std::move(lines));
+  return file;
+}
+
+Status read_one_network(InputFile& file, const NetworkOptions& options, NetworkRead& out) {
+  if (file.open_error) return file.open_error;
+  io::RewindableLines& lines = *file.lines;
+  NetFormat format = options.format;
   if (format == NetFormat::kAuto) {
-    if (Status bad = io::open_lines(path, lines)) return bad;
-    if (Status bad = io::prefer_damage_error(*lines, detect_network_format(*lines, format))) return bad;
+    lines.rewind();
+    if (Status bad = detect_network_format(lines, format)) {
+      lines.rewind_last();
+      return io::prefer_damage_error(lines, bad);
+    }
   }
-  if (Status bad = io::open_lines(path, lines)) return bad;
-  return io::prefer_damage_error(*lines, read_network(*lines, format, options, out));
+  lines.rewind_last();
+  return io::prefer_damage_error(lines, read_network(lines, format, options, out));
 }
 
 // "3 comment lines, 1 header line" from a tally.
@@ -103,28 +117,40 @@ std::string params_text(int species, const RunParams& params) {
   return text;
 }
 
-Status read_inputs(const PrepareConfig& config, Prepared& out) {
+InputFiles open_inputs(const PrepareConfig& config) {
+  InputFiles files;
+  for (int l = 0; l < 2; ++l) files.nets[l] = open_input(config.nets[l]);
+  for (const std::string& path : config.homology) files.homology.push_back(open_input(path));
+  for (int l = 0; l < 2; ++l) files.maps[l] = open_input(config.maps[l]);
+  return files;
+}
+
+Status read_inputs(const PrepareConfig& config, InputFiles& inputs, Prepared& out) {
   out.species = config.species();
   for (int l = 0; l < out.species; ++l) {
     out.net_names[l] = config.nets[l];
-    if (Status bad = read_one_network(config.nets[l], config.net_options[l], out.nets[l])) return bad;
+    if (Status bad = read_one_network(inputs.nets[l], config.net_options[l], out.nets[l])) return bad;
+    inputs.nets[l].lines.reset();
   }
   if (out.species == 1) return std::nullopt;
-  for (const std::string& path : config.homology) {
-    std::unique_ptr<io::LineSource> lines;
-    if (Status bad = io::open_lines(path, lines)) return bad;
+  for (InputFile& file : inputs.homology) {
+    if (file.open_error) return file.open_error;
+    file.lines->rewind_last();
     out.homology_files.emplace_back();
     if (Status bad = io::prefer_damage_error(
-            *lines, read_blast(*lines, config.homology_options, out.hits, out.homology_files.back()))) {
+            *file.lines, read_blast(*file.lines, config.homology_options, out.hits, out.homology_files.back()))) {
       return bad;
     }
+    file.lines.reset();
   }
   const io::IdMap* maps[2] = {nullptr, nullptr};
   for (int l = 0; l < 2; ++l) {
-    if (config.maps[l].empty()) continue;
-    std::unique_ptr<io::LineSource> lines;
-    if (Status bad = io::open_lines(config.maps[l], lines)) return bad;
-    if (Status bad = io::prefer_damage_error(*lines, io::read_id_map(*lines, out.maps[l]))) return bad;
+    InputFile& file = inputs.maps[l];
+    if (file.path.empty()) continue;
+    if (file.open_error) return file.open_error;
+    file.lines->rewind_last();
+    if (Status bad = io::prefer_damage_error(*file.lines, io::read_id_map(*file.lines, out.maps[l]))) return bad;
+    file.lines.reset();
     out.has_map[l] = true;
     maps[l] = &out.maps[l];
   }

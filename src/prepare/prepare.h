@@ -3,9 +3,11 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "io/line_source.h"
 #include "prepare/error.h"
 #include "prepare/homology.h"
 #include "prepare/network.h"
@@ -45,8 +47,29 @@ struct Prepared {
   std::vector<std::string> written;   // the files written
 };
 
-// Reads every input of the configuration into out. Stops at the first error.
-Status read_inputs(const PrepareConfig& config, Prepared& out);
+// An input file, opened once (a pipe or a named FIFO can be read only once):
+// its lines, which the FASTA check and the format detection look at before
+// the reader reads them from the first; or why it could not be opened.
+struct InputFile {
+  std::string path;                             // empty: not given
+  std::unique_ptr<io::RewindableLines> lines;   // null when not given or not opened
+  Status open_error;
+};
+
+// The input files of a configuration, in the order of the options.
+struct InputFiles {
+  InputFile nets[2];
+  std::vector<InputFile> homology;
+  InputFile maps[2];
+};
+
+// Opens every input file of the configuration, each once. An error to open
+// one is kept for read_inputs to return when it comes to that file.
+InputFiles open_inputs(const PrepareConfig& config);
+
+// Reads every input file into out, each from its first line, in the order
+// of the options, and closes it. Stops at the first error.
+Status read_inputs(const PrepareConfig& config, InputFiles& inputs, Prepared& out);
 
 // The text of an interaction file: "name name confidence" per interaction,
 // the two names in byte order, the lines sorted by the first name, then the

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "io/table_schema.h"
 #include "io/tsv.h"
 #include "support.h"
+#include "text.h"
 
 namespace {
 
@@ -205,6 +207,68 @@ TEST(LineSource, ByteOrderMarkOfTheFirstLineIsDropped) {
   const TsvTable table("t.tsv", "\xEF\xBB\xBF" "id\tscore\n1\t2\n");
   ColumnPlaces place;
   EXPECT_EQ(table.locate({"id"}, place), std::nullopt);
+}
+
+// A rewindable source gives the lines read so far again after a rewind, with
+// their numbers, and reads each line of its source once: a cut gzip stream's
+// error comes after the lines, as from the source itself.
+TEST(LineSource, RewindGivesTheKeptLinesAgainAndReadsTheSourceOnce) {
+  // counts what the source gives
+  class Counted : public pg::io::MemoryLines {
+   public:
+    using MemoryLines::MemoryLines;
+    bool next(std::string_view& line) override {
+      const bool more = MemoryLines::next(line);
+      calls += 1;
+      return more;
+    }
+    int calls = 0;
+  };
+  auto counted = std::make_unique<Counted>("c.txt", "a\r\nb\nc\nd");
+  Counted& source = *counted;
+  pg::io::RewindableLines lines(std::move(counted));
+  EXPECT_EQ(lines.name(), "c.txt");
+  // each step: rewind (0 none, 1 rewind, 2 last rewind), then lines read
+  struct Step {
+    int rewind;
+    std::vector<std::string> expected;  // with the number after a colon
+  };
+  const Step steps[] = {
+      {0, {"a:1"}},
+      {1, {"a:1", "b:2"}},
+      {1, {"a:1", "b:2", "c:3"}},
+      {2, {"a:1", "b:2"}},
+      {0, {"c:3", "d:4", "end"}},  // the kept lines end, the source goes on
+  };
+  for (const Step& step : steps) {
+    if (step.rewind == 1) lines.rewind();
+    if (step.rewind == 2) lines.rewind_last();
+    std::vector<std::string> got;
+    std::string_view line;
+    while (got.size() < step.expected.size()) {
+      got.push_back(lines.next(line) ? std::string(line) + ":" + std::to_string(lines.line_number()) : "end");
+      if (got.back() == "end") break;
+    }
+    EXPECT_EQ(got, step.expected);
+  }
+  EXPECT_EQ(source.calls, 5) << "four lines and the end, each read once";
+
+  pgtest::TempDir dir;
+  const std::string packed = pgtest::gzip_bytes(pgtest::chain("p", 5000));
+  dir.write("cut.gz", packed.substr(0, packed.size() / 2));
+  std::unique_ptr<pg::io::LineSource> cut;
+  ASSERT_EQ(pg::io::open_lines(dir.file("cut.gz"), cut), std::nullopt);
+  pg::io::RewindableLines rewindable(std::move(cut));
+  EXPECT_TRUE(rewindable.compressed());
+  std::string_view line;
+  ASSERT_TRUE(rewindable.next(line));
+  rewindable.rewind_last();
+  long count = 0;
+  while (rewindable.next(line)) ++count;
+  EXPECT_GT(count, 1);
+  EXPECT_LT(count, 5000);
+  ASSERT_TRUE(rewindable.error().has_value());
+  EXPECT_EQ(rewindable.error()->message.rfind("cannot read the file: ", 0), 0u) << rewindable.error()->message;
 }
 
 // A network's confidence as pairgrove reads it ("%f"): the number a word

@@ -1,18 +1,22 @@
 // pairgrove-prepare under faults provoked for real: a full disk (a small
 // tmpfs), signals at its writes (strace), another run holding the prefix, a
-// killed run's temporary, damaged gzip data, byte-order marks and the limits
-// of pairgrove. Its files appear together, only when all are written.
+// killed run's temporary, damaged gzip data, byte-order marks, inputs that
+// can be read only once (pipes, named FIFOs) and the limits of pairgrove. Its
+// files appear together, only when all are written.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
 
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "faults.h"
@@ -173,6 +177,88 @@ TEST(PrepareFaults, ByteOrderMarksAreNotPartOfTheFirstName) {
   for (const char* name : kSetFiles) EXPECT_EQ(marked.read(name), plain.read(name)) << name;
   EXPECT_EQ(marked.read("p_blast"), "A X 1e-20\nB Y 1e-30\n");
   EXPECT_NE(result.out.find("  species 0: 4 proteins"), std::string::npos) << result.out;
+}
+
+// A run in the background that must end within the time; one that hangs
+// fails the test and is killed.
+pgtest::RunResult run_within(const std::string& exe, const std::vector<std::string>& args, const std::string& cwd) {
+  pgtest::Started run(exe, args, cwd);
+  if (!pgtest::wait_until([&run] { return !run.running(); }, 30)) {
+    ADD_FAILURE() << "still running after 30 s (killed)";
+    return {};
+  }
+  return run.wait();
+}
+
+// Inputs that can be read only once: each input given as a pipe (bash's
+// process substitution, <(cat FILE)) or a named FIFO that another process
+// fills, every other input a regular file. The written set is that of the
+// same run on the regular files (worked out by hand below): format detection
+// and the FASTA check look at the lines read once, gzip data is told from
+// its first bytes in the pipe, and nothing hangs.
+TEST(PrepareFaults, PipesAndNamedFifosGiveTheSetOfTheRegularFiles) {
+  TempDir dir;
+  dir.write("n0.string", "protein1 protein2 combined_score\nA1 A2 900\nA2 A3 800\nA3 A4 700\n");
+  dir.write("n1.tsv.gz", pgtest::gzip_bytes("# species 1\nB1 B2 0.5\nB2 B3 0.6\nB3 B4 0.7\n"));
+  dir.write("h1.tsv", "acc1 B1 1e-20\n");
+  std::string blast6;  // 12 columns, the E-value in the 11th
+  for (const auto& [query, subject, evalue] : std::vector<std::tuple<const char*, const char*, const char*>>{
+           {"acc2", "B2", "1e-30"}, {"acc3", "B3", "1e-25"}, {"acc4", "B4", "1e-40"}, {"acc1", "B2", "1e-10"},
+           {"acc2", "B3", "1e-12"}}) {
+    blast6 += std::string(query) + "\t" + subject + "\t50\t10\t5\t0\t1\t10\t1\t10\t" + evalue + "\t30\n";
+  }
+  dir.write("h2.blast6", blast6);
+  dir.write("map0.tsv", "acc1 A1\nacc2 A2\nacc3 A3\nacc4 A4\n");
+  const std::vector<std::string> args = {"-o",         "p",  "--net0",     "n0.string", "--net1", "n1.tsv.gz",
+                                         "--homology", "h1.tsv", "--homology", "h2.blast6", "--map0", "map0.tsv"};
+  const std::map<std::string, std::string> expected = {
+      {"p_params", "species 2\nbeta 0.8\nblast 1e-07\nfn0 0.5\nfn1 0.5\n"},
+      {"p0_int", "A1 A2 0.9\nA2 A3 0.8\nA3 A4 0.7\n"},
+      {"p1_int", "B1 B2 0.5\nB2 B3 0.6\nB3 B4 0.7\n"},
+      {"p_blast", "A1 B1 1e-20\nA1 B2 1e-10\nA2 B2 1e-30\nA2 B3 1e-12\nA3 B3 1e-25\nA4 B4 1e-40\n"},
+  };
+  const auto regular = prepare(args, dir.path());
+  ASSERT_EQ(regular.status, 0) << regular.err;
+  ASSERT_EQ(input_set(dir, ""), expected);
+
+  const std::string bash = pgtest::find_program("bash");
+  if (bash.empty()) GTEST_SKIP() << "bash is not installed";
+  const std::vector<std::set<std::string>> piped = {
+      {"n0.string"}, {"n1.tsv.gz"}, {"h2.blast6"}, {"map0.tsv"}, {"n0.string", "n1.tsv.gz", "h2.blast6", "map0.tsv"}};
+  for (const std::set<std::string>& once : piped) {
+    for (const bool fifo : {false, true}) {
+      SCOPED_TRACE(std::string(fifo ? "named FIFO: " : "process substitution: ") + *once.begin() +
+                   (once.size() > 1 ? " and the others" : ""));
+      for (const char* name : kSetFiles) std::filesystem::remove(dir.file(name));
+      std::vector<std::unique_ptr<pgtest::Started>> writers;
+      std::vector<std::string> run_args;
+      std::string script = "exec '" + std::string(PAIRGROVE_PREPARE_EXE) + "'";
+      for (const std::string& arg : args) {
+        if (once.count(arg) == 0) {
+          run_args.push_back(arg);
+          script += " '" + arg + "'";
+        } else if (fifo) {
+          const std::string name = "fifo." + arg;
+          std::filesystem::remove(dir.file(name));
+          ASSERT_EQ(::mkfifo(dir.file(name).c_str(), 0600), 0);
+          // the writer blocks until the run opens the FIFO; the destructor
+          // ends one that is left waiting
+          writers.push_back(std::make_unique<pgtest::Started>(
+              bash, std::vector<std::string>{"-c", "exec cat '" + arg + "' > '" + name + "'"}, dir.path()));
+          run_args.push_back(name);
+        } else {
+          script += " <(cat '" + arg + "')";
+        }
+      }
+      const auto result = fifo ? run_within(PAIRGROVE_PREPARE_EXE, run_args, dir.path())
+                               : run_within(bash, {"-c", script}, dir.path());
+      EXPECT_EQ(result.status, 0);
+      EXPECT_EQ(result.err, "");
+      if (result.status == 0) {
+        EXPECT_EQ(input_set(dir, ""), expected);
+      }
+    }
+  }
 }
 
 // pairgrove takes at most 200,000 vertices: the homology pairs that pass the
