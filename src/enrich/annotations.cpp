@@ -177,9 +177,11 @@ class AnnotationReader {
     }
     if (!mapped) {
       ++counts.unmapped;
+      if (out_.unmapped_example.empty()) out_.unmapped_example = record.object;
     } else if (!annotated) {
       ++counts.not_in_network;
       ids_not_in_network_.emplace(record.object);
+      if (out_.not_in_network_example.empty()) out_.not_in_network_example = record.object;
     } else {
       ++counts.kept;
       if (found.status == TermStatus::kAltId) ++counts.alt_ids;

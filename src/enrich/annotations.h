@@ -50,6 +50,10 @@ struct SpeciesAnnotations {
   AnnotationCounts counts;
   // Per network protein, its terms as annotated (not propagated), sorted, each once.
   std::vector<std::vector<int>> terms;
+  // For messages: the first id the id map does not hold, and the first id
+  // whose protein is not in the network (empty when there is none).
+  std::string unmapped_example;
+  std::string not_in_network_example;
 };
 
 // Reads the annotations; the format is told from the first line (a GAF file

@@ -27,6 +27,73 @@ FileStatus read_table(const std::string& path, std::unique_ptr<io::TsvTable>& ou
   return std::nullopt;
 }
 
+// The annotation lines left out, by reason: "1188 unknown terms, 697 obsolete
+// terms, ...", empty when none was.
+std::string left_out_text(const AnnotationCounts& c) {
+  std::string text;
+  const auto add = [&](long count, const std::string& what) {
+    if (count == 0) return;
+    text += (text.empty() ? "" : ", ") + std::to_string(count) + " " + what;
+  };
+  add(c.negated, "NOT");
+  add(c.evidence_excluded, "by evidence code");
+  add(c.unknown_terms, "unknown terms");
+  add(c.obsolete_terms, "obsolete terms");
+  add(c.unmapped, "ids not in the id map");
+  if (c.not_in_network > 0) {
+    add(c.not_in_network, "proteins not in the network (" + std::to_string(c.ids_not_in_network) + " ids)");
+  }
+  return text;
+}
+
+// Annotations of none of the species' network proteins leave the species
+// nothing to test: the run would put empty tables in place of good ones. They
+// are refused, with what became of the file's lines and the likely cause (the
+// other species' file, a missing or wrong id map, another GAF column, another
+// ontology). A species that has some annotated proteins is tested, however few.
+FileStatus check_annotated(const EnrichConfig& config, int l, int species, const SpeciesInputs& inputs,
+                           const Ontology& ontology, const io::IdMap* map) {
+  const SpeciesAnnotations& annotations = *inputs.annotations;
+  const AnnotationCounts& c = annotations.counts;
+  if (c.proteins > 0) return std::nullopt;
+  const std::string number = std::to_string(l);
+  const std::string name = species_name(config, l);
+  const NetworkProteins& network = inputs.network;
+  std::string message = "0 of the " + std::to_string(network.size()) + " proteins of species " + number +
+                        (name == "species " + number ? "" : " (" + name + ")") + " annotated by --annotations" +
+                        number + ": ";
+  if (c.lines == 0) return FileError{annotations.name, 0, message + "the file holds no annotation line"};
+  message += "of its " + std::to_string(c.lines) + " lines, left out " + left_out_text(c);
+  const std::string network_example =
+      network.names.empty() ? std::string() : " (which names its proteins such as " + io::quoted(network.names[0]) + ")";
+  const long term_found = c.lines - c.negated - c.evidence_excluded - c.unknown_terms - c.obsolete_terms;
+  if (c.negated + c.evidence_excluded == c.lines) {
+    message += ": every line is a NOT annotation or has an excluded evidence code (--exclude-evidence)";
+  } else if (term_found == 0) {
+    message += ": none of its GO ids is a current term of " + ontology.name +
+               " (--go): the Gene Ontology these annotations use?";
+  } else if (map != nullptr && c.not_in_network == 0) {
+    message += ": the id map " + map->name + " (--map" + number + ", " + std::to_string(map->entries) +
+               " entries) holds none of its ids (such as " + io::quoted(annotations.unmapped_example) +
+               "); an id map holds the annotation file's ids in its first column, the network's names in its second";
+  } else if (map != nullptr) {
+    message += ": the names the id map " + map->name + " (--map" + number + ") gives its ids (such as " +
+               io::quoted(annotations.not_in_network_example) + ") are no proteins of the network" + network_example;
+  } else {
+    const std::string other = std::to_string(1 - l);
+    message += ": its ids (such as " + io::quoted(annotations.not_in_network_example) +
+               ") name no protein of the network " + network.name + network_example +
+               ": the annotations of another species" +
+               (species == 2 ? " (--annotations" + other + " is species " + other + "'s)" : "") +
+               ", or ids to map to the network's names with --map" + number + " FILE (annotation id, network name)" +
+               (annotations.format == AnnotationFormat::kGaf && config.gaf_ids[l] == GafId::kObjectId
+                    ? " or to read from another GAF column with --gaf-id" + number + " symbol or synonym"
+                    : "") +
+               "?";
+  }
+  return FileError{annotations.name, 0, message};
+}
+
 FileStatus read_species(const EnrichConfig& config, int l, EnrichRun& run) {
   SpeciesInputs& inputs = run.inputs[l];
   const std::string network = config.input_prefix + std::to_string(l) + "_int";
@@ -51,6 +118,7 @@ FileStatus read_species(const EnrichConfig& config, int l, EnrichRun& run) {
                                              inputs.annotations.emplace())) {
     return bad;
   }
+  if (FileStatus bad = check_annotated(config, l, run.species, inputs, run.ontology, options.id_map)) return bad;
   inputs.annotation = propagate(run.ontology, *inputs.annotations);
   return std::nullopt;
 }
@@ -129,6 +197,15 @@ FileStatus run_enrichment(const EnrichConfig& config, EnrichRun& run, std::FILE*
     }
   }
   if (FileStatus bad = read_ontology_file(config.go, run.ontology)) return bad;
+  // An ontology without a current term annotates nothing: refused rather than
+  // written as empty tables over good ones.
+  if (const long obsolete = run.ontology.obsolete_terms; static_cast<long>(run.ontology.terms.size()) == obsolete) {
+    return FileError{config.go, 0,
+                     obsolete == 0 ? std::string("no Gene Ontology term read (0 terms): expected the [Term] stanzas of an "
+                                                 "OBO file such as go-basic.obo")
+                                   : "no current Gene Ontology term read (0 terms, " + std::to_string(obsolete) +
+                                         " obsolete): expected the [Term] stanzas of an OBO file such as go-basic.obo"};
+  }
   for (int l = 0; l < run.species; ++l) {
     if (FileStatus bad = read_species(config, l, run)) return bad;
   }
@@ -171,19 +248,7 @@ void print_summary(std::FILE* out, const EnrichConfig& config, const EnrichRun& 
     const AnnotationCounts& c = annotations.counts;
     std::fprintf(out, "  annotations %s (%s): %ld lines, %ld kept on %d proteins\n", annotations.name.c_str(),
                  annotations.format == AnnotationFormat::kGaf ? "GAF" : "table", c.lines, c.kept, c.proteins);
-    std::string left_out;
-    const auto add = [&](long count, const std::string& what) {
-      if (count == 0) return;
-      left_out += (left_out.empty() ? "" : ", ") + std::to_string(count) + " " + what;
-    };
-    add(c.negated, "NOT");
-    add(c.evidence_excluded, "by evidence code");
-    add(c.unknown_terms, "unknown terms");
-    add(c.obsolete_terms, "obsolete terms");
-    add(c.unmapped, "ids not in the id map");
-    if (c.not_in_network > 0) {
-      add(c.not_in_network, "proteins not in the network (" + std::to_string(c.ids_not_in_network) + " ids)");
-    }
+    const std::string left_out = left_out_text(c);
     if (!left_out.empty()) std::fprintf(out, "  left out: %s\n", left_out.c_str());
     if (c.alt_ids > 0) std::fprintf(out, "  %ld lines name a term by an alt_id\n", c.alt_ids);
     if (c.without_evidence > 0) {

@@ -1,7 +1,9 @@
 #include "io/line_source.h"
 
+#include <sys/stat.h>
 #include <zlib.h>
 
+#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <utility>
@@ -105,11 +107,15 @@ class GzLines : public LineSource {
     const int got = gzread(file_, buffer_.data() + end_, static_cast<unsigned>(buffer_.size() - end_));
     if (got < 0) {
       int code = 0;
-      const char* what = gzerror(file_, &code);
+      std::string_view what = gzerror(file_, &code);
+      // zlib puts the path in front of the system's reason: the message names the file once
+      if (const std::string prefix = name_ + ": "; what.substr(0, prefix.size()) == prefix) {
+        what.remove_prefix(prefix.size());
+      }
       error_ = FileError{name_, line_number_ + 1,
-                         code == Z_DATA_ERROR ? std::string("cannot read the file: the compressed data is damaged (") +
-                                                    what + ")"
-                                              : std::string("cannot read the file: ") + what};
+                         code == Z_DATA_ERROR ? "cannot read the file: the compressed data is damaged (" +
+                                                    std::string(what) + ")"
+                                              : "cannot read the file: " + std::string(what)};
       return;
     }
     if (got == 0) {
@@ -133,7 +139,13 @@ class GzLines : public LineSource {
 
 }  // namespace
 
+bool is_directory(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 FileStatus open_lines(const std::string& path, std::unique_ptr<LineSource>& out) {
+  if (is_directory(path)) return FileError{path, 0, std::string("cannot open the file: ") + std::strerror(EISDIR)};
   gzFile file = gzopen(path.c_str(), "rb");
   if (file == nullptr) {
     return FileError{path, 0, std::string("cannot open the file: ") + std::strerror(errno)};

@@ -72,8 +72,14 @@ class RewindableLines : public LineSource {
   bool ended_ = false;  // the source has given its last line (or its error)
 };
 
+// Whether the path names a directory. A directory opens for reading, then
+// reads as an error or as nothing at all (an empty table): the readers refuse
+// it at the start with the system's words for it, "Is a directory".
+bool is_directory(const std::string& path);
+
 // Opens a file, plain or gzip-compressed (told by its content), as lines.
-// Returns the error when it cannot be opened.
+// Returns the error when it cannot be opened ("<path>: cannot open the file:
+// <reason>", a directory's reason "Is a directory").
 FileStatus open_lines(const std::string& path, std::unique_ptr<LineSource>& out);
 
 // The lines of a file, plain or gzip-compressed, as one text: each line

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "io/fields.h"
+#include "io/line_source.h"
 
 namespace pg::io {
 
@@ -133,6 +134,8 @@ std::vector<std::string> TsvRow::names(std::string_view column) const {
 }
 
 FileStatus read_file(const std::string& name, std::string& text) {
+  // a directory opens, then reads as an empty text
+  if (is_directory(name)) return FileError{name, 0, std::string("cannot read: ") + std::strerror(EISDIR)};
   errno = 0;
   std::ifstream in(name, std::ios::binary);
   if (!in) {

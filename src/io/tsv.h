@@ -82,7 +82,7 @@ class TsvRow {
 };
 
 // Reads a whole file into text; a file that cannot be opened or read gives
-// "<name>: cannot read: <reason>".
+// "<name>: cannot read: <reason>" (a directory: "Is a directory").
 FileStatus read_file(const std::string& name, std::string& text);
 
 }  // namespace pg::io

@@ -1,7 +1,9 @@
 // pairgrove-prepare: the command line around the prepare library.
 #include <CLI/CLI.hpp>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -10,6 +12,7 @@
 
 #include "common/limits.h"
 #include "companion/command_line.h"
+#include "io/line_source.h"
 #include "prepare/advice.h"
 #include "prepare/output_files.h"
 #include "prepare/prepare.h"
@@ -36,10 +39,12 @@ std::vector<std::string> names_of(const std::map<std::string, Value>& map) {
 
 constexpr int kExitNoPair = 3;  // an input set without a vertex: nothing written
 
-// An input file that must exist; when NAME is missing but NAME.gz is there,
-// the message says so.
+// An input file that must exist and be no directory (said as the other
+// programs say it); when NAME is missing but NAME.gz is there, the message
+// says so.
 const CLI::Validator kInputFile(
     [](std::string& path) {
+      if (pg::io::is_directory(path)) return path + ": " + std::strerror(EISDIR);
       std::string error = CLI::ExistingFile(path);
       std::error_code code;
       if (!error.empty() && std::filesystem::is_regular_file(path + ".gz", code)) {

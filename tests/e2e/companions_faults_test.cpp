@@ -2,8 +2,9 @@
 // pairgrove-evaluate and pairgrove-enrich, as pairgrove's and
 // pairgrove-prepare's: another run holding the lock of their outputs (with and
 // without --no-wait), the temporaries of a killed run removed at the start,
-// and gzip input damaged in the middle reported as damaged. One row per
-// program that this build makes.
+// gzip input damaged in the middle reported as damaged, and a directory given
+// in place of any file a program reads named as such. One row per program that
+// this build makes.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -232,6 +233,104 @@ TEST(CompanionInputs, DamagedGzipDataIsReportedAsSuch) {
           << result.err;
       for (const std::string& output : c.outputs) EXPECT_FALSE(dir.exists(output)) << output;
     }
+  }
+}
+
+// A directory opens for reading and then reads as an error or as nothing (an
+// empty table, "found an empty file"): in place of each kind of file each
+// program reads, it is named as what it is, "Is a directory", with the
+// program's status for a file it cannot use, and nothing is written.
+// pairgrove-prepare checks its input files on its command line (status 2, as
+// for a file that is not there); pairgrove's label files stop the run before
+// it starts (status 255).
+TEST(CompanionInputs, ADirectoryInPlaceOfAFileIsNamed) {
+  struct Case {
+    std::string program;
+    std::string exe;
+    std::function<void(const TempDir&)> write_inputs;
+    std::vector<std::string> args;
+    std::string directory;  // the file of args made a directory
+    int status;
+    std::string err;        // the whole of standard error
+    std::vector<std::string> outputs;
+  };
+  std::vector<Case> cases;
+  const auto with = [](std::vector<std::string> args, const std::vector<std::string>& more) {
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+  };
+  const auto error = [](const std::string& program, const std::string& file, const std::string& verb) {
+    return program + ": error: " + file + ": " + verb + ": Is a directory\n";
+  };
+  const std::string open = "cannot open the file";  // the readers of lines (plain or gzip)
+  const std::string read = "cannot read";           // the readers of a run's tables and log
+  for (const Companion& c : companions()) {
+    std::vector<std::pair<std::string, std::vector<std::string>>> files;  // the file, the arguments that read it
+    if (c.program == "pairgrove-report") {
+      for (const char* table : {"out/p-complexes.tsv", "out/p-nodes.tsv", "out/p-complex-edges.tsv",
+                                "out/p-selected.tsv", "out/p-enrichment.tsv", "out/p-enrichment-summary.tsv"}) {
+        files.push_back({table, c.args});
+      }
+      files.push_back({"run.txt", with(c.args, {"--log", "run.txt"})});
+      for (const char* labels : {"--labels0", "--labels1"}) files.push_back({"labels", with(c.args, {labels, "labels"})});
+    } else if (c.program == "pairgrove-evaluate") {
+      for (const char* file : {"ref.tsv", "net_int", "clusters.txt"}) files.push_back({file, c.args});
+      files.push_back({"map.tsv", with(c.args, {"--map", "map.tsv"})});
+    } else if (c.program == "pairgrove-enrich") {
+      for (const char* file : {"out/p-complexes.tsv", "out/p-selected.tsv", "in0_int", "go.obo", "ann0.tsv"}) {
+        files.push_back({file, c.args});
+      }
+      files.push_back({"map0.tsv", with(c.args, {"--map0", "map0.tsv"})});
+      files.push_back({"labels0.tsv", with(c.args, {"--labels0", "labels0.tsv"})});
+    }
+    for (const auto& [file, args] : files) {
+      const bool table = file.rfind("out/", 0) == 0 || file == "run.txt";
+      cases.push_back(Case{c.program, c.exe, c.write_inputs, args, file, 1,
+                           error(c.program, file, table ? read : open),
+                           c.outputs});
+    }
+  }
+#ifdef PAIRGROVE_PREPARE_EXE
+  const auto prepare_inputs = [](const TempDir& dir) {
+    dir.write("net0.tsv", "A B\nB C\n");
+    dir.write("net1.tsv", "a b\nb c\n");
+    dir.write("blast.tsv", "A a 1e-20\nB b 1e-20\n");
+  };
+  const std::vector<std::string> prepare_args = {"-o", "out/p", "--net0", "net0.tsv", "--net1", "net1.tsv",
+                                                 "--homology", "blast.tsv"};
+  const std::vector<std::pair<std::string, std::string>> prepare_files = {
+      {"net0.tsv", "--net0"}, {"net1.tsv", "--net1"}, {"blast.tsv", "--homology"}, {"map0.tsv", "--map0"},
+      {"map1.tsv", "--map1"}};
+  for (const auto& [file, option] : prepare_files) {
+    const bool given = file.rfind("map", 0) != 0;
+    cases.push_back(Case{"pairgrove-prepare", PAIRGROVE_PREPARE_EXE, prepare_inputs,
+                         given ? prepare_args : with(prepare_args, {option, file}), file, 2,
+                         option + ": " + file + ": Is a directory\nRun with --help for more information.\n",
+                         {"out/p_params", "out/p0_int", "out/p1_int", "out/p_blast"}});
+  }
+#endif
+  const auto core_inputs = [](const TempDir& dir) {
+    dir.write("t_params", "species 2\nbeta 0.8\nblast 1e-05\nfn0 0.5\nfn1 0.5\n");
+    dir.write("t_blast", "a1 b1 1e-10\na2 b2 1e-10\n");
+    dir.write("t0_int", "a1 a2 0.9\n");
+    dir.write("t1_int", "b1 b2 0.9\n");
+  };
+  for (const char* labels : {"--labels0", "--labels1"}) {
+    cases.push_back(Case{"pairgrove", PAIRGROVE_EXE, core_inputs, {"-d", "-i", "t", "-o", "out/p", labels, "l.tsv"},
+                         "l.tsv", 255, "pairgrove: l.tsv: cannot open the file: Is a directory\n",
+                         {"out/p-graph.sif", "out/p-network.prop", "out/p-complexes.tsv"}});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.program + " with a directory for " + c.directory);
+    TempDir dir;
+    for (const char* folder : {"out", "m", "svg"}) std::filesystem::create_directories(dir.file(folder));
+    c.write_inputs(dir);
+    std::filesystem::remove(dir.file(c.directory));
+    std::filesystem::create_directories(dir.file(c.directory));
+    const auto result = pgtest::run_program(c.exe, c.args, dir.path());
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.err, c.err);
+    for (const std::string& output : c.outputs) EXPECT_FALSE(dir.exists(output)) << output;
   }
 }
 

@@ -34,6 +34,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -284,6 +285,77 @@ TEST_F(EnrichRun, BadInputsNameFileAndLineAndWriteNothing) {
             "pairgrove-enrich: error: run-complexes.tsv: a run of one species: --annotations1 has no species 1\n");
   EXPECT_EQ(error_of({"--labels1", "labels0.tsv"}),
             "pairgrove-enrich: error: run-complexes.tsv: a run of one species: --labels1 has no species 1\n");
+  // An ontology without a current term, and annotations that annotate none of
+  // the species' network proteins, leave nothing to test: refused, with what
+  // the file held and the likely cause.
+  dir_.write("empty.obo", "");
+  EXPECT_EQ(error_of({"--go", "empty.obo"}),
+            "pairgrove-enrich: error: empty.obo: no Gene Ontology term read (0 terms): expected the [Term] stanzas of "
+            "an OBO file such as go-basic.obo\n");
+  dir_.write("obsolete.obo", "format-version: 1.2\n[Term]\nid: GO:0000007\nname: gone\nis_obsolete: true\n");
+  EXPECT_EQ(error_of({"--go", "obsolete.obo"}),
+            "pairgrove-enrich: error: obsolete.obo: no current Gene Ontology term read (0 terms, 1 obsolete): expected "
+            "the [Term] stanzas of an OBO file such as go-basic.obo\n");
+  dir_.write("empty.tsv", "");
+  EXPECT_EQ(error_of({"--annotations0", "empty.tsv"}),
+            "pairgrove-enrich: error: empty.tsv: 0 of the 10 proteins of species 0 annotated by --annotations0: the "
+            "file holds no annotation line\n");
+  dir_.write("header.gaf", "!gaf-version: 2.2\n!generated-by: nobody\n");
+  EXPECT_EQ(error_of({"--annotations0", "header.gaf", "--species-names", "yeast"}),
+            "pairgrove-enrich: error: header.gaf: 0 of the 10 proteins of species 0 (yeast) annotated by "
+            "--annotations0: the file holds no annotation line\n");
+  // Species 1's table: its 8 lines name a..h, the network A..J.
+  EXPECT_EQ(error_of({"--annotations0", "ann1.tsv"}),
+            "pairgrove-enrich: error: ann1.tsv: 0 of the 10 proteins of species 0 annotated by --annotations0: of its 8 "
+            "lines, left out 8 proteins not in the network (8 ids): its ids (such as 'a') name no protein of the "
+            "network in0_int (which names its proteins such as 'A'): the annotations of another species, or ids to map "
+            "to the network's names with --map0 FILE (annotation id, network name)?\n");
+  // The GAF's 13 lines: I's NOT, an unknown and an obsolete term, then 10
+  // whose ids the empty map does not hold (A first).
+  dir_.write("empty.map", "");
+  EXPECT_EQ(error_of({"--map0", "empty.map"}),
+            "pairgrove-enrich: error: ann0.gaf: 0 of the 10 proteins of species 0 annotated by --annotations0: of its "
+            "13 lines, left out 1 NOT, 1 unknown terms, 1 obsolete terms, 10 ids not in the id map: the id map "
+            "empty.map (--map0, 0 entries) holds none of its ids (such as 'A'); an id map holds the annotation file's "
+            "ids in its first column, the network's names in its second\n");
+  // A map of A alone, to a name outside the network: A's line is not in the
+  // network, the 9 others of known terms are not in the map.
+  dir_.write("outside.map", "A\tX\n");
+  EXPECT_EQ(error_of({"--map0", "outside.map"}),
+            "pairgrove-enrich: error: ann0.gaf: 0 of the 10 proteins of species 0 annotated by --annotations0: of its "
+            "13 lines, left out 1 NOT, 1 unknown terms, 1 obsolete terms, 9 ids not in the id map, 1 proteins not in "
+            "the network (1 ids): the names the id map outside.map (--map0) gives its ids (such as 'A') are no "
+            "proteins of the network (which names its proteins such as 'A')\n");
+  // Another ontology: every GO id but the NOT line's is unknown.
+  dir_.write("other.obo", "[Term]\nid: GO:0000005\nname: biological_process\nnamespace: biological_process\n");
+  EXPECT_EQ(error_of({"--go", "other.obo"}),
+            "pairgrove-enrich: error: ann0.gaf: 0 of the 10 proteins of species 0 annotated by --annotations0: of its "
+            "13 lines, left out 1 NOT, 12 unknown terms: none of its GO ids is a current term of other.obo (--go): the "
+            "Gene Ontology these annotations use?\n");
+  // Every line left out by its evidence code.
+  EXPECT_EQ(error_of({"--annotations0", "ann1.tsv", "--exclude-evidence", "TAS,IDA,IEA"}),
+            "pairgrove-enrich: error: ann1.tsv: 0 of the 10 proteins of species 0 annotated by --annotations0: of its 8 "
+            "lines, left out 8 by evidence code: every line is a NOT annotation or has an excluded evidence code "
+            "(--exclude-evidence)\n");
+  // A GAF of the other species' proteins: --gaf-id0 is a way out too. On a
+  // run of two species, the file of the other one is named.
+  std::string gaf1 = "!gaf-version: 2.2\n";
+  for (const char* id : {"a", "b", "c"}) gaf1 += gaf_line(id, "part_of", "GO:0000004", "IDA");
+  dir_.write("ann1.gaf", gaf1);
+  EXPECT_EQ(error_of({"--annotations0", "ann1.gaf"}),
+            "pairgrove-enrich: error: ann1.gaf: 0 of the 10 proteins of species 0 annotated by --annotations0: of its 3 "
+            "lines, left out 3 proteins not in the network (3 ids): its ids (such as 'a') name no protein of the "
+            "network in0_int (which names its proteins such as 'A'): the annotations of another species, or ids to map "
+            "to the network's names with --map0 FILE (annotation id, network name) or to read from another GAF "
+            "column with --gaf-id0 symbol or synonym?\n");
+  dir_.write("two-complexes.tsv", kComplexes2);
+  EXPECT_EQ(error_of({"-o", "two", "--annotations1", "ann0.gaf", "--species-names", "yeast,human"}),
+            "pairgrove-enrich: error: ann0.gaf: 0 of the 10 proteins of species 1 (human) annotated by --annotations1: "
+            "of its 13 lines, left out 1 NOT, 1 unknown terms, 1 obsolete terms, 10 proteins not in the network (10 "
+            "ids): its ids (such as 'A') name no protein of the network in1_int (which names its proteins such as "
+            "'a'): the annotations of another species (--annotations0 is species 0's), or ids to map to the network's "
+            "names with --map1 FILE (annotation id, network name) or to read from another GAF column with --gaf-id1 "
+            "symbol or synonym?\n");
   EXPECT_EQ(error_of({"-i", "none"}).rfind("pairgrove-enrich: error: none0_int: cannot ", 0), 0u);
   EXPECT_EQ(error_of({"-o", "none"}).rfind("pairgrove-enrich: error: none-complexes.tsv: cannot read: ", 0), 0u);
   EXPECT_EQ(dir_.read("run-enrichment.tsv"), "earlier\n");
@@ -295,6 +367,104 @@ TEST_F(EnrichRun, BadInputsNameFileAndLineAndWriteNothing) {
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("run-enrichment-summary.tsv"), std::string::npos) << run.err;
   EXPECT_EQ(dir_.read("run-enrichment.tsv"), "earlier\n");
+}
+
+// The README's yeast run and its enrichment, made once: an empty or
+// wrong-species ontology, annotation file or id map given afterwards is
+// refused (status 1, one line naming the file and what matched) and leaves
+// the enrichment's two tables as they were, byte for byte. The figures are
+// the README's and examples/yeast-human/go/README.md's: 4930 proteins in
+// dip0_int (whose first line names Q0032), 29,058 yeast annotation lines of
+// which 1,188 name an unknown and 697 an obsolete term, 104,633 human lines
+// (the first of A1A4S6), 11,244 rows written.
+class YeastRunEnrichment : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dir_ = new TempDir();
+    std::filesystem::create_directory_symlink(std::filesystem::path(PAIRGROVE_SOURCE_DIR) / "examples",
+                                              dir_->file("examples"));
+    std::filesystem::create_directory(dir_->file("out"));
+    const RunResult run = pgtest::run_tool({"-i", "examples/yeast-human/dip", "-o", "out/dip"}, dir_->path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    const RunResult enrich = pgtest::run_program(PAIRGROVE_ENRICH_EXE, kReadme, dir_->path());
+    ASSERT_EQ(enrich.status, 0) << enrich.err;
+    ASSERT_NE(enrich.out.find("Wrote out/dip-enrichment.tsv (11244 rows at q <= 0.05)\n"), std::string::npos);
+  }
+  static void TearDownTestSuite() {
+    delete dir_;
+    dir_ = nullptr;
+  }
+
+  static const std::vector<std::string> kReadme;
+  static TempDir* dir_;
+};
+
+const std::vector<std::string> YeastRunEnrichment::kReadme = {
+    "-o", "out/dip", "-i", "examples/yeast-human/dip", "--go", "examples/yeast-human/go/go-basic.subset.obo.gz",
+    "--annotations0", "examples/yeast-human/go/yeast_go.tsv.gz", "--species-names", "yeast"};
+TempDir* YeastRunEnrichment::dir_ = nullptr;
+
+TEST_F(YeastRunEnrichment, EmptyOrOtherSpeciesInputsAreRefusedAndTheTablesStay) {
+  const std::string tables[] = {"out/dip-enrichment.tsv", "out/dip-enrichment-summary.tsv"};
+  const std::string before[] = {dir_->read(tables[0]), dir_->read(tables[1])};
+  ASSERT_EQ(std::count(before[0].begin(), before[0].end(), '\n'), 11245);
+  dir_->write("empty.obo", "");
+  dir_->write("header.obo", "format-version: 1.2\ndata-version: releases/2022-07-01\ndefault-namespace: gene_ontology\n");
+  dir_->write("empty.tsv", "");
+  dir_->write("empty.map", "");
+  dir_->write("nowhere.map", "YAL002W\tnot_a_protein\n");
+  const std::string yeast = "examples/yeast-human/go/yeast_go.tsv.gz";
+  const std::string human = "examples/yeast-human/go/human_go.tsv.gz";
+  const std::string no_term =
+      ": no Gene Ontology term read (0 terms): expected the [Term] stanzas of an OBO file such as go-basic.obo";
+  const std::string none_of_yeast = ": 0 of the 4930 proteins of species 0 (yeast) annotated by --annotations0: ";
+  const struct {
+    std::vector<std::string> replace;  // option, value: in place of the README's, or added
+    std::string message;               // what standard error starts with, after "pairgrove-enrich: error: "
+    std::string hint;                  // found in it
+  } cases[] = {
+      {{"--go", "empty.obo"}, "empty.obo" + no_term, ""},
+      {{"--go", "/dev/null"}, "/dev/null" + no_term, ""},
+      {{"--go", "header.obo"}, "header.obo" + no_term, ""},
+      {{"--annotations0", "empty.tsv"}, "empty.tsv" + none_of_yeast + "the file holds no annotation line\n", ""},
+      {{"--map0", "empty.map"},
+       yeast + none_of_yeast + "of its 29058 lines, left out 1188 unknown terms, 697 obsolete terms, 27173 ids not in "
+                               "the id map: the id map empty.map (--map0, 0 entries) holds none of its ids",
+       ""},
+      {{"--map0", "nowhere.map"}, yeast + none_of_yeast + "of its 29058 lines, left out 1188 unknown terms, 697 obsolete terms, ",
+       ": the names the id map nowhere.map (--map0) gives its ids (such as 'YAL002W') are no proteins of the network "
+       "(which names its proteins such as 'Q0032')\n"},
+      {{"--annotations0", human}, human + none_of_yeast + "of its 104633 lines, left out ",
+       ": its ids (such as 'A1A4S6') name no protein of the network examples/yeast-human/dip0_int (which names its "
+       "proteins such as 'Q0032'): the annotations of another species, or ids to map to the network's names with "
+       "--map0 FILE (annotation id, network name)?\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.replace[0] + " " + c.replace[1]);
+    std::vector<std::string> args = kReadme;
+    const auto place = std::find(args.begin(), args.end(), c.replace[0]);
+    if (place == args.end()) {
+      args.insert(args.end(), c.replace.begin(), c.replace.end());
+    } else {
+      *(place + 1) = c.replace[1];
+    }
+    const RunResult run = pgtest::run_program(PAIRGROVE_ENRICH_EXE, args, dir_->path());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err.rfind("pairgrove-enrich: error: " + c.message, 0), 0u) << run.err;
+    EXPECT_NE(run.err.find(c.hint), std::string::npos) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    for (int k = 0; k < 2; ++k) EXPECT_EQ(dir_->read(tables[k]), before[k]) << tables[k];
+  }
+  // Nothing but the run's files and the enrichment's in the folder: no temporary left.
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir_->file("out"))) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"dip-complex-edges.tsv", "dip-complexes.tsv", "dip-enrichment-summary.tsv",
+                                             "dip-enrichment.tsv", "dip-families.tsv", "dip-graph.sif",
+                                             "dip-network.prop", "dip-nodes.tsv", "dip-selected.tsv"}));
 }
 
 TEST_F(EnrichRun, CommandLine) {

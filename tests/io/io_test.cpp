@@ -271,6 +271,42 @@ TEST(LineSource, RewindGivesTheKeptLinesAgainAndReadsTheSourceOnce) {
   EXPECT_EQ(rewindable.error()->message.rfind("cannot read the file: ", 0), 0u) << rewindable.error()->message;
 }
 
+// A directory opens for reading, then reads as an error or as nothing (an
+// empty file): every reader of the layer names it as what it is, once, and a
+// read error names the file once too (zlib's message repeats the path).
+TEST(LineSource, DirectoriesAndReadErrorsNameTheFileOnce) {
+  pgtest::TempDir dir;
+  const std::string folder = dir.file("folder");
+  std::filesystem::create_directory(folder);
+  std::unique_ptr<pg::io::LineSource> lines;
+  const FileStatus opened = pg::io::open_lines(folder, lines);
+  ASSERT_TRUE(opened.has_value());
+  EXPECT_EQ(opened->text(), folder + ": cannot open the file: Is a directory");
+  std::string text;
+  const FileStatus whole = pg::io::read_lines_text(folder, text);
+  ASSERT_TRUE(whole.has_value());
+  EXPECT_EQ(whole->text(), folder + ": cannot open the file: Is a directory");
+  const FileStatus table = pg::io::read_file(folder, text);
+  ASSERT_TRUE(table.has_value());
+  EXPECT_EQ(table->text(), folder + ": cannot read: Is a directory");
+  pg::io::Labels labels;
+  const FileStatus labelled = pg::io::read_labels_file(folder, labels);
+  ASSERT_TRUE(labelled.has_value());
+  EXPECT_EQ(labelled->text(), folder + ": cannot open the file: Is a directory");
+  // A link to a directory is one too.
+  std::filesystem::create_directory_symlink(folder, dir.file("link"));
+  const FileStatus linked = pg::io::read_file(dir.file("link"), text);
+  ASSERT_TRUE(linked.has_value());
+  EXPECT_EQ(linked->text(), dir.file("link") + ": cannot read: Is a directory");
+
+  // Reading this process's memory from address 0 fails with EIO.
+  ASSERT_EQ(pg::io::open_lines("/proc/self/mem", lines), std::nullopt);
+  std::string_view line;
+  EXPECT_FALSE(lines->next(line));
+  ASSERT_TRUE(lines->error().has_value());
+  EXPECT_EQ(lines->error()->text(), "/proc/self/mem:1: cannot read the file: Input/output error");
+}
+
 // A network's confidence as pairgrove reads it ("%f"): the number a word
 // begins with, in single precision, when finite.
 TEST(Fields, LeadingFloatReadsAsScanf) {
