@@ -3,6 +3,7 @@
 // in that order, separated by lines "%%". What the table reader accepts
 // points only at nodes and complexes that exist.
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "fuzz_support.h"
@@ -27,7 +28,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (tables.find(edge.complex) == nullptr) std::abort();
     }
   }
+  // The log of a run written to out/run: prefixes it takes apart end as that.
   report::RunLog log;
-  (void)report::parse_run_log("run.txt", std::string(files[3]), log);
+  if (!report::parse_run_log("run.txt", std::string(files[3]), "out/run", log) && log.prefixes_known) {
+    if (log.input_prefix + " " + log.output_prefix != log.prefixes) std::abort();
+    if (std::filesystem::path(log.output_prefix).filename() != "run") std::abort();
+  }
   return 0;
 }

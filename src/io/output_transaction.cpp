@@ -351,7 +351,9 @@ FileStatus OutputLock::acquire(const std::string& output_prefix, bool wait, std:
                          "another run is putting its outputs in place under this prefix (it holds " + path_ + ")"};
       }
       if (!noted && notes != nullptr) {
-        std::fprintf(notes, "NOTE: another run is putting its outputs in place under '%s'; waiting for it\n",
+        std::fprintf(notes,
+                     "NOTE: another run is putting its outputs in place under '%s'; waiting for it: this run's files "
+                     "will then replace its files\n",
                      output_prefix.c_str());
         std::fflush(notes);
         noted = true;

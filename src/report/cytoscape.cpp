@@ -8,6 +8,7 @@
 #include "common/limits.h"
 #include "io/fields.h"
 #include "io/table_schema.h"
+#include "report/html.h"
 
 namespace report {
 
@@ -34,7 +35,7 @@ CytoscapeNetwork cytoscape_network(const std::string& title, const RunTables& ta
   std::string edges;
   auto append = [](std::string& list, const json& element) {
     list += list.empty() ? "" : ",";
-    list += element.dump(-1, ' ', false, json::error_handler_t::replace);
+    list += json_text(element);
   };
   double x0 = 0.0;
   double y0 = 0.0;
@@ -101,7 +102,7 @@ CytoscapeNetwork cytoscape_network(const std::string& title, const RunTables& ta
                          {"data", {{"name", title}, {"shared_name", title}, {"species", species}}},
                          {"elements", {{"nodes", json::array()}, {"edges", json::array()}}}};
   // The document with its two empty lists, cut where the lists' elements go.
-  const std::string text = document.dump(-1, ' ', false, json::error_handler_t::replace);
+  const std::string text = json_text(document);
   const std::string empty_lists = "\"nodes\":[],\"edges\":[]";
   const std::size_t at = text.rfind(empty_lists);
   network.pieces = {text.substr(0, at) + "\"nodes\":[", std::move(nodes), "],\"edges\":[", std::move(edges),

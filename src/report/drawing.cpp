@@ -76,12 +76,13 @@ void set(void* object, const char* name, std::string value) {
   agsafeset(object, mutable_text(key), mutable_text(value), mutable_text(empty));
 }
 
-// Graphviz reads backslashes in labels as escapes.
+// The label as the drawing shows it (display_text), sized by Graphviz, which
+// reads backslashes in labels as escapes.
 std::string label_text(const std::vector<std::string>& lines) {
   std::string text;
   for (std::size_t k = 0; k < lines.size(); ++k) {
     if (k > 0) text += "\\n";
-    for (char c : lines[k]) {
+    for (char c : display_text(lines[k])) {
       if (c == '\\') text += '\\';
       text += c;
     }

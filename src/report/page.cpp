@@ -264,19 +264,10 @@ std::string table_section(const PageInput& input) {
          "-complexes.tsv</code>.</p></noscript>\n<div class=\"table-wrap\" id=\"complex-table\"></div>\n</section>\n";
 }
 
-// The data in a script element: "</" would end it early.
+// The data in a script element, written so that no name in it can end the
+// element or change how the browser reads it.
 std::string data_element(const std::string& json) {
-  std::string safe;
-  safe.reserve(json.size());
-  for (std::size_t k = 0; k < json.size(); ++k) {
-    if (json[k] == '<' && k + 1 < json.size() && json[k + 1] == '/') {
-      safe += "<\\/";
-      ++k;
-    } else {
-      safe += json[k];
-    }
-  }
-  return "<script type=\"application/json\" id=\"pairgrove-data\">" + safe + "</script>\n";
+  return "<script type=\"application/json\" id=\"pairgrove-data\">" + script_json(json) + "</script>\n";
 }
 
 }  // namespace

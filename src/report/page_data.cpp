@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "report/html.h"
 #include "report/page.h"
 #include "report/page_parts.h"
 
@@ -125,7 +126,8 @@ std::string page_data(const PageInput& input) {
                {"selected", selected},
                {"terms", with_terms ? terms : json(nullptr)},
                {"drawn", {{"complexes", drawn_complexes}, {"selected", drawn_selected}}}};
-  return data.dump(-1, ' ', false, json::error_handler_t::replace);
+  display_strings(data);  // names as the drawings show them
+  return json_text(data);
 }
 
 }  // namespace report

@@ -90,7 +90,7 @@ Status make_report(const ReportConfig& config, ReportResult& result, std::FILE* 
   if (config.log) {
     std::string text;
     if (Status s = io::read_file(*config.log, text)) return s;
-    if (Status s = parse_run_log(*config.log, text, log)) return s;
+    if (Status s = parse_run_log(*config.log, text, config.prefix, log)) return s;
     if (Status s = check_log_against_tables(*config.log, config.prefix, log, tables)) return s;
   }
   std::vector<SelectedCore> selected;

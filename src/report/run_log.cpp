@@ -1,13 +1,17 @@
 #include "report/run_log.h"
 
 #include "io/fields.h"
+#include "io/tsv.h"
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <set>
-#include <string_view>
-#include <cstdio>
 #include <sstream>
+#include <string_view>
+#include <system_error>
+#include <utility>
+#include <vector>
 
 namespace report {
 
@@ -23,9 +27,47 @@ bool whole(const std::string& line, const char* pattern, Values*... values) {
   return used == static_cast<int>(line.size());
 }
 
+// The parts of a path between its slashes, the empty ones left out.
+std::vector<std::string_view> components(std::string_view path) {
+  std::vector<std::string_view> parts;
+  for (std::string_view part : io::split(path, '/')) {
+    if (!part.empty()) parts.push_back(part);
+  }
+  return parts;
+}
+
+// How many last components of `output` the path ends with, and whether
+// that is all of them (the path names the output, or ends as it does).
+std::pair<bool, std::size_t> ending_shared(std::string_view output, std::string_view path) {
+  const std::vector<std::string_view> x = components(output);
+  const std::vector<std::string_view> y = components(path);
+  std::size_t n = 0;
+  while (n < x.size() && n < y.size() && x[x.size() - 1 - n] == y[y.size() - 1 - n]) ++n;
+  return {n == x.size(), n};
+}
+
 }  // namespace
 
-Status parse_run_log(const std::string& name, const std::string& text, RunLog& log) {
+std::optional<RunPrefixes> split_prefixes(const std::string& prefixes, const std::string& prefix) {
+  const std::string last = std::filesystem::path(prefix).filename().string();
+  std::error_code ec;
+  std::string path = std::filesystem::absolute(prefix, ec).lexically_normal().string();
+  if (ec) path = prefix;
+  std::optional<RunPrefixes> best;
+  std::pair<bool, std::size_t> best_shared;
+  // Spaces from left to right: on a tie the first, longest output stays.
+  for (std::size_t space = prefixes.find(' '); space != std::string::npos; space = prefixes.find(' ', space + 1)) {
+    RunPrefixes split{prefixes.substr(0, space), prefixes.substr(space + 1)};
+    if (std::filesystem::path(split.output).filename().string() != last) continue;
+    const std::pair<bool, std::size_t> shared = ending_shared(split.output, path);
+    if (best && shared <= best_shared) continue;
+    best = std::move(split);
+    best_shared = shared;
+  }
+  return best;
+}
+
+Status parse_run_log(const std::string& name, const std::string& text, const std::string& prefix, RunLog& log) {
   log = RunLog{};
   std::istringstream in(text);
   std::string line;
@@ -44,16 +86,25 @@ Status parse_run_log(const std::string& name, const std::string& text, RunLog& l
       have_params = true;
       log.params = line.substr(8);
       log.params_line = number;
-      std::istringstream words(log.params);
-      words >> log.input_prefix >> log.output_prefix;
-      std::string word;
-      while (words >> word) {
-        if (word.rfind("factor=", 0) != 0) continue;
-        std::istringstream factors(word.substr(7));
-        std::string factor;
-        while (std::getline(factors, factor, ',')) {
-          if (factor != "-1") ++log.params_species;
+      // "<input prefix> <output prefix> beta=B factor=F0,F1,F2 th=T": the
+      // values have no space, the prefixes may.
+      const std::string_view params = log.params;
+      const std::size_t th = params.rfind(' ');
+      const std::size_t factor = th == std::string_view::npos || th == 0 ? th : params.rfind(' ', th - 1);
+      const std::size_t beta = factor == std::string_view::npos || factor == 0 ? factor : params.rfind(' ', factor - 1);
+      if (beta != std::string_view::npos && params.substr(beta + 1, 5) == "beta=" &&
+          params.substr(factor + 1, 7) == "factor=" && params.substr(th + 1, 3) == "th=") {
+        log.prefixes = log.params.substr(0, beta);
+        for (std::string_view f : io::split(params.substr(factor + 8, th - factor - 8), ',')) {
+          if (f != "-1") ++log.params_species;
         }
+      } else {
+        log.prefixes = log.params;
+      }
+      if (const std::optional<RunPrefixes> split = split_prefixes(log.prefixes, prefix)) {
+        log.prefixes_known = true;
+        log.input_prefix = split->input;
+        log.output_prefix = split->output;
       }
     } else if (line == "WARNING: Simulations disabled") {
       log.debug = true;
@@ -112,12 +163,13 @@ Status parse_run_log(const std::string& name, const std::string& text, RunLog& l
 Status check_log_against_tables(const std::string& name, const std::string& prefix, const RunLog& log,
                                 const RunTables& tables) {
   const std::string same_run = " (the log of the run that wrote the tables)";
-  const std::string run_output = std::filesystem::path(log.output_prefix).filename().string();
-  const std::string report_output = std::filesystem::path(prefix).filename().string();
-  if (run_output != report_output) {
-    return Error{name, log.params_line,
-                 "expected the log of the run written to " + io::quoted(prefix) + " (-o), found the log of a run written to " +
-                     io::quoted(log.output_prefix)};
+  if (!log.prefixes_known) {
+    // Without a space in either prefix, the line names its output alone.
+    const std::size_t space = log.prefixes.find(' ');
+    const std::string found = space != std::string::npos && log.prefixes.find(' ', space + 1) == std::string::npos
+                                  ? "the log of a run written to " + io::quoted(log.prefixes.substr(space + 1))
+                                  : "the log of a run whose input and output prefixes are " + io::quoted(log.prefixes);
+    return Error{name, log.params_line, "expected the log of the run written to " + io::quoted(prefix) + " (-o), found " + found};
   }
   if (log.params_species != 0 && log.params_species != tables.species) {
     return Error{name, log.params_line,

@@ -23,7 +23,9 @@ struct RunLog {
   std::string params;         // the 'Params:' line without its label
   long params_line = 0;
   int params_species = 0;     // species the 'factor=' list uses (not -1); 0 when it does not say
-  std::string input_prefix;   // its first two words
+  std::string prefixes;       // "<input prefix> <output prefix>": the line before its three values
+  bool prefixes_known = false;  // the output prefix ends as the report's (else the two below are empty)
+  std::string input_prefix;
   std::string output_prefix;
   bool debug = false;         // run with -d (built-in thresholds, early stop)
   SpeciesCounts species[kMaxSpecies];
@@ -41,9 +43,24 @@ struct RunLog {
   std::vector<long> score_lines;
 };
 
-// Reads the saved standard output. A 'Params:' line is required; a NET_TH
-// line must hold 16 numbers.
-Status parse_run_log(const std::string& name, const std::string& text, RunLog& log);
+// Reads the saved standard output of the run that wrote the output prefix
+// `prefix` (the report's -o). A 'Params:' line is required; a NET_TH line
+// must hold 16 numbers.
+Status parse_run_log(const std::string& name, const std::string& text, const std::string& prefix, RunLog& log);
+
+// The two prefixes of a 'Params:' line, "<input prefix> <output prefix>",
+// either of which may hold spaces, taken apart by the report's own output
+// prefix: the output is what follows one of the spaces, and has the last
+// path component of `prefix` (else nullopt: the log of another run). Where
+// several spaces give that, the run's -o (relative to the folder it ran in,
+// or absolute) is the one whose every path component ends the report's
+// prefix made absolute, else the one that shares more last components with
+// it; on a tie, the longest.
+struct RunPrefixes {
+  std::string input;
+  std::string output;
+};
+std::optional<RunPrefixes> split_prefixes(const std::string& prefixes, const std::string& prefix);
 
 // Checks that the log is the standard output of the run that wrote the
 // tables with this output prefix: its Params line names the same output

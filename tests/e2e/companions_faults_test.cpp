@@ -158,7 +158,8 @@ TEST(CompanionOutputs, AnotherRunHoldingTheLock) {
     ASSERT_TRUE(
         pgtest::wait_until([&] { return waiting.err_so_far().find("waiting for it") != std::string::npos; }, 60));
     EXPECT_EQ(waiting.err_so_far(),
-              "NOTE: another run is putting its outputs in place under '" + c.locked + "'; waiting for it\n");
+              "NOTE: another run is putting its outputs in place under '" + c.locked +
+                  "'; waiting for it: this run's files will then replace its files\n");
     EXPECT_TRUE(waiting.running());
     for (const std::string& output : c.outputs) EXPECT_FALSE(dir.exists(output)) << output;
     ::close(held);

@@ -221,7 +221,8 @@ TEST_F(Outputs, TwoRunsOnOnePrefixPutTheirSetsInPlaceOneAfterTheOther) {
   ASSERT_TRUE(pgtest::wait_until([&] { return graph_size() != small_graph; }, 60)) << "run A never renamed";
   const auto second = run_tool({"-d", "-i", "small", "-o", "o"}, dir.path());
   EXPECT_EQ(second.status, 0);
-  EXPECT_NE(second.err.find("NOTE: another run is putting its outputs in place under 'o'; waiting for it\n"),
+  EXPECT_NE(second.err.find("NOTE: another run is putting its outputs in place under 'o'; waiting for it: this run's "
+                            "files will then replace its files\n"),
             std::string::npos)
       << second.err;
   EXPECT_EQ(first.wait().status, 0);

@@ -129,7 +129,9 @@ TEST(PrepareFaults, AnotherRunHoldingThePrefix) {
 
   pgtest::Started waiting(PAIRGROVE_PREPARE_EXE, arguments("p"), dir.path());
   ASSERT_TRUE(pgtest::wait_until([&] { return waiting.err_so_far().find("waiting for it") != std::string::npos; }, 60));
-  EXPECT_EQ(waiting.err_so_far(), "NOTE: another run is putting its outputs in place under 'p'; waiting for it\n");
+  EXPECT_EQ(waiting.err_so_far(),
+            "NOTE: another run is putting its outputs in place under 'p'; waiting for it: this run's files will then "
+            "replace its files\n");
   EXPECT_TRUE(waiting.running());
   EXPECT_FALSE(dir.exists("p_params"));
   ::close(held);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "faults.h"
 #include "report_fixtures.h"
 #include "support.h"
 
@@ -68,6 +69,42 @@ TEST(ReportOutputs, SignalDuringTheWritesLeavesTheEarlierFilesAndNoTemporary) {
     for (const std::string& name : kEarlier) EXPECT_EQ(dir.read(name), "earlier " + name + "\n") << name;
   }
   EXPECT_GE(before_commit, 4);  // at least one write per file
+}
+
+// Two reports on one prefix at once: the second to reach its renames waits
+// for the first, says that its files will replace the first's, and they do;
+// a file that only the first wrote (its .cyjs) stays. Report A is held for
+// five seconds after its first rename; report B comes to its renames
+// meanwhile. Their pages and SVG files differ by the species' names.
+TEST(ReportOutputs, TwoReportsOnOnePrefixTheSecondsFilesReplaceTheFirsts) {
+  if (!have_strace()) GTEST_SKIP() << "strace is missing: the first report cannot be held";
+  pgtest::TempDir dir;
+  write_run(dir);
+  pgtest::Started first(pgtest::find_program("strace"),
+                        pgtest::injected_arguments("rename", "delay_exit=5000000:when=1", PAIRGROVE_REPORT_EXE,
+                                                   {"-o", "run", "--svg-dir", "svg", "--top", "1", "--cytoscape",
+                                                    "--species-names", "alpha,beta"}),
+                        dir.path());
+  ASSERT_TRUE(pgtest::wait_until(
+      [&] { return dir.exists("run-report.html") || dir.exists("svg/complex-1.svg") || dir.exists("run.cyjs"); }, 60))
+      << "report A never renamed";
+  const pgtest::RunResult second =
+      run_report({"-o", "run", "--svg-dir", "svg", "--top", "1", "--species-names", "gamma,delta"}, dir.path());
+  EXPECT_EQ(second.status, 0);
+  EXPECT_EQ(second.err,
+            "NOTE: another run is putting its outputs in place under 'run'; waiting for it: this run's files will then "
+            "replace its files\n");
+  const pgtest::RunResult done = first.wait();
+  EXPECT_EQ(done.status, 0) << done.err;
+  EXPECT_EQ(done.err.find("NOTE"), std::string::npos) << done.err;
+  for (const std::string name : {"run-report.html", "svg/complex-1.svg"}) {
+    const std::string text = dir.read(name);
+    EXPECT_NE(text.find(">gamma<"), std::string::npos) << name;
+    EXPECT_EQ(text.find("alpha"), std::string::npos) << name;
+  }
+  EXPECT_EQ(files_in(dir.file("svg")), std::vector<std::string>{"complex-1.svg"});
+  EXPECT_NE(dir.read("run.cyjs").find("\"species\":[\"alpha\",\"beta\"]"), std::string::npos);
+  EXPECT_FALSE(dir.exists(".run.pairgrove-lock"));
 }
 
 // SIGTERM after each link (a name for an unnamed file) and each rename of the

@@ -7,7 +7,7 @@
 #include <dirent.h>
 
 #include <algorithm>
-
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -320,6 +320,10 @@ TEST_F(ReportRun, MalformedInputsNameFileAndLineAndLeaveNoPage) {
       {"log of another output", kComplexes, kNodes, kEdges, {"--log", "run.txt"},
        replace(without_scores, "out/run beta", "out/toy beta"),
        "run.txt:2: expected the log of the run written to 'run' (-o), found the log of a run written to 'out/toy'"},
+      {"log of another output, prefixes with spaces", kComplexes, kNodes, kEdges, {"--log", "run.txt"},
+       replace(without_scores, "data/toy out/run beta", "my data/toy out/my run/toy beta"),
+       "run.txt:2: expected the log of the run written to 'run' (-o), found the log of a run whose input and output "
+       "prefixes are 'my data/toy out/my run/toy'"},
       {"log of one species", kComplexes, kNodes, kEdges, {"--log", "run.txt"},
        replace(without_scores, "factor=2,2,-1", "factor=2,-1,-1"),
        "run.txt:2: expected the log of a run of 2 species as the tables hold, found the log of a run of 1"},
@@ -368,6 +372,84 @@ TEST_F(ReportRun, MalformedInputsNameFileAndLineAndLeaveNoPage) {
     EXPECT_EQ(files_in(dir.path()), before);  // no SVG folder, no temporary file
     EXPECT_EQ(dir.read("run-report.html"), "the page of an earlier report\n");
   }
+}
+
+// The two prefixes of a log's Params line, either with spaces, taken apart by
+// the report's -o: the output is what follows a space and ends in the same
+// last component; of several, the one whose every component ends the
+// report's prefix made absolute, else the one that shares more of its last
+// components; on a tie the longest.
+TEST(ReportLog, PrefixesTakenApartByTheReportsOwn) {
+  const struct {
+    const char* prefixes;
+    const char* report;          // the report's -o
+    const char* input;           // nullptr: none fits (another run's log)
+    const char* output;
+  } cases[] = {
+      {"examples/yeast-human/dip out/dip", "out/dip", "examples/yeast-human/dip", "out/dip"},
+      {"examples/yeast-human/dip out/my run/dip", "out/my run/dip", "examples/yeast-human/dip", "out/my run/dip"},
+      // "data/dip out/dip" ends in dip too, but shares only "dip" with out/dip.
+      {"my data/dip out/dip", "out/dip", "my data/dip", "out/dip"},
+      {"in put/dip out/my run/dip", "out/my run/dip", "in put/dip", "out/my run/dip"},
+      {"in out/my dip", "out/my dip", "in", "out/my dip"},
+      // The report elsewhere, with an absolute path to the same folder.
+      {"in/dip out/my run/dip", "/data/project/out/my run/dip", "in/dip", "out/my run/dip"},
+      {"/home/a b/in/dip /home/a b/out/dip", "/home/a b/out/dip", "/home/a b/in/dip", "/home/a b/out/dip"},
+      // Nothing tells "a" from "a b": both outputs share "d" alone.
+      {"a b c/d", "/x/d", "a", "b c/d"},
+      {"in out/toy", "out/run", nullptr, nullptr},
+      {"in out/my run/dip2", "out/my run/dip", nullptr, nullptr},
+      {"in/dip", "in/dip", nullptr, nullptr},  // one prefix only
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.prefixes) + " | " + c.report);
+    const auto split = report::split_prefixes(c.prefixes, c.report);
+    ASSERT_EQ(split.has_value(), c.input != nullptr);
+    if (!split) continue;
+    EXPECT_EQ(split->input, c.input);
+    EXPECT_EQ(split->output, c.output);
+  }
+}
+
+// Real runs of pairgrove (one species, -d) whose input and output prefixes
+// hold spaces: the report reads their logs, from the run's folder and from
+// the output folder, shows the input prefix whole, and still refuses the log
+// of another output.
+TEST(ReportLog, RealRunsOnPrefixesWithSpaces) {
+  pgtest::TempDir dir;
+  const std::string example = std::string(PAIRGROVE_SOURCE_DIR) + "/examples/yeast-human/";
+  std::filesystem::create_directories(dir.file("my data"));
+  std::filesystem::create_directories(dir.file("out/my run"));
+  std::filesystem::copy_file(example + "dip_params", dir.file("my data/dip_params"));
+  std::filesystem::copy_file(example + "dip0_int", dir.file("my data/dip0_int"));
+  const pgtest::RunResult run = pgtest::run_program(PAIRGROVE_EXE, {"-d", "-i", "my data/dip", "-o", "out/my run/dip"},
+                                                    dir.path());
+  ASSERT_EQ(run.status, 0) << run.out;
+  ASSERT_NE(run.out.find("Params: my data/dip out/my run/dip beta="), std::string::npos) << run.out;
+  dir.write("out/my run/dip.txt", run.out);
+  const std::string shown = "<tr><th>input prefix</th><td><code>my data/dip</code></td></tr>";
+
+  const pgtest::RunResult here = run_report({"-o", "out/my run/dip", "--log", "out/my run/dip.txt"}, dir.path());
+  ASSERT_EQ(here.status, 0) << here.err;
+  const std::size_t complexes = pgtest::tsv_rows(dir.read("out/my run/dip-complexes.tsv")).size() - 1;
+  EXPECT_EQ(here.out.rfind("Wrote out/my run/dip-report.html: " + std::to_string(complexes) + " complexes, ", 0), 0u)
+      << here.out;
+  EXPECT_NE(dir.read("out/my run/dip-report.html").find(shown), std::string::npos);
+  // From the output folder: "dip" is the absolute path .../out/my run/dip.
+  const pgtest::RunResult there = run_report({"-o", "dip", "--log", "dip.txt"}, dir.file("out/my run"));
+  ASSERT_EQ(there.status, 0) << there.err;
+  EXPECT_NE(dir.read("out/my run/dip-report.html").find(shown), std::string::npos);
+
+  // The same log, its output changed by hand: another run's.
+  std::string other = run.out;
+  other.replace(other.find("out/my run/dip beta="), 14, "out/my run/dip2");
+  dir.write("out/my run/other.txt", other);
+  const pgtest::RunResult refused = run_report({"-o", "out/my run/dip", "--log", "out/my run/other.txt"}, dir.path());
+  EXPECT_EQ(refused.status, 1);
+  const long line = pgtest::occurrences(run.out.substr(0, run.out.find("Params: ")), "\n") + 1;
+  EXPECT_EQ(refused.err, "pairgrove-report: error: out/my run/other.txt:" + std::to_string(line) +
+                             ": expected the log of the run written to 'out/my run/dip' (-o), found the log of a run "
+                             "whose input and output prefixes are 'my data/dip out/my run/dip2'\n");
 }
 
 TEST(ReportCommandLine, UsageErrorsAndHelp) {
