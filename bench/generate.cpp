@@ -27,6 +27,8 @@ void usage(std::FILE* to) {
                "  --family-exponent-tenths X  paralog family sizes ~ size^-X/10 (15)\n"
                "  --max-family F          largest paralog family (30)\n"
                "  --seed S                seed of the random stream (1)\n"
+               "  --write-planted         also write P0_planted (and P1_planted): the planted complexes, one per\n"
+               "                          line as pairgrove-evaluate reads a reference (c<k>, size, proteins)\n"
                "  --quiet                 no summary on standard error\n");
 }
 
@@ -55,6 +57,7 @@ int main(int argc, char** argv) {
   std::string prefix;
   bool have_prefix = false;
   bool quiet = false;
+  bool write_planted = false;
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
     if (option == "--help" || option == "-h") {
@@ -63,6 +66,10 @@ int main(int argc, char** argv) {
     }
     if (option == "--quiet") {
       quiet = true;
+      continue;
+    }
+    if (option == "--write-planted") {
+      write_planted = true;
       continue;
     }
     if (i + 1 >= argc) {
@@ -125,6 +132,9 @@ int main(int argc, char** argv) {
 
   bool ok = write_file(prefix + "_params", out.params) && write_file(prefix + "0_int", out.int0);
   if (o.species == 2) ok = ok && write_file(prefix + "1_int", out.int1) && write_file(prefix + "_blast", out.blast);
+  for (int l = 0; write_planted && l < o.species; ++l) {
+    ok = ok && write_file(prefix + std::to_string(l) + "_planted", out.planted[l]);
+  }
   if (!ok) {
     std::fprintf(stderr, "pairgrove-gen: cannot write the files of prefix %s: %s\n", prefix.c_str(),
                  std::strerror(errno));

@@ -208,6 +208,7 @@ class Generator {
       out.vertices = o_.proteins;
     }
     out.complex_members = complex_members_;
+    for (int l = 0; l < o_.species; ++l) out.planted[l] = planted_text(l);
     return out;
   }
 
@@ -463,6 +464,16 @@ class Generator {
       text += protein_name(l, e.b);
       text += ' ';
       text += confidence_text(e.milli);
+      text += '\n';
+    }
+    return text;
+  }
+
+  std::string planted_text(int l) const {
+    std::string text;
+    for (std::size_t c = 0; c < complexes_[l].size(); ++c) {
+      text += 'c' + std::to_string(c + 1) + '\t' + std::to_string(complexes_[l][c].size());
+      for (int p : complexes_[l][c]) text += '\t' + protein_name(l, p);
       text += '\n';
     }
     return text;

@@ -29,6 +29,10 @@ struct GenOutput {
   std::string blast;   // <prefix>_blast (empty with one species)
   std::string int0;    // <prefix>0_int
   std::string int1;    // <prefix>1_int (empty with one species)
+  // The planted complexes of each species, one per line as pairgrove-evaluate
+  // reads a reference: "c<k>\t<size>\t<proteins, tab-separated>", complex k of
+  // species 0 paired with complex k of species 1 (empty for an absent species).
+  std::string planted[2];
   // Facts about what was written (for the report and the tests).
   long long vertices = 0;  // homology pairs that pass the threshold (two species), or proteins
   long long homolog_pairs = 0;

@@ -27,6 +27,7 @@ std::vector<std::string> complexes_table_columns(int species) {
   columns.emplace_back(c::kFamily);
   columns.emplace_back(c::kPValue);
   columns.emplace_back(c::kQValue);
+  columns.emplace_back(c::kPEmpirical);
   return columns;
 }
 
@@ -43,6 +44,7 @@ std::vector<std::string> selected_table_columns(int species) {
     }
   }
   columns.emplace_back(c::kFamily);
+  columns.emplace_back(c::kPEmpirical);
   return columns;
 }
 

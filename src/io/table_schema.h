@@ -37,6 +37,9 @@ inline constexpr std::string_view kProteins = "proteins";           // per speci
 inline constexpr std::string_view kFamily = "family";
 inline constexpr std::string_view kPValue = "p_value";  // empty without randomised passes
 inline constexpr std::string_view kQValue = "q_value";  // empty without randomised passes
+// The empirical p-value, without the tail model (p_value's before it; last,
+// empty without randomised passes).
+inline constexpr std::string_view kPEmpirical = "p_empirical";
 }  // namespace complexes_columns
 std::vector<std::string> complexes_table_columns(int species);
 inline constexpr TableSchema kComplexesTable{"-complexes.tsv", complexes_table_columns};
@@ -56,6 +59,7 @@ inline constexpr std::string_view kProteinCount = "protein_count";  // per speci
 inline constexpr std::string_view kInteractions = "interactions";   // per species
 inline constexpr std::string_view kProteins = "proteins";           // per species
 inline constexpr std::string_view kFamily = "family";
+inline constexpr std::string_view kPEmpirical = "p_empirical";  // of the complex; last
 }  // namespace selected_columns
 std::vector<std::string> selected_table_columns(int species);
 inline constexpr TableSchema kSelectedTable{"-selected.tsv", selected_table_columns};

@@ -44,6 +44,15 @@ void put_significance(std::FILE* file, const Significance& s, std::size_t k) {
   std::fprintf(file, "\t%.6g\t%.6g", s.p[k], s.q[k]);
 }
 
+// "\t<empirical p>" of complex k, an empty field when unknown.
+void put_empirical_p(std::FILE* file, const Significance& s, std::size_t k) {
+  if (!s.known()) {
+    std::fputs("\t", file);
+    return;
+  }
+  std::fprintf(file, "\t%.6g", s.p_empirical[k]);
+}
+
 void write_complexes(const InputView& in, const ResultTables& tables, const std::string& name) {
   OutputFile out(name);
   std::FILE* f = out.get();
@@ -57,6 +66,7 @@ void write_complexes(const InputView& in, const ResultTables& tables, const std:
     }
     std::fprintf(f, "\t%d", tables.family[k] + 1);
     put_significance(f, tables.significance, k);
+    put_empirical_p(f, tables.significance, k);
     std::fputs("\n", f);
   }
   out.close();
@@ -80,7 +90,9 @@ void write_selected(const InputView& in, const ResultTables& tables, const std::
       std::fprintf(f, "\t%zu\t%d\t", proteins.size(), s.core.interactions[l]);
       put_names(f, in, l, proteins);
     }
-    std::fprintf(f, "\t%d\n", tables.family[s.complex] + 1);
+    std::fprintf(f, "\t%d", tables.family[s.complex] + 1);
+    put_empirical_p(f, tables.significance, s.complex);
+    std::fputs("\n", f);
   }
   out.close();
 }

@@ -123,7 +123,11 @@ std::vector<int> tagged_proteins(const InputView& in, const ReportedComplex& c) 
 Significance significance(const NullScores* null, const std::vector<ReportedComplex>& complexes) {
   Significance s;
   if (null == nullptr || complexes.empty()) return s;
-  for (const ReportedComplex& c : complexes) s.p.push_back(empirical_p(*null, static_cast<int>(c.vertices.size()), c.score));
+  for (const ReportedComplex& c : complexes) {
+    const int size = static_cast<int>(c.vertices.size());
+    s.p.push_back(tail_p(*null, size, c.score));
+    s.p_empirical.push_back(empirical_p(*null, size, c.score));
+  }
   s.q = bh_q_values(s.p);
   return s;
 }

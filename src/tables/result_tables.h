@@ -55,10 +55,12 @@ struct ComplexPair {
 };
 
 // The p-value and q-value of every complex, when the run has a null
-// distribution.
+// distribution: p refined in the tail (tail_p), q of p, and the empirical
+// p-value (empirical_p).
 struct Significance {
   std::vector<double> p;
   std::vector<double> q;
+  std::vector<double> p_empirical;
   bool known() const { return !p.empty(); }
 };
 

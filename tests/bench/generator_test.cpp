@@ -198,6 +198,44 @@ TEST(Generator, PlantedComplexesAreDenseAndHomologous) {
     }
   }
   EXPECT_GE(conserved, out.complex_members);  // at least about one per member
+
+  // The planted complexes as written: complex k of species 0 pairs its
+  // members one to one with complex k of species 1 by strong homology, and
+  // they interact among themselves in each species.
+  const auto planted0 = records(out.planted[0]);
+  const auto planted1 = records(out.planted[1]);
+  ASSERT_EQ(planted0.size(), 5u);
+  ASSERT_EQ(planted1.size(), 5u);
+  const std::set<std::pair<std::string, std::string>> strong_pairs(strong.begin(), strong.end());
+  long long members = 0;
+  for (std::size_t c = 0; c < 5; ++c) {
+    const auto& a = planted0[c];
+    const auto& b = planted1[c];
+    ASSERT_EQ(a.size(), b.size());
+    EXPECT_EQ(a[0], "c" + std::to_string(c + 1));
+    EXPECT_EQ(b[0], a[0]);
+    const int size = std::stoi(a[1]);
+    EXPECT_GE(size, 4);
+    EXPECT_LE(size, 12);
+    ASSERT_EQ(a.size(), static_cast<std::size_t>(size) + 2);
+    members += size;
+    long long listed[2] = {0, 0};
+    for (int i = 2; i < size + 2; ++i) {
+      EXPECT_TRUE(strong_pairs.count({a[i], b[i]})) << a[i] << " " << b[i];
+      for (int j = i + 1; j < size + 2; ++j) {
+        listed[0] += nets[0].pairs.count(std::minmax(a[i], a[j]));
+        listed[1] += nets[1].pairs.count(std::minmax(b[i], b[j]));
+      }
+    }
+    // 90% of the pairs are planted in each species; at least half, here.
+    for (long long n : listed) EXPECT_GE(2 * n, static_cast<long long>(size) * (size - 1) / 2) << a[0];
+  }
+  EXPECT_EQ(members, out.complex_members);
+  // One species: one file.
+  GenOptions one = small(3);
+  one.species = 1;
+  EXPECT_TRUE(generate(one).planted[1].empty());
+  EXPECT_FALSE(generate(one).planted[0].empty());
 }
 
 TEST(Generator, OneSpecies) {
@@ -350,6 +388,12 @@ TEST(GeneratorCli, WritesTheFilesSameBytesEachTime) {
   o.homologs = 900;
   o.seed = 4;
   EXPECT_EQ(dir.read("a_blast"), generate(o).blast);
+  // The planted complexes only when asked for, beside the same files.
+  EXPECT_FALSE(dir.exists("a0_planted"));
+  ASSERT_EQ(run_generator("--prefix c --write-planted " + args, dir.path()), 0);
+  EXPECT_EQ(dir.read("c0_planted"), generate(o).planted[0]);
+  EXPECT_EQ(dir.read("c1_planted"), generate(o).planted[1]);
+  EXPECT_EQ(dir.read("c_blast"), dir.read("a_blast"));
 }
 
 TEST(GeneratorCli, RefusesBadArguments) {

@@ -6,6 +6,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -45,6 +46,13 @@ std::vector<std::string> split(const std::string& text, char separator) {
   }
   parts.push_back(text.substr(start));
   return parts;
+}
+
+// The place of the column named name in a table's header.
+std::size_t column_of(const std::vector<std::string>& header, const std::string& name) {
+  const auto at = std::find(header.begin(), header.end(), name);
+  EXPECT_NE(at, header.end()) << name;
+  return static_cast<std::size_t>(at - header.begin());
 }
 
 // Both runs of the README's first command, made once for all tests here.
@@ -357,27 +365,48 @@ TEST(Readme, CommandsStayInsideTheRepositoryAndKeepEachOthersFiles) {
 }
 
 // The p-values of the full one-species run: within a size, a higher score
-// never has a larger p; the q-values are Benjamini-Hochberg's of the printed
-// p-values (up to their 6 digits). The debug run has neither.
+// never has a larger p, refined (p_value) or empirical (p_empirical); the
+// refined value is never above the empirical one, and below it only in the
+// tail; the q-values are Benjamini-Hochberg's of the printed refined p-values (up to
+// their 6 digits). The debug run has none of them.
 void Example::check_significance() {
   const auto rows = tsv_rows(out("dip-complexes.tsv"));
   ASSERT_EQ(rows[0].at(8), "p_value");
   ASSERT_EQ(rows[0].at(9), "q_value");
+  ASSERT_EQ(rows[0].at(10), "p_empirical");
+  ASSERT_EQ(rows[0].size(), 11u);
   std::vector<double> p;
   std::vector<double> q;
-  std::map<int, std::vector<std::pair<double, double>>> by_size;  // size -> (score, p)
+  std::map<int, std::vector<std::array<double, 3>>> by_size;  // size -> (score, p, empirical p)
   for (std::size_t k = 1; k < rows.size(); ++k) {
     p.push_back(std::stod(rows[k][8]));
     q.push_back(std::stod(rows[k][9]));
+    const double empirical = std::stod(rows[k][10]);
     EXPECT_GT(p.back(), 0.0);
     EXPECT_LE(p.back(), q.back());
     EXPECT_LE(q.back(), 1.0);
-    by_size[std::stoi(rows[k][3])].push_back({std::stod(rows[k][1]), p.back()});
+    EXPECT_LE(p.back(), empirical) << "complex " << k;
+    EXPECT_LE(empirical, 1.0);
+    by_size[std::stoi(rows[k][3])].push_back({std::stod(rows[k][1]), p.back(), empirical});
   }
+  int refined = 0;
   for (auto& [size, list] : by_size) {
     std::sort(list.begin(), list.end());
-    for (std::size_t k = 1; k < list.size(); ++k) EXPECT_LE(list[k].second, list[k - 1].second) << "size " << size;
+    for (std::size_t k = 1; k < list.size(); ++k) {
+      EXPECT_LE(list[k][1], list[k - 1][1]) << "size " << size;
+      EXPECT_LE(list[k][2], list[k - 1][2]) << "size " << size;
+    }
+    // Where the tail lowered the value, fewer than ten samples reach the
+    // score: the empirical value is at most 10 / (samples + 1), below 0.01
+    // with the yeast network's more than 1000 samples of every size.
+    for (const auto& [score, refined_p, empirical] : list) {
+      if (refined_p < empirical) {
+        ++refined;
+        EXPECT_LT(empirical, 0.01) << "size " << size << " score " << score;
+      }
+    }
   }
+  EXPECT_GT(refined, 0);
   std::vector<std::size_t> order(p.size());
   for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
   std::sort(order.begin(), order.end(), [&p](std::size_t a, std::size_t b) { return p[a] < p[b]; });
@@ -390,6 +419,7 @@ void Example::check_significance() {
     if (row[0] == "complex") continue;
     EXPECT_EQ(row.at(11), "");
     EXPECT_EQ(row.at(12), "");
+    EXPECT_EQ(row.at(13), "");
   }
 }
 
@@ -412,19 +442,23 @@ void Example::check_selected(const std::string& run, int species, bool full) {
   const auto members = membership(run);
   const auto rows = tsv_rows(out(run + "-selected.tsv"));
   ASSERT_GT(rows.size(), 10u);
+  // The columns the core shares with its complex, by name in each table.
+  std::vector<std::pair<std::size_t, std::size_t>> shared;
+  for (const char* name : {"score", "threshold", "p_value", "q_value", "family", "p_empirical"}) {
+    shared.push_back({column_of(rows[0], name), column_of(complexes[0], name)});
+  }
+  EXPECT_EQ(rows[0].back(), "p_empirical");
+  EXPECT_EQ(complexes[0].back(), "p_empirical");
   std::vector<std::set<std::string>> kept;
   double last_figure = 1e300;
   for (std::size_t k = 1; k < rows.size(); ++k) {
     const auto& row = rows[k];
-    ASSERT_EQ(row.size(), 10 + 3 * static_cast<std::size_t>(species)) << k;
+    ASSERT_EQ(row.size(), 11 + 3 * static_cast<std::size_t>(species)) << k;
     EXPECT_EQ(row[0], std::to_string(k));
     const auto& complex = complexes.at(static_cast<std::size_t>(std::stoi(row[1])));
-    EXPECT_EQ(row[2], complex[1]);
-    EXPECT_EQ(row[3], complex[2]);
-    EXPECT_EQ(row[4], complex.at(complex.size() - 2));
-    EXPECT_EQ(row[5], complex.back());
-    EXPECT_EQ(row.back(), complex.at(complex.size() - 3));
+    for (const auto& [here, there] : shared) EXPECT_EQ(row.at(here), complex.at(there)) << rows[0][here];
     EXPECT_EQ(row[4].empty(), !full);
+    EXPECT_EQ(row.back().empty(), !full);
     const double figure = std::stod(row[2]) / std::stod(row[3]);
     EXPECT_LE(figure, last_figure * (1 + 1e-6)) << k;
     last_figure = figure;

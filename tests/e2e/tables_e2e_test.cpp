@@ -70,9 +70,9 @@ TEST_F(TwoCliques, ComplexesNodesAndEdgesOfAVertexInTwoComplexes) {
   // Size 10 is held against the built-in 74.3668; a 10-clique lists 45 pairs.
   EXPECT_EQ(tsv_rows(dir.read("out-complexes.tsv")),
             (Rows{{"complex", "score", "threshold", "vertices", "species0_protein_count", "species0_interactions",
-                   "species0_proteins", "family", "p_value", "q_value"},
-                  {"1", s1, "74.366800", "10", "10", "45", first, "1", "", ""},
-                  {"2", s2, "74.366800", "10", "10", "45", second, "2", "", ""}}));
+                   "species0_proteins", "family", "p_value", "q_value", "p_empirical"},
+                  {"1", s1, "74.366800", "10", "10", "45", first, "1", "", "", ""},
+                  {"2", s2, "74.366800", "10", "10", "45", second, "2", "", "", ""}}));
   // Jaccard 1/19 < 0.3: two families of one complex each.
   EXPECT_EQ(tsv_rows(dir.read("out-families.tsv")),
             (Rows{{"family", "founder", "score", "complexes", "members", "species0_founder", "species0_core",
@@ -114,10 +114,11 @@ TEST_F(TwoCliques, SelectedViewKeepsCoresOverlappingBelowTheBound) {
   const std::string first = names("c", range(0, 9));
   const std::string second = names("c", range(9, 18));
   const Rows header{{"selected", "complex", "score", "threshold", "p_value", "q_value", "vertices", "density",
-                     "members", "species0_protein_count", "species0_interactions", "species0_proteins", "family"}};
+                     "members", "species0_protein_count", "species0_interactions", "species0_proteins", "family",
+                     "p_empirical"}};
   Rows expected = header;
-  expected.push_back({"1", "1", s1, "74.366800", "", "", "10", "1", first, "10", "45", first, "1"});
-  expected.push_back({"2", "2", s2, "74.366800", "", "", "10", "1", second, "10", "45", second, "2"});
+  expected.push_back({"1", "1", s1, "74.366800", "", "", "10", "1", first, "10", "45", first, "1", ""});
+  expected.push_back({"2", "2", s2, "74.366800", "", "", "10", "1", second, "10", "45", second, "2", ""});
   EXPECT_EQ(tsv_rows(dir.read("out-selected.tsv")), expected);
   expected.pop_back();
   EXPECT_EQ(tsv_rows(dir.read("strict-selected.tsv")), expected);
@@ -171,9 +172,9 @@ TEST(TablesRun, TwoSpeciesRelationsSharedProteinAndARepeatedPair) {
   EXPECT_EQ(tsv_rows(dir.read("out-complexes.tsv")),
             (Rows{{"complex", "score", "threshold", "vertices", "species0_protein_count", "species0_interactions",
                    "species0_proteins", "species1_protein_count", "species1_interactions", "species1_proteins",
-                   "family", "p_value", "q_value"},
+                   "family", "p_value", "q_value", "p_empirical"},
                   {"1", score, "74.366800", "10", "9", "20", names("a", range(0, 8)), "10", "25",
-                   names("b", range(0, 9)), "1", "", ""}}));
+                   names("b", range(0, 9)), "1", "", "", ""}}));
   const std::string a_all = names("a", range(0, 8));
   const std::string b_all = names("b", range(0, 9));
   EXPECT_EQ(tsv_rows(dir.read("out-families.tsv"))[1],
@@ -361,14 +362,14 @@ TEST(TablesRun, SelectedCoreOfTwoSpeciesTrimmedByPooledDensity) {
   const std::string score = printed_score(standard.out, 1);
   const Rows header{{"selected", "complex", "score", "threshold", "p_value", "q_value", "vertices", "density",
                      "members", "species0_protein_count", "species0_interactions", "species0_proteins",
-                     "species1_protein_count", "species1_interactions", "species1_proteins", "family"}};
+                     "species1_protein_count", "species1_interactions", "species1_proteins", "family", "p_empirical"}};
   Rows expected = header;
   expected.push_back({"1", "1", score, "74.366800", "", "", "7", "0.75", "a0|b0,a1|b1,a2|b2,a3|b3,a4|b4,a4|b9,a5|b5",
-                      "6", "11", names("a", range(0, 5)), "7", "16", "b0,b1,b2,b3,b4,b5,b9", "1"});
+                      "6", "11", names("a", range(0, 5)), "7", "16", "b0,b1,b2,b3,b4,b5,b9", "1", ""});
   EXPECT_EQ(tsv_rows(dir.read("out-selected.tsv")), expected);
   expected = header;
   expected.push_back({"1", "1", score, "74.366800", "", "", "6", "1", "a0|b0,a1|b1,a2|b2,a3|b3,a4|b4,a4|b9", "5",
-                      "10", names("a", range(0, 4)), "6", "15", "b0,b1,b2,b3,b4,b9", "1"});
+                      "10", names("a", range(0, 4)), "6", "15", "b0,b1,b2,b3,b4,b9", "1", ""});
   EXPECT_EQ(tsv_rows(dir.read("tight-selected.tsv")), expected);
   // The options change the selected view alone.
   EXPECT_EQ(dir.read("out-complexes.tsv"), dir.read("tight-complexes.tsv"));
@@ -382,10 +383,10 @@ TEST(TablesRun, NoComplexGivesHeaderOnlyTables) {
   ASSERT_EQ(run_tool({"-d", "-i", "c", "-o", "out"}, dir.path()).status, 0);
   EXPECT_EQ(dir.read("out-complexes.tsv"),
             "complex\tscore\tthreshold\tvertices\tspecies0_protein_count\tspecies0_interactions\tspecies0_proteins"
-            "\tfamily\tp_value\tq_value\n");
+            "\tfamily\tp_value\tq_value\tp_empirical\n");
   EXPECT_EQ(dir.read("out-selected.tsv"),
             "selected\tcomplex\tscore\tthreshold\tp_value\tq_value\tvertices\tdensity\tmembers"
-            "\tspecies0_protein_count\tspecies0_interactions\tspecies0_proteins\tfamily\n");
+            "\tspecies0_protein_count\tspecies0_interactions\tspecies0_proteins\tfamily\tp_empirical\n");
   EXPECT_EQ(dir.read("out-families.tsv"),
             "family\tfounder\tscore\tcomplexes\tmembers\tspecies0_founder\tspecies0_core\tspecies0_union\n");
   EXPECT_EQ(dir.read("out-nodes.tsv"),
