@@ -176,7 +176,9 @@ int run(int argc, char** argv, RunOutput& output, Notes& notes) {
     return 0;
   }
   output.debug_warnings(line.debug_options);
-  output.ignored_words_note(line.ignored_words, !line.flags.input_prefix.empty(), !line.flags.output_prefix.empty());
+  if (!line.bad_option) {  // else a word may be the value of the unknown option, which the run's note covers
+    output.ignored_words_note(line.ignored_words, !line.flags.input_prefix.empty(), !line.flags.output_prefix.empty());
+  }
   if (!line.error.empty()) {
     output.program_error(line.error);
     return kExitInput;

@@ -81,6 +81,11 @@ TEST(CommandLine, NotesOnIgnoredWordsTheUsageAndDebugMode) {
        255, pgtest::debug_note() + "pairgrove: Error opening param file: p_params: No such file or directory\n"},
       {{"-i", "p"}, banner() + "\n--\nERROR: Error opening param file: p_params", 255,
        "pairgrove: Error opening param file: p_params: No such file or directory\n"},
+      // the value of an unknown option is no word to note: the option is
+      {{"--evalue", "3", "-i", "p"}, banner(), 255,
+       "pairgrove: unrecognized option '--evalue'\n"
+       "NOTE: pairgrove stopped before reading anything: an option above is unknown or lacks its value (pairgrove "
+       "--help lists the options)\n"},
   };
   for (const Case& c : cases) {
     TempDir dir;
