@@ -29,6 +29,10 @@ constexpr double kFloor = 0x1p-1000;
 // (previous absolute sum + the share); 2^-50 covers both with room to spare.
 constexpr double kUpdateRounding = 0x1p-50;
 
+// Keys set at once, times this, from which set_stale_keys sets the tree's
+// ranges in one sweep.
+constexpr int kBatchKeys = 8;
+
 // weight / count, as the gain divides it; a count of 1 or 2 needs no
 // division (x / 1 is x, x / 2 is x * 0.5: the same correctly rounded value).
 double share_of(double weight, int count) {
@@ -353,17 +357,32 @@ void GrowthState::rekey_holders(int q, int l) {
   stale[l].push_back(q);
 }
 
+// When the keys to set are many against the open candidates, they are
+// assigned first and the tree's ranges set once above the lowest of them,
+// rather than a walk to the top for each.
 void GrowthState::set_stale_keys() {
+  int keys = 0;
+  for (int l = 0; l < in.species_count; ++l) {
+    for (int q : stale[l]) keys += protein_parts[l][q].open_holders;
+  }
+  const bool batch = keys * kBatchKeys >= open_bounds.size();
+  int lowest = open_bounds.size();
   for (int l = 0; l < in.species_count; ++l) {
     for (int q : stale[l]) {
       protein_parts[l][q].stale = false;
       for (int x = open_first[l][q]; x >= 0; x = open_links[l][x].next) {
         const int at = vertices[x].candidate_at;
-        open_bounds.set(at, key_at(at));
+        if (batch) {
+          open_bounds.assign(at, key_at(at));
+          lowest = std::min(lowest, at);
+        } else {
+          open_bounds.set(at, key_at(at));
+        }
       }
     }
     stale[l].clear();
   }
+  if (batch) open_bounds.fix_from(lowest);
 }
 
 // Moves the parts as member v joins (sign +1) or leaves (sign -1), once its
