@@ -101,25 +101,25 @@ GrowthState::GrowthState(const GrowthInput& input, const PassTables& pass_tables
     class_parts[l].resize(static_cast<std::size_t>(tables.weights.classes(l)));
   }
   vertices.resize(static_cast<std::size_t>(vertex_count));
+  two_hops.assign((static_cast<std::size_t>(vertex_count) + 63) / 64, 0);
 }
 
 void GrowthState::mark_neighbourhood(int root) {
-  if (++stamp == 0) {  // stamps wrapped around: forget every mark
-    for (VertexState& state : vertices) state.hop2 = 0;
-    stamp = 1;
-  }
+  std::fill(two_hops.begin(), two_hops.end(), 0);
+  std::uint64_t* const bits = two_hops.data();
+  auto mark = [bits](int v) { bits[v / 64] |= std::uint64_t{1} << (v % 64); };
   const int* neighbours = in.graph.neighbours(root);
   const int degree = in.graph.degree(root);
   hop1.assign(neighbours, neighbours + degree);
   hop1.push_back(root);
   // The seed path takes the first of equal gains: ascending order.
   std::sort(hop1.begin(), hop1.end());
-  vertices[root].hop2 = stamp;
+  mark(root);
   for (int k = 0; k < degree; ++k) {
     const int u = neighbours[k];
-    vertices[u].hop2 = stamp;
+    mark(u);
     const int* second = in.graph.neighbours(u);
-    for (int m = 0; m < in.graph.degree(u); ++m) vertices[second[m]].hop2 = stamp;
+    for (int m = 0; m < in.graph.degree(u); ++m) mark(second[m]);
   }
 }
 
@@ -703,21 +703,25 @@ GrowthState::SeedPath GrowthState::seed_path(int root) {
     for (int l = 0; l < in.species_count; ++l) protein_parts[l][tables.vertices[v].protein[l]].present += sign;
   };
   count_holders(root, +1);
+  // A neighbour's gain is summed over the path in its order, one path vertex
+  // after the other: each step adds the newest one's terms to the sum of
+  // the step before (a neighbour left out once is left out for good, as the
+  // path's proteins only grow).
+  path_gains.assign(hop1.size(), 0.0);
   while (path.length < 4) {
     int best = -1;
     double best_gain = 0;
-    for (int j : hop1) {
+    const VertexRecord& newest = tables.vertices[path.vertices[path.length - 1]];
+    for (std::size_t at = 0; at < hop1.size(); ++at) {
+      const int j = hop1[at];
       if (std::find(path.vertices, path.vertices + path.length, j) != path.vertices + path.length) continue;
       const VertexRecord& record = tables.vertices[j];
       bool shares = false;
       for (int l = 0; l < in.species_count; ++l) shares = shares || present_of(record.protein[l], l) != 0;
       if (shares) continue;
-      double gain = 0;
-      for (int k = 0; k < path.length; ++k) {
-        const VertexRecord& on_path = tables.vertices[path.vertices[k]];
-        for (int l = 0; l < in.species_count; ++l) {
-          gain += tables.weights.weight(record.protein[l], on_path.protein[l], l) / present_of(on_path.protein[l], l);
-        }
+      double& gain = path_gains[at];
+      for (int l = 0; l < in.species_count; ++l) {
+        gain += tables.weights.weight(record.protein[l], newest.protein[l], l) / present_of(newest.protein[l], l);
       }
       if (gain > best_gain) {
         best_gain = gain;
