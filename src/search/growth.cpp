@@ -99,6 +99,7 @@ GrowthState::GrowthState(const GrowthInput& input, const PassTables& pass_tables
     open_first[l].assign(proteins, -1);
     open_links[l].resize(static_cast<std::size_t>(vertex_count));
     class_parts[l].resize(static_cast<std::size_t>(tables.weights.classes(l)));
+    part_uppers[l].resize(proteins);
   }
   vertices.resize(static_cast<std::size_t>(vertex_count));
   two_hops.assign((static_cast<std::size_t>(vertex_count) + 63) / 64, 0);
@@ -206,12 +207,15 @@ void GrowthState::release_class(int c, int l, int count) {
   class_part.at = -1;
 }
 
-// An open candidate's key: the most its protein parts can add.
+// An open candidate's key: the most its protein parts can add (as
+// part_uppers holds them).
 double GrowthState::open_key(const VertexRecord& record) const {
   double key = 0.0;
-  for (int l = 0; l < in.species_count; ++l) key += part_upper(protein_parts[l][record.protein[l]]);
+  for (int l = 0; l < in.species_count; ++l) key += part_uppers[l][record.protein[l]];
   return std::isfinite(key) ? key : kInfinity;
 }
+
+void GrowthState::refresh_upper(int p, int l) { part_uppers[l][p] = part_upper(protein_parts[l][p]); }
 
 // What the deferred hub adds to an open candidate's key.
 double GrowthState::deferred_share(const VertexRecord& record) const {
@@ -230,6 +234,7 @@ double GrowthState::key_at(int at) const {
 // gone.
 void GrowthState::rekey_open() {
   for (int at = 0; at < static_cast<int>(open.size()); ++at) {
+    for (int l = 0; l < in.species_count; ++l) refresh_upper(open[at].record.protein[l], l);
     open_deferred[at] = deferred_share(open[at].record);
     open_bounds.set(at, key_at(at));
   }
@@ -256,6 +261,7 @@ void GrowthState::place(const Candidate& candidate, bool fix) {
   if (is_open(candidate)) {
     at = static_cast<int>(open.size());
     open.push_back(candidate);
+    for (int l = 0; l < in.species_count; ++l) refresh_upper(candidate.record.protein[l], l);
     open_deferred.push_back(deferred_share(candidate.record));
     open_bounds.push_back(key_at(at));
     if (fix) open_bounds.fix_from(at);
@@ -357,13 +363,17 @@ void GrowthState::rekey_holders(int q, int l) {
   stale[l].push_back(q);
 }
 
-// When the keys to set are many against the open candidates, they are
-// assigned first and the tree's ranges set once above the lowest of them,
-// rather than a walk to the top for each.
+// The stale parts' bounds are found first, once each, and then the keys of
+// their open holders. When those keys are many against the open candidates,
+// they are assigned first and the tree's ranges set once above the lowest of
+// them, rather than a walk to the top for each.
 void GrowthState::set_stale_keys() {
   int keys = 0;
   for (int l = 0; l < in.species_count; ++l) {
-    for (int q : stale[l]) keys += protein_parts[l][q].open_holders;
+    for (int q : stale[l]) {
+      keys += protein_parts[l][q].open_holders;
+      refresh_upper(q, l);
+    }
   }
   const bool batch = keys * kBatchKeys >= open_bounds.size();
   int lowest = open_bounds.size();

@@ -121,6 +121,9 @@ struct GrowthState {
     bool stale = false;                   // its open holders' keys wait for the next step (listed in stale)
   };
   std::vector<ProteinPart> protein_parts[kSpeciesSlots];
+  // Per protein: part_upper of its part, as its open holders' keys take it:
+  // set as a holder opens and whenever the keys of its holders are set.
+  std::vector<double> part_uppers[kSpeciesSlots];
   std::vector<int> touched[kSpeciesSlots];
   // The proteins whose parts changed since the open candidates' keys were
   // last set: a step sets the keys of their open holders once.
@@ -168,6 +171,7 @@ struct GrowthState {
   void use_class(int c, int l, int count = 1);
   void release_class(int c, int l, int count = 1);
   double open_key(const VertexRecord& record) const;
+  void refresh_upper(int p, int l);
   double deferred_share(const VertexRecord& record) const;
   double key_at(int at) const;
   void rekey_open();
