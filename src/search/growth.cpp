@@ -29,6 +29,10 @@ constexpr double kFloor = 0x1p-1000;
 // (previous absolute sum + the share); 2^-50 covers both with room to spare.
 constexpr double kUpdateRounding = 0x1p-50;
 
+// Keys set at once, times this, from which set_stale_keys sets the tree's
+// ranges in one sweep.
+constexpr int kBatchKeys = 8;
+
 // weight / count, as the gain divides it; a count of 1 or 2 needs no
 // division (x / 1 is x, x / 2 is x * 0.5: the same correctly rounded value).
 double share_of(double weight, int count) {
@@ -95,27 +99,28 @@ GrowthState::GrowthState(const GrowthInput& input, const PassTables& pass_tables
     open_first[l].assign(proteins, -1);
     open_links[l].resize(static_cast<std::size_t>(vertex_count));
     class_parts[l].resize(static_cast<std::size_t>(tables.weights.classes(l)));
+    part_uppers[l].resize(proteins);
   }
   vertices.resize(static_cast<std::size_t>(vertex_count));
+  two_hops.assign((static_cast<std::size_t>(vertex_count) + 63) / 64, 0);
 }
 
 void GrowthState::mark_neighbourhood(int root) {
-  if (++stamp == 0) {  // stamps wrapped around: forget every mark
-    for (VertexState& state : vertices) state.hop2 = 0;
-    stamp = 1;
-  }
+  std::fill(two_hops.begin(), two_hops.end(), 0);
+  std::uint64_t* const bits = two_hops.data();
+  auto mark = [bits](int v) { bits[v / 64] |= std::uint64_t{1} << (v % 64); };
   const int* neighbours = in.graph.neighbours(root);
   const int degree = in.graph.degree(root);
   hop1.assign(neighbours, neighbours + degree);
   hop1.push_back(root);
   // The seed path takes the first of equal gains: ascending order.
   std::sort(hop1.begin(), hop1.end());
-  vertices[root].hop2 = stamp;
+  mark(root);
   for (int k = 0; k < degree; ++k) {
     const int u = neighbours[k];
-    vertices[u].hop2 = stamp;
+    mark(u);
     const int* second = in.graph.neighbours(u);
-    for (int m = 0; m < in.graph.degree(u); ++m) vertices[second[m]].hop2 = stamp;
+    for (int m = 0; m < in.graph.degree(u); ++m) mark(second[m]);
   }
 }
 
@@ -202,12 +207,15 @@ void GrowthState::release_class(int c, int l, int count) {
   class_part.at = -1;
 }
 
-// An open candidate's key: the most its protein parts can add.
+// An open candidate's key: the most its protein parts can add (as
+// part_uppers holds them).
 double GrowthState::open_key(const VertexRecord& record) const {
   double key = 0.0;
-  for (int l = 0; l < in.species_count; ++l) key += part_upper(protein_parts[l][record.protein[l]]);
+  for (int l = 0; l < in.species_count; ++l) key += part_uppers[l][record.protein[l]];
   return std::isfinite(key) ? key : kInfinity;
 }
+
+void GrowthState::refresh_upper(int p, int l) { part_uppers[l][p] = part_upper(protein_parts[l][p]); }
 
 // What the deferred hub adds to an open candidate's key.
 double GrowthState::deferred_share(const VertexRecord& record) const {
@@ -226,6 +234,7 @@ double GrowthState::key_at(int at) const {
 // gone.
 void GrowthState::rekey_open() {
   for (int at = 0; at < static_cast<int>(open.size()); ++at) {
+    for (int l = 0; l < in.species_count; ++l) refresh_upper(open[at].record.protein[l], l);
     open_deferred[at] = deferred_share(open[at].record);
     open_bounds.set(at, key_at(at));
   }
@@ -252,6 +261,7 @@ void GrowthState::place(const Candidate& candidate, bool fix) {
   if (is_open(candidate)) {
     at = static_cast<int>(open.size());
     open.push_back(candidate);
+    for (int l = 0; l < in.species_count; ++l) refresh_upper(candidate.record.protein[l], l);
     open_deferred.push_back(deferred_share(candidate.record));
     open_bounds.push_back(key_at(at));
     if (fix) open_bounds.fix_from(at);
@@ -353,17 +363,36 @@ void GrowthState::rekey_holders(int q, int l) {
   stale[l].push_back(q);
 }
 
+// The stale parts' bounds are found first, once each, and then the keys of
+// their open holders. When those keys are many against the open candidates,
+// they are assigned first and the tree's ranges set once above the lowest of
+// them, rather than a walk to the top for each.
 void GrowthState::set_stale_keys() {
+  int keys = 0;
+  for (int l = 0; l < in.species_count; ++l) {
+    for (int q : stale[l]) {
+      keys += protein_parts[l][q].open_holders;
+      refresh_upper(q, l);
+    }
+  }
+  const bool batch = keys * kBatchKeys >= open_bounds.size();
+  int lowest = open_bounds.size();
   for (int l = 0; l < in.species_count; ++l) {
     for (int q : stale[l]) {
       protein_parts[l][q].stale = false;
       for (int x = open_first[l][q]; x >= 0; x = open_links[l][x].next) {
         const int at = vertices[x].candidate_at;
-        open_bounds.set(at, key_at(at));
+        if (batch) {
+          open_bounds.assign(at, key_at(at));
+          lowest = std::min(lowest, at);
+        } else {
+          open_bounds.set(at, key_at(at));
+        }
       }
     }
     stale[l].clear();
   }
+  if (batch) open_bounds.fix_from(lowest);
 }
 
 // Moves the parts as member v joins (sign +1) or leaves (sign -1), once its
@@ -684,21 +713,25 @@ GrowthState::SeedPath GrowthState::seed_path(int root) {
     for (int l = 0; l < in.species_count; ++l) protein_parts[l][tables.vertices[v].protein[l]].present += sign;
   };
   count_holders(root, +1);
+  // A neighbour's gain is summed over the path in its order, one path vertex
+  // after the other: each step adds the newest one's terms to the sum of
+  // the step before (a neighbour left out once is left out for good, as the
+  // path's proteins only grow).
+  path_gains.assign(hop1.size(), 0.0);
   while (path.length < 4) {
     int best = -1;
     double best_gain = 0;
-    for (int j : hop1) {
+    const VertexRecord& newest = tables.vertices[path.vertices[path.length - 1]];
+    for (std::size_t at = 0; at < hop1.size(); ++at) {
+      const int j = hop1[at];
       if (std::find(path.vertices, path.vertices + path.length, j) != path.vertices + path.length) continue;
       const VertexRecord& record = tables.vertices[j];
       bool shares = false;
       for (int l = 0; l < in.species_count; ++l) shares = shares || present_of(record.protein[l], l) != 0;
       if (shares) continue;
-      double gain = 0;
-      for (int k = 0; k < path.length; ++k) {
-        const VertexRecord& on_path = tables.vertices[path.vertices[k]];
-        for (int l = 0; l < in.species_count; ++l) {
-          gain += tables.weights.weight(record.protein[l], on_path.protein[l], l) / present_of(on_path.protein[l], l);
-        }
+      double& gain = path_gains[at];
+      for (int l = 0; l < in.species_count; ++l) {
+        gain += tables.weights.weight(record.protein[l], newest.protein[l], l) / present_of(newest.protein[l], l);
       }
       if (gain > best_gain) {
         best_gain = gain;

@@ -58,10 +58,13 @@ struct GrowthState {
   const GrowthInput& in;
   const PassTables& tables;
 
-  // hop1: the root and its neighbours, ascending; the vertices within two
-  // hops are those whose hop2 is the stamp (the previous root's forgotten).
+  // hop1: the root and its neighbours, ascending; two_hops: a bit per
+  // vertex, set for those within two hops of the root (a few kilobytes, so
+  // marking the neighbourhood stays in the first-level cache).
   std::vector<int> hop1;
-  std::uint32_t stamp = 0;
+  std::vector<std::uint64_t> two_hops;
+  // While the seed path is chosen: per vertex of hop1, its gain so far.
+  std::vector<double> path_gains;
 
   // What the growth keeps per vertex.
   struct VertexState {
@@ -69,11 +72,10 @@ struct GrowthState {
     // Its position in open (0 or more), -2 - its position in others (-2 or
     // less), or -1 when it is no candidate (see below).
     int candidate_at = -1;
-    std::uint32_t hop2 = 0;  // == stamp: within two hops of the root
     unsigned char mark = kOutside;
   };
   std::vector<VertexState> vertices;
-  bool within_two_hops(int v) const { return vertices[v].hop2 == stamp; }
+  bool within_two_hops(int v) const { return (two_hops[v / 64] >> (v % 64)) & 1u; }
 
   std::vector<int> members;  // the vertices with a non-zero mark, ascending
   int size = 0;
@@ -119,6 +121,9 @@ struct GrowthState {
     bool stale = false;                   // its open holders' keys wait for the next step (listed in stale)
   };
   std::vector<ProteinPart> protein_parts[kSpeciesSlots];
+  // Per protein: part_upper of its part, as its open holders' keys take it:
+  // set as a holder opens and whenever the keys of its holders are set.
+  std::vector<double> part_uppers[kSpeciesSlots];
   std::vector<int> touched[kSpeciesSlots];
   // The proteins whose parts changed since the open candidates' keys were
   // last set: a step sets the keys of their open holders once.
@@ -166,6 +171,7 @@ struct GrowthState {
   void use_class(int c, int l, int count = 1);
   void release_class(int c, int l, int count = 1);
   double open_key(const VertexRecord& record) const;
+  void refresh_upper(int p, int l);
   double deferred_share(const VertexRecord& record) const;
   double key_at(int at) const;
   void rekey_open();

@@ -34,6 +34,10 @@ class MaxTree {
     }
   }
 
+  // Sets the value at a position in use; the ranges above it are set by
+  // fix_from (cheaper than set when many positions change at once).
+  void assign(int position, double value) { node_[leaf(position)] = value; }
+
   void set(int position, double value) {
     std::size_t node = leaf(position);
     node_[node] = value;

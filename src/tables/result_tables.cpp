@@ -86,8 +86,17 @@ std::vector<VertexComplexes> vertex_complexes(int vertex_count, const std::vecto
 }
 
 // The listed pairs inside every complex, with their relations.
+// Counted first and held at their exact number: on dense networks they are
+// millions, and a growing vector would hold up to three times their bytes.
 std::vector<ComplexPair> complex_pairs(const InputView& in, const std::vector<ReportedComplex>& complexes) {
+  std::size_t count = 0;
+  for (const ReportedComplex& c : complexes) {
+    for (std::size_t x = 0; x < c.vertices.size(); ++x) {
+      for (std::size_t y = x + 1; y < c.vertices.size(); ++y) count += is_interaction(in, c.vertices[x], c.vertices[y]) ? 1 : 0;
+    }
+  }
   std::vector<ComplexPair> pairs;
+  pairs.reserve(count);
   for (const ReportedComplex& c : complexes) {
     for (std::size_t x = 0; x < c.vertices.size(); ++x) {
       for (std::size_t y = x + 1; y < c.vertices.size(); ++y) {
@@ -100,7 +109,7 @@ std::vector<ComplexPair> complex_pairs(const InputView& in, const std::vector<Re
         pair.target = v;
         for (int l = 0; l < in.species_count; ++l) {
           double probability = 0.0;
-          pair.relation[l] = pair_distance(in, u, v, l, &probability);
+          pair.relation[l] = static_cast<std::uint8_t>(pair_distance(in, u, v, l, &probability));
           if (pair.relation[l] == kDirect) pair.confidence[l] = probability;
         }
         pairs.push_back(pair);

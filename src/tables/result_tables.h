@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "common/input_data.h"
@@ -50,7 +51,7 @@ struct ComplexPair {
   int complex_number = 0;
   int source = 0;  // the member listed first in the complex
   int target = 0;
-  std::array<int, kSpeciesSlots> relation{};
+  std::array<std::uint8_t, kSpeciesSlots> relation{};  // PairCode
   std::array<double, kSpeciesSlots> confidence{};
 };
 

@@ -643,10 +643,20 @@ TEST(MaxTree, VisitsExactlyTheLargeValues) {
         tree.push_back(values.back());
       }
       tree.fix_from(first);
-    } else if (what < 75) {
+    } else if (what < 60) {
       const int at = static_cast<int>(rng() % values.size());
       values[at] = palette[rng() % 8] - 0.125 * (rng() % 3);
       tree.set(at, values[at]);
+    } else if (what < 75) {
+      // Many values at once, the ranges above them set in one sweep.
+      int lowest = tree.size();
+      for (int k = static_cast<int>(rng() % 20); k >= 0; --k) {
+        const int at = static_cast<int>(rng() % values.size());
+        values[at] = palette[rng() % 8] - 0.125 * (rng() % 3);
+        tree.assign(at, values[at]);
+        lowest = std::min(lowest, at);
+      }
+      tree.fix_from(lowest);
     } else {
       const int at = static_cast<int>(rng() % values.size());
       values[at] = values.back();
