@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <utility>
 
 #include "io/fields.h"
+#include "io/line_source.h"
 #include "io/table_schema.h"
 #include "io/tsv.h"
 
@@ -76,29 +78,33 @@ std::optional<std::string> parse_pair(std::string_view text, PairRun& out) {
   return std::nullopt;
 }
 
-Status read_pair_table(const std::string& name, std::vector<PairRun>& out) {
-  std::string text;
-  if (Status s = io::read_file(name, text)) return s;
-  long line_number = 0;
+Status read_pair_table(io::LineSource& lines, std::vector<PairRun>& out) {
+  std::string_view line;
   std::vector<std::string_view> fields;
-  for (std::string_view line : io::split(text, '\n')) {
-    ++line_number;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  while (lines.next(line)) {
+    const FileError here{lines.name(), lines.line_number(), ""};
     if (io::is_blank(line) || line.front() == '#') continue;
     io::split_tabs(line, fields);
     if (fields.size() != 3) {
-      return FileError{name, line_number,
-                       "expected species0<TAB>species1<TAB>prefix, found " + std::to_string(fields.size()) + " fields"};
+      return FileError{here.file, here.line,
+                       "expected species0<TAB>species1<TAB>prefix, found " + std::to_string(fields.size()) +
+                           (fields.size() == 1 ? " field" : " fields")};
     }
     if (out.empty() && fields[0] == "species0" && fields[1] == "species1" && fields[2] == "prefix") continue;
     PairRun pair{{std::string(fields[0]), std::string(fields[1])}, std::string(fields[2])};
     for (const std::string& species : pair.species) {
-      if (std::optional<std::string> bad = bad_species_name(species)) return FileError{name, line_number, *bad};
+      if (std::optional<std::string> bad = bad_species_name(species)) return FileError{here.file, here.line, *bad};
     }
-    if (pair.prefix.empty()) return FileError{name, line_number, "an empty prefix"};
+    if (pair.prefix.empty()) return FileError{here.file, here.line, "an empty prefix"};
     out.push_back(std::move(pair));
   }
-  return std::nullopt;
+  return lines.error();
+}
+
+Status read_pair_table_file(const std::string& path, std::vector<PairRun>& out) {
+  std::unique_ptr<io::LineSource> lines;
+  if (Status bad = io::open_lines(path, lines)) return bad;
+  return io::prefer_damage_error(*lines, read_pair_table(*lines, out));
 }
 
 std::optional<std::string> check_pairs(const std::vector<PairRun>& pairs) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "io/file_error.h"
+#include "io/line_source.h"
 
 namespace pg::conserve {
 
@@ -31,8 +32,11 @@ std::optional<std::string> parse_pair(std::string_view text, PairRun& out);
 
 // A table of pairs: one per line, "species0<TAB>species1<TAB>prefix"; blank
 // lines, lines starting with '#' and a first line "species0 species1 prefix"
-// (column names) are skipped.
-Status read_pair_table(const std::string& name, std::vector<PairRun>& out);
+// (column names) are skipped. The pairs are appended.
+Status read_pair_table(io::LineSource& lines, std::vector<PairRun>& out);
+
+// Opens and reads a table of pairs (plain or gzip).
+Status read_pair_table_file(const std::string& path, std::vector<PairRun>& out);
 
 // An error when a species name is empty or holds a comma, '=', a space or a
 // tab, when a pair joins a species with itself, or when two runs are of the
