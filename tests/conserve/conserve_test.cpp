@@ -37,13 +37,35 @@ struct CoreRow {
   double score = 10.0;
 };
 
+std::vector<std::string> split_names(const std::string& text) {
+  std::vector<std::string> names;
+  std::size_t start = 0;
+  for (std::size_t comma; (comma = text.find(',', start)) != std::string::npos; start = comma + 1) {
+    names.push_back(text.substr(start, comma - start));
+  }
+  names.push_back(text.substr(start));
+  return names;
+}
+
+// The vertices of a core: the i-th protein of species 0 with the i-th of
+// species 1, the shorter list repeated.
+std::string vertices_of(const CoreRow& row) {
+  const std::vector<std::string> a = split_names(row.proteins0);
+  const std::vector<std::string> b = split_names(row.proteins1);
+  std::string text;
+  for (std::size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
+    text += (text.empty() ? "" : ",") + a[i % a.size()] + "|" + b[i % b.size()];
+  }
+  return text;
+}
+
 std::string selected_text(const std::vector<CoreRow>& rows) {
   std::string text = kSelectedHeader;
   for (std::size_t k = 0; k < rows.size(); ++k) {
     const std::string rank = std::to_string(k + 1);
     text += rank + "\t" + rank + "\t" + std::to_string(rows[k].score) + "\t1\t" + rows[k].p_value + "\t" +
-            rows[k].p_value + "\t4\t1\tv\t4\t3\t" + rows[k].proteins0 + "\t4\t3\t" + rows[k].proteins1 + "\t1\t" +
-            rows[k].p_value + "\n";
+            rows[k].p_value + "\t4\t1\t" + vertices_of(rows[k]) + "\t4\t3\t" + rows[k].proteins0 + "\t4\t3\t" +
+            rows[k].proteins1 + "\t1\t" + rows[k].p_value + "\n";
   }
   return text;
 }
@@ -60,8 +82,10 @@ ConserveInput input_of(const std::vector<PairCores>& runs) {
   ConserveInput input;
   pg::conserve::add_pairs(pairs, input);
   for (std::size_t p = 0; p < runs.size(); ++p) {
-    const pg::FileStatus status =
-        pg::conserve::parse_run(static_cast<int>(p), "s.tsv", selected_text(runs[p].cores), "", "", input);
+    pg::conserve::RunTexts texts;
+    texts.selected_name = "s.tsv";
+    texts.selected = selected_text(runs[p].cores);
+    const pg::FileStatus status = pg::conserve::parse_run(static_cast<int>(p), texts, input);
     EXPECT_FALSE(status) << status->text();
   }
   return input;
@@ -389,16 +413,23 @@ TEST(ConserveReaders, PairTable) {
 }
 
 TEST(ConserveReaders, SelectedViewErrorsNameTheLineAndColumn) {
-  const std::string row = "1\t3\t9.5\t1\t0.01\t0.02\t4\t1\tv\t2\t1\tA,B\t2\t1\ta,b\t1\t0.01\n";
+  const std::string row = "1\t3\t9.5\t1\t0.01\t0.02\t4\t1\tA|a,B|b\t2\t1\tA,B\t2\t1\ta,b\t1\t0.01\n";
   struct Case {
     std::string text;
     std::string error;
   };
   const std::vector<Case> cases = {
       {std::string(kSelectedHeader) + row, ""},
-      {"selected\tcomplex\tscore\tp_value\tq_value\tspecies0_proteins\n1\t1\t1\t0.1\t0.1\tA\n",
+      {"selected\tcomplex\tscore\tp_value\tq_value\tmembers\tspecies0_proteins\n1\t1\t1\t0.1\t0.1\tA|a\tA\n",
        "s.tsv:1: expected a column 'species1_proteins', found the columns "
-       "'selected,complex,score,p_value,q_value,species0_proteins'"},
+       "'selected,complex,score,p_value,q_value,members,species0_proteins'"},
+      // a vertex that is not a protein of each species of the core; names
+      // holding '|' split where both halves are the core's proteins
+      {std::string(kSelectedHeader) + "1\t3\t9.5\t1\t0.01\t0.02\t4\t1\tA|a,B|c\t2\t1\tA,B\t2\t1\ta,b\t1\t0.01\n",
+       "s.tsv:2: expected vertices named <species 0 protein>|<species 1 protein> of the core in column 'members', "
+       "found 'B|c'"},
+      {std::string(kSelectedHeader) + "1\t3\t9.5\t1\t0.01\t0.02\t4\t1\tsp|A|x|a,B|b|c\t2\t1\tsp|A,B\t2\t1\tx|a,b|c\t1\t"
+       "0.01\n", ""},
       {std::string(kSelectedHeader) + "1\t3\t9.5\t1\t1.5\t0.02\t4\t1\tv\t2\t1\tA,B\t2\t1\ta,b\t1\t0.01\n",
        "s.tsv:2: expected a probability (0 to 1) in column 'p_value', found '1.5'"},
       {std::string(kSelectedHeader) + row + row, "s.tsv:3: expected each rank once in column 'selected', found 1 again"},
@@ -409,14 +440,17 @@ TEST(ConserveReaders, SelectedViewErrorsNameTheLineAndColumn) {
     SCOPED_TRACE(c.text);
     ConserveInput input;
     pg::conserve::add_pairs({PairRun{{"x", "y"}, "xy"}}, input);
-    const pg::FileStatus status = pg::conserve::parse_run(0, "s.tsv", c.text, "", "", input);
+    pg::conserve::RunTexts texts;
+    texts.selected_name = "s.tsv";
+    texts.selected = c.text;
+    const pg::FileStatus status = pg::conserve::parse_run(0, texts, input);
     EXPECT_EQ(status ? status->text() : "", c.error);
   }
 }
 
-// The program on the chain's three runs, with node tables giving some
-// symbols: both tables as worked out by hand, the summary, and the files of a
-// second run under a table of pairs.
+// The program on the chain's three runs, with a node table giving some
+// symbols, an edge table and an enrichment table: the three tables as worked
+// out by hand, the summary, and a second run from a table of pairs.
 TEST(ConserveProgram, WritesBothTablesAndTheSummary) {
   pgtest::TempDir dir;
   dir.write("yh-selected.tsv", selected_text({{"0.01", "y1,y2,y3,y4", "h1,h2,h3,h4", 12.5}}));
@@ -426,6 +460,22 @@ TEST(ConserveProgram, WritesBothTablesAndTheSummary) {
             "name\tspecies0_protein\tspecies1_protein\tcomplexes\tbest_complex\tbest_score\tspecies0_symbol\t"
             "species1_symbol\tspecies0_description\tspecies1_description\n"
             "y1|h1\ty1\th1\t1\t1\t12.5\tTAF1\tTAF1H\t\t\ny2|h2\ty2\th2\t1\t1\t12.5\tTAF2\t\t\t\n");
+  // Interactions: y1-y2 and h1-h2 (both species listed), h2-h3 (human only);
+  // a vertex outside the core and another complex's row are not the core's.
+  dir.write("yh-complex-edges.tsv",
+            "source\ttarget\tcomplex\tspecies0_relation\tspecies0_confidence\tspecies1_relation\tspecies1_confidence\n"
+            "y1|h1\ty2|h2\t1\tinteraction\t0.9\tinteraction\t0.9\n"
+            "y2|h2\ty3|h3\t1\tshared neighbour\t\tinteraction\t0.8\n"
+            "y1|h1\ty9|h9\t1\tinteraction\t0.9\tinteraction\t0.9\n"
+            "y3|h3\ty4|h4\t2\tinteraction\t0.9\tinteraction\t0.9\n");
+  // Yeast's best component term of the core is the smaller p of the selected
+  // view's cellular_component rows; other views and namespaces do not count.
+  dir.write("yh-enrichment.tsv",
+            "view\tcomplex\tspecies\tnamespace\tterm\tname\tk\tn\tK\tN\tp\tq\tmembers\tsymbols\n"
+            "selected\t1\t0\tcellular_component\tGO:0005634\tnucleus\t3\t4\t9\t99\t0.001\t0.01\ty1,y2,y3\t\n"
+            "selected\t1\t0\tcellular_component\tGO:0005669\tTFIID complex\t4\t4\t5\t99\t1e-05\t0.001\ty1\t\n"
+            "complex\t1\t1\tcellular_component\tGO:0000001\tcomplex view\t4\t4\t5\t99\t1e-09\t0.001\th1\t\n"
+            "selected\t1\t1\tbiological_process\tGO:0000002\tprocess\t4\t4\t5\t99\t1e-09\t0.001\th1\t\n");
   const std::vector<std::string> args = {"-o", "all", "--pair", "yeast,human=yh", "--pair", "yeast,fly=yf",
                                          "--pair", "fly,worm=fw"};
   const auto run = pgtest::run_program(PAIRGROVE_CONSERVE_EXE, args, dir.path());
@@ -440,18 +490,21 @@ TEST(ConserveProgram, WritesBothTablesAndTheSummary) {
             "  spanning 3 species: 1, at q <= 0.05: 1\n"
             "  spanning 2 species: 2, at q <= 0.05: 1\n"
             "Wrote all-conserved.tsv\n"
-            "Wrote all-conserved-members.tsv\n");
+            "Wrote all-conserved-members.tsv\n"
+            "Wrote all-conserved-links.tsv\n");
   // Group 1: p = 0.0004 (1 + ln 2500) = 0.0035296184..., q = 2 p; group 2
   // p 0.02, q 0.02; group 3 has none. Yeast: y1-y5 (half of two cores).
   const std::string p1 = "0.0035296184043425195";
   const std::string q1 = "0.007059236808685039";
   EXPECT_EQ(dir.read("all-conserved.tsv"),
             "group\tspecies_count\tspecies\tsupporting_pairs\tpairs\tp_value\tq_value\tcores\tyeast_proteins\t"
-            "yeast_symbols\thuman_proteins\thuman_symbols\tfly_proteins\tfly_symbols\tworm_proteins\tworm_symbols\n"
+            "yeast_symbols\tyeast_component\thuman_proteins\thuman_symbols\thuman_component\tfly_proteins\tfly_symbols\t"
+            "fly_component\tworm_proteins\tworm_symbols\tworm_component\n"
             "1\t3\tyeast,human,fly\t2\t2\t" + p1 + "\t" + q1 + "\tyeast-human:1,yeast-fly:1\ty1,y2,y3,y4,y5\t"
-            "TAF1,TAF2,y3,y4,y5\th1,h2,h3,h4\tTAF1H,h2,h3,h4\tf1,f2,f3,f4\tf1,f2,f3,f4\t\t\n"
-            "2\t2\tfly,worm\t1\t1\t0.02\t0.02\tfly-worm:1\t\t\t\t\tf2,f3,f4,f9\tf2,f3,f4,f9\tw1,w2,w3\tw1,w2,w3\n"
-            "3\t2\tyeast,fly\t1\t1\t\t\tyeast-fly:2\ty8\ty8\t\t\tf8\tf8\t\t\n");
+            "TAF1,TAF2,y3,y4,y5\tGO:0005669 TFIID complex\th1,h2,h3,h4\tTAF1H,h2,h3,h4\t\tf1,f2,f3,f4\tf1,f2,f3,f4\t\t"
+            "\t\t\n"
+            "2\t2\tfly,worm\t1\t1\t0.02\t0.02\tfly-worm:1\t\t\t\t\t\t\tf2,f3,f4,f9\tf2,f3,f4,f9\t\tw1,w2,w3\tw1,w2,w3\t\n"
+            "3\t2\tyeast,fly\t1\t1\t\t\tyeast-fly:2\ty8\ty8\t\t\t\t\tf8\tf8\t\t\t\t\n");
   EXPECT_NEAR(std::stod(p1), pg::conserve::fisher_combined({0.01, 0.04}), 1e-18);
   EXPECT_EQ(dir.read("all-conserved-members.tsv"),
             "group\tpair\tspecies0\tspecies1\tselected\tcomplex\tscore\tp_value\tq_value\tspecies0_proteins\t"
@@ -460,6 +513,19 @@ TEST(ConserveProgram, WritesBothTablesAndTheSummary) {
             "1\tyeast-fly\tyeast\tfly\t1\t1\t11\t0.04\t0.04\ty1,y2,y3,y5\tf1,f2,f3,f4\n"
             "2\tfly-worm\tfly\tworm\t1\t1\t7\t0.02\t0.02\tf2,f3,f4,f9\tw1,w2,w3\n"
             "3\tyeast-fly\tyeast\tfly\t2\t2\t3\t\t\ty8\tf8\n");
+  // The vertices of each member core as homologies (both proteins kept), by
+  // species and protein as first read; then the cores' interactions.
+  EXPECT_EQ(dir.read("all-conserved-links.tsv"),
+            "group\tkind\tspecies_a\tprotein_a\tspecies_b\tprotein_b\n"
+            "1\thomology\tyeast\ty1\thuman\th1\n1\thomology\tyeast\ty1\tfly\tf1\n"
+            "1\thomology\tyeast\ty2\thuman\th2\n1\thomology\tyeast\ty2\tfly\tf2\n"
+            "1\thomology\tyeast\ty3\thuman\th3\n1\thomology\tyeast\ty3\tfly\tf3\n"
+            "1\thomology\tyeast\ty4\thuman\th4\n1\thomology\tyeast\ty5\tfly\tf4\n"
+            "1\tinteraction\tyeast\ty1\tyeast\ty2\n1\tinteraction\thuman\th1\thuman\th2\n"
+            "1\tinteraction\thuman\th2\thuman\th3\n"
+            "2\thomology\tfly\tf2\tworm\tw1\n2\thomology\tfly\tf3\tworm\tw2\n"
+            "2\thomology\tfly\tf4\tworm\tw3\n2\thomology\tfly\tf9\tworm\tw1\n"
+            "3\thomology\tyeast\ty8\tfly\tf8\n");
 
   // The same runs from a table (plus one on the command line), three species
   // at least: one group.
@@ -508,6 +574,7 @@ TEST(ConserveProgram, ErrorsAndStatuses) {
     EXPECT_EQ(result.out, "");
     EXPECT_FALSE(dir.exists("out-conserved.tsv"));
     EXPECT_FALSE(dir.exists("out-conserved-members.tsv"));
+    EXPECT_FALSE(dir.exists("out-conserved-links.tsv"));
   }
 }
 

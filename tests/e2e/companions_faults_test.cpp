@@ -130,15 +130,15 @@ std::vector<Companion> companions() {
       PAIRGROVE_CONSERVE_EXE,
       [](const TempDir& dir) {
         const std::string header =
-            "selected\tcomplex\tscore\tp_value\tq_value\tspecies0_proteins\tspecies1_proteins\n";
-        dir.write("ab-selected.tsv", header + "1\t1\t5\t0.01\t0.01\tA1,A2\tB1,B2\n");
-        dir.write("bc-selected.tsv", header + "1\t1\t5\t0.02\t0.02\tB1,B2\tC1,C2\n");
+            "selected\tcomplex\tscore\tp_value\tq_value\tmembers\tspecies0_proteins\tspecies1_proteins\n";
+        dir.write("ab-selected.tsv", header + "1\t1\t5\t0.01\t0.01\tA1|B1,A2|B2\tA1,A2\tB1,B2\n");
+        dir.write("bc-selected.tsv", header + "1\t1\t5\t0.02\t0.02\tB1|C1,B2|C2\tB1,B2\tC1,C2\n");
         dir.write("ab-nodes.tsv", "species0_protein\tspecies1_protein\tspecies0_symbol\tspecies1_symbol\n"
                                   "A1\tB1\tALPHA\t\n");
         dir.write("pairs.tsv", "a\tb\tab\n");
       },
       {"-o", "out/p", "--pair", "a,b=ab", "--pair", "b,c=bc"},
-      {"out/p-conserved.tsv", "out/p-conserved-members.tsv"},
+      {"out/p-conserved.tsv", "out/p-conserved-members.tsv", "out/p-conserved-links.tsv"},
       {"out"},
       "out/p",
       "out/.p.pairgrove-lock",
@@ -311,12 +311,16 @@ TEST(CompanionInputs, ADirectoryInPlaceOfAFileIsNamed) {
       files.push_back({"map0.tsv", with(c.args, {"--map0", "map0.tsv"})});
       files.push_back({"labels0.tsv", with(c.args, {"--labels0", "labels0.tsv"})});
     } else if (c.program == "pairgrove-conserve") {
-      for (const char* table : {"ab-selected.tsv", "ab-nodes.tsv", "bc-selected.tsv"}) files.push_back({table, c.args});
+      for (const char* table :
+           {"ab-selected.tsv", "ab-nodes.tsv", "ab-complex-edges.tsv", "ab-enrichment.tsv", "bc-selected.tsv"}) {
+        files.push_back({table, c.args});
+      }
       files.push_back({"pairs.tsv", with(c.args, {"--pairs", "pairs.tsv"})});
     }
     for (const auto& [file, args] : files) {
-      const bool table = file.rfind("out/", 0) == 0 || file == "run.txt" || file.find("-selected.tsv") != std::string::npos ||
-                         file.find("-nodes.tsv") != std::string::npos;
+      // the tables of a run, read whole; pairgrove-conserve's runs lie beside the outputs
+      const bool table = file.rfind("out/", 0) == 0 || file == "run.txt" ||
+                         (c.program == "pairgrove-conserve" && file != "pairs.tsv");
       cases.push_back(Case{c.program, c.exe, c.write_inputs, args, file, 1,
                            error(c.program, file, table ? read : open),
                            c.outputs});
