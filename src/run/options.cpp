@@ -199,7 +199,7 @@ std::string help_text() {
       "or written, or the prefix is busy with --no-wait; 246 the run had to stop in\n"
       "the randomisation or the search.\n"
       "\n"
-      "More: man pairgrove, and README.md of the source tree.\n";
+      "More: man pairgrove, and README.md and docs/ of the source tree.\n";
   const int length =
       std::snprintf(nullptr, 0, kFormat, kDebugSolutionLimit, kDefaultFamilyJaccard, kDefaultCoreDensity, kDefaultSelectJaccard);
   std::string text(static_cast<std::size_t>(length) + 1, '\0');

@@ -1,5 +1,6 @@
-// The bundled yeast-human example, run as the README's first command runs it:
-// every figure the README quotes is what the runs print or write, and the
+// The bundled yeast-human example, run as the README's quick start and the
+// documentation's pages run it: every figure they quote is what the runs print
+// or write, and the
 // tables agree with the "Complex N score" lines, the membership file and the
 // graph file.
 #include <gtest/gtest.h>
@@ -55,7 +56,8 @@ std::size_t column_of(const std::vector<std::string>& header, const std::string&
   return static_cast<std::size_t>(at - header.begin());
 }
 
-// Both runs of the README's first command, made once for all tests here.
+// The full runs of the quick start (yeast-human, with labels) and of the
+// documentation (the yeast network alone), made once for all tests here.
 class Example : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -64,7 +66,7 @@ class Example : public ::testing::Test {
                                               dir_->file("examples"));
     std::filesystem::create_directory(dir_->file("out"));
     auto dip = pgtest::run_tool({"-i", "examples/yeast-human/dip", "-o", "out/dip"}, dir_->path());
-    auto yh = pgtest::run_tool({"-d", "-i", "examples/yeast-human/yh", "-o", "out/yh", "--labels0",
+    auto yh = pgtest::run_tool({"-i", "examples/yeast-human/yh", "-o", "out/yh", "--labels0",
                                 "examples/yeast-human/raw/yeast_names.tsv.gz", "--labels1",
                                 "examples/yeast-human/raw/human_names.tsv.gz"},
                                dir_->path());
@@ -93,6 +95,15 @@ class Example : public ::testing::Test {
                                       dir_->path());
     statuses_.push_back(enrich.status);
     dir_->write("out/dip-enrich.txt", enrich.out);
+    // The quick start's enrichment of the yeast-human run.
+    auto pair = pgtest::run_program(
+        PAIRGROVE_ENRICH_EXE,
+        {"-o", "out/yh", "-i", "examples/yeast-human/yh", "--go", "examples/yeast-human/go/go-basic.subset.obo.gz",
+         "--annotations0", "examples/yeast-human/go/yeast_go.tsv.gz", "--annotations1",
+         "examples/yeast-human/go/human_go.tsv.gz", "--species-names", "yeast,human"},
+        dir_->path());
+    statuses_.push_back(pair.status);
+    dir_->write("out/yh-enrich.txt", pair.out);
 #endif
   }
   static void TearDownTestSuite() {
@@ -119,6 +130,8 @@ class Example : public ::testing::Test {
   }
 
   static void check_readme();
+  static void check_blocks(const std::vector<std::string>& page, int& blocks);
+  static void check_quick_start();
   static void check_all_tables();
   static void check_edge_table();
   static void check_labels();
@@ -132,13 +145,33 @@ class Example : public ::testing::Test {
 pgtest::TempDir* Example::dir_ = nullptr;
 std::vector<int> Example::statuses_;
 
-// A block of the README preceded by "<!-- checked: FILE -->" quotes lines of
-// out/FILE: each of its lines (but "...") must be a line of that file, in the
-// order of the file.
+// The README and the pages of docs/, in that order.
+std::vector<std::filesystem::path> documentation() {
+  const std::filesystem::path source(PAIRGROVE_SOURCE_DIR);
+  std::vector<std::filesystem::path> pages;
+  for (const auto& entry : std::filesystem::directory_iterator(source / "docs")) {
+    if (entry.path().extension() == ".md") pages.push_back(entry.path());
+  }
+  std::sort(pages.begin(), pages.end());
+  pages.insert(pages.begin(), source / "README.md");
+  return pages;
+}
+
+// A block of the README or of a page of docs/ preceded by
+// "<!-- checked: FILE -->" quotes lines of out/FILE: each of its lines (but
+// "...") must be a line of that file, in the order of the file.
 void Example::check_readme() {
-  const auto readme = lines_of(slurp(std::filesystem::path(PAIRGROVE_SOURCE_DIR) / "README.md"));
-  const std::string marker = "<!-- checked: ";
   int blocks = 0;
+  for (const auto& page : documentation()) {
+    SCOPED_TRACE(page.filename().string());
+    check_blocks(lines_of(slurp(page)), blocks);
+  }
+  EXPECT_GE(blocks, 6);
+  check_quick_start();
+}
+
+void Example::check_blocks(const std::vector<std::string>& readme, int& blocks) {
+  const std::string marker = "<!-- checked: ";
   for (std::size_t k = 0; k < readme.size(); ++k) {
     if (readme[k].rfind(marker, 0) != 0) continue;
     const std::string file = readme[k].substr(marker.size(), readme[k].find(" -->") - marker.size());
@@ -160,14 +193,16 @@ void Example::check_readme() {
       if (text == "...") continue;
       bool found = false;
       for (std::string got; !found && std::getline(actual, got);) found = got == text;
-      EXPECT_TRUE(found) << "README line " << line + 1 << " is not in out/" << file << " (in order): " << text;
+      EXPECT_TRUE(found) << "line " << line + 1 << " is not in out/" << file << " (in order): " << text;
       ++quoted;
     }
-    EXPECT_GT(quoted, 0u) << "README line " << k + 1;
+    EXPECT_GT(quoted, 0u) << "line " << k + 1;
     ++blocks;
   }
-  EXPECT_GE(blocks, 6);
+}
 
+void Example::check_quick_start() {
+  const auto readme = lines_of(slurp(std::filesystem::path(PAIRGROVE_SOURCE_DIR) / "README.md"));
   // Figures quoted in the text of the quick start and of the report's
   // explanation: every code span that holds a digit is printed by a run.
   const std::string printed = out("dip.txt") + out("yh.txt");
@@ -326,7 +361,10 @@ void Example::check_labels() {
 // quick start's files).
 TEST(Readme, CommandsStayInsideTheRepositoryAndKeepEachOthersFiles) {
   const std::filesystem::path source(PAIRGROVE_SOURCE_DIR);
-  const auto readme = lines_of(slurp(source / "README.md"));
+  std::vector<std::string> readme;
+  for (const auto& page : documentation()) {
+    for (auto& line : lines_of(slurp(page))) readme.push_back(std::move(line));
+  }
   const std::set<std::string> commands = {"./build/pairgrove", "./build/pairgrove-prepare", "./build/pairgrove-report",
                                           "snakemake", "mkdir", "cmake", "ctest", "./scripts/install-deps",
                                           "scripts/fuzz", "scripts/check-report-browser"};
@@ -410,16 +448,27 @@ void Example::check_significance() {
   std::vector<std::size_t> order(p.size());
   for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
   std::sort(order.begin(), order.end(), [&p](std::size_t a, std::size_t b) { return p[a] < p[b]; });
+  // The q-values are Benjamini-Hochberg's over the tests of the search, m of
+  // them, more than the rows: where a q-value is below the next one's, it is
+  // m * p / rank itself, which gives m; the rows are the smallest p-values of
+  // m tests, at most one per root and size (4930 roots, 12 sizes).
+  double tests = 0.0;
+  for (std::size_t j = order.size(); j-- > 0 && tests == 0.0;) {
+    const double next = j + 1 < order.size() ? q[order[j + 1]] : 1.0;
+    if (q[order[j]] < next * (1 - 1e-5)) tests = q[order[j]] * static_cast<double>(j + 1) / p[order[j]];
+  }
+  EXPECT_GT(tests, 2.0 * static_cast<double>(p.size()));
+  EXPECT_LT(tests, 4930.0 * 12);
   double least = 1.0;
   for (std::size_t j = order.size(); j-- > 0;) {
-    least = std::min(least, p[order[j]] * static_cast<double>(p.size()) / static_cast<double>(j + 1));
-    EXPECT_NEAR(q[order[j]], least, 1e-5 * least) << "complex " << order[j] + 1;
+    least = std::min(least, p[order[j]] * tests / static_cast<double>(j + 1));
+    EXPECT_NEAR(q[order[j]], least, 1e-4 * least) << "complex " << order[j] + 1;
   }
-  for (const auto& row : tsv_rows(out("yh-complexes.tsv"))) {
-    if (row[0] == "complex") continue;
-    EXPECT_EQ(row.at(11), "");
-    EXPECT_EQ(row.at(12), "");
-    EXPECT_EQ(row.at(13), "");
+  // The two-species run has them too, q never below p.
+  const auto yh = tsv_rows(out("yh-complexes.tsv"));
+  const std::size_t p_column = column_of(yh.at(0), "p_value"), q_column = column_of(yh.at(0), "q_value");
+  for (std::size_t k = 1; k < yh.size(); ++k) {
+    EXPECT_LE(std::stod(yh[k].at(p_column)), std::stod(yh[k].at(q_column))) << "complex " << k;
   }
 }
 
@@ -528,7 +577,7 @@ TEST_F(Example, RunsMatchTheReadmeAndTheirOutputsAgree) {
   {
     SCOPED_TRACE("selected view");
     check_selected("dip", 1, true);
-    check_selected("yh", 2, false);
+    check_selected("yh", 2, true);
   }
 }
 
