@@ -218,7 +218,20 @@ Status read_conserved(const std::string& prefix, ConservedTables& out) {
   return parse_conserved(groups_name, groups_text, links_name, links_text, out);
 }
 
-Status lay_out_group(const ConservedTables& tables, std::size_t group, ConservedLayout& layout) {
+struct GroupLayouter::Context {
+  GVC_t* gvc = nullptr;
+};
+
+GroupLayouter::GroupLayouter() : context_(std::make_unique<Context>()) {
+  agseterr(AGERR);
+  context_->gvc = gvContext();
+}
+
+GroupLayouter::~GroupLayouter() {
+  if (context_->gvc != nullptr) gvFreeContext(context_->gvc);
+}
+
+Status GroupLayouter::lay_out(const ConservedTables& tables, std::size_t group, ConservedLayout& layout) {
   layout = ConservedLayout{};
   const ConservedGroupRow& row = tables.groups[group];
   const std::size_t species_count = tables.species.size();
@@ -273,9 +286,8 @@ Status lay_out_group(const ConservedTables& tables, std::size_t group, Conserved
     all_edges.insert(edge);
   }
 
-  GVC_t* gvc = gvContext();
+  GVC_t* gvc = context_->gvc;
   if (gvc == nullptr) return Error{"Graphviz", 0, "cannot start its context"};
-  agseterr(AGERR);
   std::string graph_name = "group";
   Agraph_t* graph = agopen(mutable_text(graph_name), Agstrictundirected, nullptr);
   set(graph, "overlap", "prism");
@@ -323,7 +335,6 @@ Status lay_out_group(const ConservedTables& tables, std::size_t group, Conserved
     gvFreeLayout(gvc, graph);
   }
   agclose(graph);
-  gvFreeContext(gvc);
   return status;
 }
 
@@ -371,10 +382,11 @@ Status conserved_page(const ConservedTables& tables, int top, const std::string&
   page += "</table>\n";
   const std::size_t shown = std::min<std::size_t>(tables.groups.size(), static_cast<std::size_t>(std::max(top, 0)));
   if (shown > 0) page += "<h2>The first " + std::to_string(shown) + " groups</h2>\n";
+  GroupLayouter layouter;
   for (std::size_t g = 0; g < shown; ++g) {
     const ConservedGroupRow& row = tables.groups[g];
     ConservedLayout layout;
-    if (Status s = lay_out_group(tables, g, layout)) return s;
+    if (Status s = layouter.lay_out(tables, g, layout)) return s;
     page += "<h3 id=\"group-" + std::to_string(row.group) + "\">Group " + std::to_string(row.group) + ": " +
             std::to_string(row.species.size()) + " species, " + std::to_string(row.supporting_pairs) + " of " +
             std::to_string(row.pairs) + " runs" + (row.p_value.empty() ? "" : ", p " + escape_html(row.p_value)) +

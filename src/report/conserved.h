@@ -9,6 +9,7 @@
 // species has no homologue there in the group.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -73,10 +74,25 @@ struct ConservedLayout {
   std::vector<std::vector<std::pair<int, int>>> edges;
 };
 
-// The places of a group: its proteins joined by its homologies (connected
-// components), laid out by Graphviz (neato) with the interactions of every
-// species as edges; the same input gives the same layout.
-Status lay_out_group(const ConservedTables& tables, std::size_t group, ConservedLayout& layout);
+// Lays out groups with one Graphviz context for all of them (a context made
+// and freed per layout leaves the text-size cache of Graphviz's Pango plugin
+// pointing at freed memory, which the next layout reads).
+class GroupLayouter {
+ public:
+  GroupLayouter();
+  ~GroupLayouter();
+  GroupLayouter(const GroupLayouter&) = delete;
+  GroupLayouter& operator=(const GroupLayouter&) = delete;
+
+  // The places of a group: its proteins joined by its homologies (connected
+  // components), laid out by Graphviz (neato) with the interactions of every
+  // species as edges; the same input gives the same layout.
+  Status lay_out(const ConservedTables& tables, std::size_t group, ConservedLayout& layout);
+
+ private:
+  struct Context;
+  std::unique_ptr<Context> context_;
+};
 
 // The page: the table of all groups, and the first `top` groups drawn.
 Status conserved_page(const ConservedTables& tables, int top, const std::string& title, std::string& page,
