@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <thread>
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "common/limits.h"
 
@@ -78,6 +80,14 @@ CommandLine parse_command_line(int argc, char** argv) {
   line.flags.core_density = kDefaultCoreDensity;
   line.flags.select_jaccard = kDefaultSelectJaccard;
   line.flags.threads = default_threads();
+  // getopt_long names the program by the first word in its messages on
+  // standard error: "pairgrove: unrecognized option '--evalue'", however the
+  // program was called. It reorders the words of its copy.
+  std::vector<char*> words(argv, argv + argc);
+  std::string program = "pairgrove";
+  words[0] = program.data();
+  words.push_back(nullptr);
+  argv = words.data();
   int option;
   while ((option = ::getopt_long(argc, argv, "i:o:sdht:", kLong, nullptr)) != -1) {
     switch (option) {
@@ -134,6 +144,8 @@ CommandLine parse_command_line(int argc, char** argv) {
         break;
     }
   }
+  // getopt_long has moved the words that are no option to the end.
+  for (int k = optind; k < argc; ++k) line.ignored_words.emplace_back(argv[k]);
   return line;
 }
 
@@ -148,8 +160,11 @@ std::string help_text() {
       "  -i, --input PREFIX      input prefix: reads PREFIX_params, PREFIX_blast (two\n"
       "                          species), PREFIX0_int and PREFIX1_int (two species)\n"
       "  -o, --output PREFIX     output prefix of the files below\n"
-      "  -d, --debug             debug mode: no randomised runs (built-in thresholds);\n"
-      "                          the search stops after about %d complexes\n"
+      "  -d, --debug             debug mode, a quick smoke test: no randomised runs\n"
+      "                          (built-in thresholds), and the search stops after\n"
+      "                          about %d complexes, so its thresholds and ranking\n"
+      "                          are not those of a full run; for results, run\n"
+      "                          without -d\n"
       "  -s                      accepted and ignored\n"
       "  -t, --threads N         search with N threads (default: the number of\n"
       "                          cores); the results are the same for every N\n"
@@ -158,9 +173,11 @@ std::string help_text() {
       "      --family-jaccard X  a complex joins a family whose founder shares a\n"
       "                          fraction of at least X of their proteins (Jaccard,\n"
       "                          0 to 1; default %g)\n"
-      "      --labels0 FILE      protein labels of species 0 for PREFIX-nodes.tsv: per\n"
-      "                          line, tab-separated, a name of PREFIX0_int, its\n"
-      "                          symbol and optionally a description (plain or gzip)\n"
+      "      --labels0 FILE      protein labels of species 0 for PREFIX-nodes.tsv and\n"
+      "                          the symbol columns of the complexes and selected\n"
+      "                          tables: per line, tab-separated, a name of\n"
+      "                          PREFIX0_int, its symbol and optionally a\n"
+      "                          description (plain or gzip)\n"
       "      --labels1 FILE      the same for species 1\n"
       "      --core-density X    the selected view: each complex is trimmed to\n"
       "                          its dense core, at least X of the pairs of its\n"

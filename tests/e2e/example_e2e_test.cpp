@@ -136,7 +136,7 @@ class Example : public ::testing::Test {
   static void check_edge_table();
   static void check_labels();
   static void check_significance();
-  static void check_selected(const std::string& run, int species, bool full);
+  static void check_selected(const std::string& run, int species, bool full, bool labelled);
 
   static pgtest::TempDir* dir_;
   static std::vector<int> statuses_;
@@ -478,7 +478,7 @@ void Example::check_significance() {
 // (counted here from the input files) over the possible ones; no two cores
 // share 0.15 of their proteins or more (the default); the ranking by score
 // over threshold; a core below the default density 0.8 has 3 members.
-void Example::check_selected(const std::string& run, int species, bool full) {
+void Example::check_selected(const std::string& run, int species, bool full, bool labelled) {
   std::set<std::pair<std::string, std::string>> listed[2];
   for (int l = 0; l < species; ++l) {
     const std::string file = std::string(PAIRGROVE_SOURCE_DIR) + "/examples/yeast-human/" + run + std::to_string(l) + "_int";
@@ -496,18 +496,36 @@ void Example::check_selected(const std::string& run, int species, bool full) {
   for (const char* name : {"score", "threshold", "p_value", "q_value", "family", "p_empirical"}) {
     shared.push_back({column_of(rows[0], name), column_of(complexes[0], name)});
   }
-  EXPECT_EQ(rows[0].back(), "p_empirical");
-  EXPECT_EQ(complexes[0].back(), "p_empirical");
+  // p_empirical comes last, but for the symbol columns of a labelled run.
+  const std::size_t symbols = labelled ? static_cast<std::size_t>(species) : 0;
+  const std::size_t empirical = rows[0].size() - 1 - symbols;
+  for (const auto* header : {&rows[0], &complexes[0]}) {
+    std::vector<std::string> tail{"p_empirical"};
+    for (std::size_t l = 0; l < symbols; ++l) tail.push_back("species" + std::to_string(l) + "_symbols");
+    EXPECT_EQ(std::vector<std::string>(header->end() - static_cast<std::ptrdiff_t>(tail.size()), header->end()), tail);
+  }
+  // A protein's symbol: its node-table symbol, else its id.
+  std::map<std::string, std::string> symbol_of[2];
+  if (labelled) {
+    const auto nodes = tsv_rows(out(run + "-nodes.tsv"));
+    for (std::size_t l = 0; l < symbols; ++l) {
+      const std::size_t protein = column_of(nodes[0], "species" + std::to_string(l) + "_protein");
+      const std::size_t symbol = column_of(nodes[0], "species" + std::to_string(l) + "_symbol");
+      for (std::size_t k = 1; k < nodes.size(); ++k) {
+        symbol_of[l][nodes[k][protein]] = nodes[k][symbol].empty() ? nodes[k][protein] : nodes[k][symbol];
+      }
+    }
+  }
   std::vector<std::set<std::string>> kept;
   double last_figure = 1e300;
   for (std::size_t k = 1; k < rows.size(); ++k) {
     const auto& row = rows[k];
-    ASSERT_EQ(row.size(), 11 + 3 * static_cast<std::size_t>(species)) << k;
+    ASSERT_EQ(row.size(), 11 + 3 * static_cast<std::size_t>(species) + symbols) << k;
     EXPECT_EQ(row[0], std::to_string(k));
     const auto& complex = complexes.at(static_cast<std::size_t>(std::stoi(row[1])));
     for (const auto& [here, there] : shared) EXPECT_EQ(row.at(here), complex.at(there)) << rows[0][here];
     EXPECT_EQ(row[4].empty(), !full);
-    EXPECT_EQ(row.back().empty(), !full);
+    EXPECT_EQ(row[empirical].empty(), !full);
     const double figure = std::stod(row[2]) / std::stod(row[3]);
     EXPECT_LE(figure, last_figure * (1 + 1e-6)) << k;
     last_figure = figure;
@@ -527,6 +545,11 @@ void Example::check_selected(const std::string& run, int species, bool full) {
       const auto listed_proteins = split(row[9 + 3 * static_cast<std::size_t>(l) + 2], ',');
       EXPECT_EQ(std::set<std::string>(listed_proteins.begin(), listed_proteins.end()), proteins);
       EXPECT_EQ(row[9 + 3 * static_cast<std::size_t>(l)], std::to_string(proteins.size()));
+      if (labelled) {
+        std::string expected;
+        for (const auto& protein : listed_proteins) expected += (expected.empty() ? "" : ",") + symbol_of[l].at(protein);
+        EXPECT_EQ(row[empirical + 1 + static_cast<std::size_t>(l)], expected) << k;
+      }
       long pairs = 0;
       for (auto a = proteins.begin(); a != proteins.end(); ++a) {
         for (auto b = std::next(a); b != proteins.end(); ++b) pairs += listed[l].count({*a, *b});
@@ -576,8 +599,8 @@ TEST_F(Example, RunsMatchTheReadmeAndTheirOutputsAgree) {
   }
   {
     SCOPED_TRACE("selected view");
-    check_selected("dip", 1, true);
-    check_selected("yh", 2, true);
+    check_selected("dip", 1, true, false);
+    check_selected("yh", 2, true, true);
   }
 }
 
