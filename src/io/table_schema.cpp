@@ -115,4 +115,29 @@ std::vector<std::string> enrichment_summary_table_columns(int /*species*/) {
   return columns;
 }
 
+std::vector<std::string> conserved_table_columns(const std::vector<std::string>& species_names) {
+  namespace c = conserved_columns;
+  std::vector<std::string> columns;
+  for (std::string_view what : {c::kGroup, c::kSpeciesCount, c::kSpecies, c::kSupportingPairs, c::kPairs, c::kPValue,
+                                c::kQValue, c::kCores}) {
+    columns.emplace_back(what);
+  }
+  for (const std::string& name : species_names) {
+    columns.push_back(name + std::string(c::kProteinsSuffix));
+    columns.push_back(name + std::string(c::kSymbolsSuffix));
+  }
+  return columns;
+}
+
+std::vector<std::string> conserved_members_table_columns() {
+  namespace c = conserved_members_columns;
+  std::vector<std::string> columns;
+  for (std::string_view what : {c::kGroup, c::kPair, c::kSpecies0, c::kSpecies1, c::kSelected, c::kComplex, c::kScore,
+                                c::kPValue, c::kQValue}) {
+    columns.emplace_back(what);
+  }
+  for (int l = 0; l < 2; ++l) columns.push_back(species_column(l, c::kProteins));
+  return columns;
+}
+
 }  // namespace pg::io

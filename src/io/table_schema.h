@@ -166,6 +166,42 @@ inline constexpr std::string_view kRandomShareAtPLimit = "random_enriched_share_
 std::vector<std::string> enrichment_summary_table_columns(int species);
 inline constexpr TableSchema kEnrichmentSummaryTable{"-enrichment-summary.tsv", enrichment_summary_table_columns};
 
+// Written by pairgrove-conserve: one row per group of cores from several
+// pair runs (a complex conserved across their species), best first. After
+// the fixed columns come, per species of the runs (in the order of first
+// appearance), "<species>_proteins" and "<species>_symbols", empty for a
+// species the group does not span.
+namespace conserved_columns {
+inline constexpr std::string_view kGroup = "group";                   // its number, from 1
+inline constexpr std::string_view kSpeciesCount = "species_count";    // the species it spans
+inline constexpr std::string_view kSpecies = "species";               // their names, comma-separated
+inline constexpr std::string_view kSupportingPairs = "supporting_pairs";  // the pairs with a core in it
+inline constexpr std::string_view kPairs = "pairs";                   // the pair runs among its species
+inline constexpr std::string_view kPValue = "p_value";                // combined (Fisher); empty without
+inline constexpr std::string_view kQValue = "q_value";                // Benjamini-Hochberg over the groups
+inline constexpr std::string_view kCores = "cores";                   // pair:rank, comma-separated
+inline constexpr std::string_view kProteinsSuffix = "_proteins";      // after a species name
+inline constexpr std::string_view kSymbolsSuffix = "_symbols";        // after a species name
+}  // namespace conserved_columns
+std::vector<std::string> conserved_table_columns(const std::vector<std::string>& species_names);
+inline constexpr std::string_view kConservedSuffix = "-conserved.tsv";
+
+// Written by pairgrove-conserve: one row per member core of a group.
+namespace conserved_members_columns {
+inline constexpr std::string_view kGroup = "group";
+inline constexpr std::string_view kPair = "pair";          // species0-species1
+inline constexpr std::string_view kSpecies0 = "species0";  // the run's species 0
+inline constexpr std::string_view kSpecies1 = "species1";
+inline constexpr std::string_view kSelected = "selected";  // the core's rank in the run's selected view
+inline constexpr std::string_view kComplex = "complex";
+inline constexpr std::string_view kScore = "score";
+inline constexpr std::string_view kPValue = "p_value";
+inline constexpr std::string_view kQValue = "q_value";
+inline constexpr std::string_view kProteins = "proteins";  // per species slot of the run
+}  // namespace conserved_members_columns
+std::vector<std::string> conserved_members_table_columns();
+inline constexpr std::string_view kConservedMembersSuffix = "-conserved-members.tsv";
+
 // The words of the relation columns, by the graph file's digit: 0 same
 // protein, 1 listed interaction, 2 shared neighbour, 3 none.
 inline constexpr std::string_view kRelationWords[4] = {"same protein", "interaction", "shared neighbour", "none"};
