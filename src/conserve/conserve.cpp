@@ -45,6 +45,12 @@ std::string members_file(const std::string& prefix) {
   return name;
 }
 
+std::string links_file(const std::string& prefix) {
+  std::string name = prefix;
+  name += io::kConservedLinksSuffix;
+  return name;
+}
+
 std::string conserved_text(const ConserveInput& input, const std::vector<ConservedGroup>& groups) {
   std::vector<std::string> names;
   for (const SpeciesProteins& species : input.species) names.push_back(species.name);
@@ -69,14 +75,21 @@ std::string conserved_text(const ConserveInput& input, const std::vector<Conserv
     for (std::size_t s = 0; s < input.species.size(); ++s) {
       std::string proteins;
       std::string symbols;
+      std::string component;
       for (std::size_t k = 0; k < group.species.size(); ++k) {
         if (group.species[k] != static_cast<int>(s)) continue;
         const SpeciesProteins& species = input.species[s];
         proteins = joined(group.proteins[k], [&](int p) { return species.names[p]; });
         symbols = joined(group.proteins[k], [&](int p) { return species.symbol_or_name(p); });
+        if (group.components[k]) {
+          component = group.components[k]->term;
+          component += ' ';
+          component += group.components[k]->name;
+        }
       }
       fields.push_back(std::move(proteins));
       fields.push_back(std::move(symbols));
+      fields.push_back(std::move(component));
     }
     text += io::header_line(fields);
     text += '\n';
@@ -101,6 +114,21 @@ std::string members_text(const ConserveInput& input, const std::vector<Conserved
         fields.push_back(joined(core.proteins[l], [&](int p) { return species.names[p]; }));
       }
       text += io::header_line(fields);
+      text += '\n';
+    }
+  }
+  return text;
+}
+
+std::string links_text(const ConserveInput& input, const std::vector<ConservedGroup>& groups) {
+  std::string text = io::header_line(io::conserved_links_table_columns());
+  text += '\n';
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    for (const GroupLink& link : groups[g].links) {
+      const SpeciesProteins& a = input.species[link.species_a];
+      const SpeciesProteins& b = input.species[link.species_b];
+      text += io::header_line({std::to_string(g + 1), link.interaction ? "interaction" : "homology", a.name,
+                               a.names[link.protein_a], b.name, b.names[link.protein_b]});
       text += '\n';
     }
   }

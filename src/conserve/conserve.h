@@ -3,6 +3,8 @@
 // cores (grouping.h) and writes two tables:
 //   <prefix>-conserved.tsv          one row per group, best first
 //   <prefix>-conserved-members.tsv  one row per member core
+//   <prefix>-conserved-links.tsv    the homologies and interactions among
+//                                   each group's proteins (its figures)
 #pragma once
 
 #include <cstdio>
@@ -31,11 +33,12 @@ struct ConserveRun {
 // The file names under the output prefix.
 std::string conserved_file(const std::string& prefix);
 std::string members_file(const std::string& prefix);
+std::string links_file(const std::string& prefix);
 
 // The groups table: group, species_count, species, supporting_pairs, pairs,
 // p_value, q_value, cores, then for every species (in the order of first
-// appearance among the pairs) <name>_proteins and <name>_symbols, empty for a
-// species the group does not span.
+// appearance among the pairs) <name>_proteins, <name>_symbols and
+// <name>_component, empty for a species the group does not span.
 std::string conserved_text(const ConserveInput& input, const std::vector<ConservedGroup>& groups);
 
 // The members table: group, pair, species0, species1, selected, complex,
@@ -43,7 +46,10 @@ std::string conserved_text(const ConserveInput& input, const std::vector<Conserv
 // groups' order, each group's seed first.
 std::string members_text(const ConserveInput& input, const std::vector<ConservedGroup>& groups);
 
-// Reads the runs, groups the cores and writes both tables through the output
+// The links table: group, kind, species_a, protein_a, species_b, protein_b.
+std::string links_text(const ConserveInput& input, const std::vector<ConservedGroup>& groups);
+
+// Reads the runs, groups the cores and writes the three tables through the output
 // transaction (under the lock of the output prefix: another run holding it
 // goes first, with a note on `notes`, or is an error without wait_for_lock).
 Status run_conserve(const ConserveConfig& config, ConserveRun& run, std::FILE* notes);

@@ -175,6 +175,34 @@ std::vector<double> bh_q_values(const std::vector<double>& p_values) {
   return q;
 }
 
+std::vector<GroupLink> group_links(const std::vector<Core>& cores, const ConservedGroup& group) {
+  const auto kept = [&](int species, int protein) {
+    const auto at = std::lower_bound(group.species.begin(), group.species.end(), species);
+    if (at == group.species.end() || *at != species) return false;
+    const std::vector<int>& proteins = group.proteins[at - group.species.begin()];
+    return std::binary_search(proteins.begin(), proteins.end(), protein);
+  };
+  std::vector<GroupLink> links;
+  for (int c : group.cores) {
+    const Core& core = cores[c];
+    for (const std::array<int, 2>& vertex : core.vertices) {
+      if (kept(core.species[0], vertex[0]) && kept(core.species[1], vertex[1])) {
+        links.push_back(GroupLink{false, core.species[0], vertex[0], core.species[1], vertex[1]});
+      }
+    }
+    for (int l = 0; l < 2; ++l) {
+      for (const std::array<int, 2>& pair : core.interactions[l]) {
+        if (kept(core.species[l], pair[0]) && kept(core.species[l], pair[1])) {
+          links.push_back(GroupLink{true, core.species[l], pair[0], core.species[l], pair[1]});
+        }
+      }
+    }
+  }
+  std::sort(links.begin(), links.end());
+  links.erase(std::unique(links.begin(), links.end()), links.end());
+  return links;
+}
+
 std::vector<ConservedGroup> conserved_groups(const ConserveInput& input, double bound, int min_species) {
   const std::vector<Core>& cores = input.cores;
   const std::vector<std::vector<int>> members = group_cores(cores, bound);
@@ -192,11 +220,17 @@ std::vector<ConservedGroup> conserved_groups(const ConserveInput& input, double 
     }
     for (int s : group.species) {
       std::vector<const std::vector<int>*> sets;
+      std::optional<ComponentTerm> component;
       for (int c : list) {
-        if (has_species(cores[c], s)) sets.push_back(&proteins_of(cores[c], s));
+        if (!has_species(cores[c], s)) continue;
+        sets.push_back(&proteins_of(cores[c], s));
+        const std::optional<ComponentTerm>& term = cores[c].component[cores[c].species[0] == s ? 0 : 1];
+        if (term && (!component || term->p < component->p)) component = term;
       }
       group.proteins.push_back(kept_proteins(sets));
+      group.components.push_back(component);
     }
+    group.links = group_links(cores, group);
     std::vector<double> p_values;
     for (int c : list) {
       if (cores[c].p_value) p_values.push_back(*cores[c].p_value);

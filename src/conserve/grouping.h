@@ -61,6 +61,18 @@ double fisher_combined(const std::vector<double>& p_values);
 // q_(i) = min over j >= i of m p_(j) / j, at most 1.
 std::vector<double> bh_q_values(const std::vector<double>& p_values);
 
+// A tie between two of a group's kept proteins: a homology (a vertex of a
+// member core: the proteins it aligns in its two species) or an interaction
+// (listed in one species between two vertices of a member core).
+struct GroupLink {
+  bool interaction = false;
+  int species_a = 0;
+  int protein_a = 0;
+  int species_b = 0;
+  int protein_b = 0;
+  auto operator<=>(const GroupLink&) const = default;
+};
+
 struct ConservedGroup {
   std::vector<int> cores;    // member cores: seed first, then in the order they joined
   std::vector<int> species;  // the species spanned, ascending
@@ -69,7 +81,14 @@ struct ConservedGroup {
   std::vector<std::vector<int>> proteins;  // per species of `species`: the kept proteins, sorted
   std::optional<double> p_value;           // empty when a member has none
   std::optional<double> q_value;
+  // Per species of `species`: the cellular-component term at the smallest p
+  // among the member cores' terms in that species, if any.
+  std::vector<std::optional<ComponentTerm>> components;
+  std::vector<GroupLink> links;  // homologies, then interactions; sorted, each once
 };
+
+// The links between the group's kept proteins, from its member cores.
+std::vector<GroupLink> group_links(const std::vector<Core>& cores, const ConservedGroup& group);
 
 // The groups spanning at least `min_species` species, ordered: more species
 // first, then more supporting pairs, then smaller p-value (none last), then

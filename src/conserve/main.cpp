@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
     return command_line.usage_error("--pair or --pairs is required");
   }
   if (table_option->count() > 0) {
-    if (pg::FileStatus status = pg::conserve::read_pair_table(pair_table, config.pairs)) {
+    if (pg::FileStatus status = pg::conserve::read_pair_table_file(pair_table, config.pairs)) {
       return command_line.error(status->text());
     }
   }

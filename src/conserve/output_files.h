@@ -8,7 +8,7 @@
 
 namespace pg::conserve {
 
-// Writes both tables, all together or none on an error, under the lock
+// Writes the three tables, all together or none on an error, under the lock
 // (io::OutputLock) of the output prefix; records them in run.written.
 Status write_conserve_files(const ConserveConfig& config, ConserveRun& run, std::FILE* notes);
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "io/file_error.h"
+#include "io/line_source.h"
 
 namespace pg::conserve {
 
@@ -31,8 +32,11 @@ std::optional<std::string> parse_pair(std::string_view text, PairRun& out);
 
 // A table of pairs: one per line, "species0<TAB>species1<TAB>prefix"; blank
 // lines, lines starting with '#' and a first line "species0 species1 prefix"
-// (column names) are skipped.
-Status read_pair_table(const std::string& name, std::vector<PairRun>& out);
+// (column names) are skipped. The pairs are appended.
+Status read_pair_table(io::LineSource& lines, std::vector<PairRun>& out);
+
+// Opens and reads a table of pairs (plain or gzip).
+Status read_pair_table_file(const std::string& path, std::vector<PairRun>& out);
 
 // An error when a species name is empty or holds a comma, '=', a space or a
 // tab, when a pair joins a species with itself, or when two runs are of the
@@ -51,6 +55,14 @@ struct SpeciesProteins {
   const std::string& symbol_or_name(int protein) const;
 };
 
+// The best Gene Ontology cellular-component term of a core's proteins in one
+// species, from the run's enrichment table.
+struct ComponentTerm {
+  std::string term;  // GO:0005669
+  std::string name;
+  double p = 1.0;
+};
+
 // One core of a pair's selected view.
 struct Core {
   int pair = 0;                        // index into the pair runs
@@ -61,6 +73,14 @@ struct Core {
   std::optional<double> p_value;       // empty in a run without randomised passes (-d)
   std::optional<double> q_value;
   std::array<std::vector<int>, 2> proteins;  // per slot: protein numbers of that species, sorted, each once
+  // Its vertices: the homologous proteins of slot 0 and slot 1 it aligns.
+  std::vector<std::array<int, 2>> vertices;
+  // Per slot: the interactions its complex's edge table lists between its
+  // vertices in that species, as protein pairs (smaller number first), each once.
+  std::array<std::vector<std::array<int, 2>>, 2> interactions;
+  // Per slot: its best cellular-component term at the smallest p, when the run
+  // has an enrichment table (pairgrove-enrich) with the selected view.
+  std::array<std::optional<ComponentTerm>, 2> component;
 };
 
 struct ConserveInput {
@@ -75,14 +95,24 @@ struct ConserveInput {
 // no core yet.
 void add_pairs(const std::vector<PairRun>& pairs, ConserveInput& out);
 
-// Reads every pair's selected view and node table. A run without a node
-// table gives its proteins no symbols; a selected view with no p-value column
-// value (a -d run) gives its cores none.
+// Reads every pair's selected view, and its node table, complex edge table
+// ("<prefix>-complex-edges.tsv") and enrichment table
+// ("<prefix>-enrichment.tsv") where they exist. A run without a node table
+// gives its proteins no symbols, one without an edge table its cores no
+// interactions, one without an enrichment table no terms; a selected view
+// whose p-values are empty (a -d run) gives its cores none.
 Status read_runs(const std::vector<PairRun>& pairs, ConserveInput& out);
 
-// Reads one pair's tables from texts in memory, after add_pairs (an empty
-// node table's name: none); the cores are appended.
-Status parse_run(int pair, const std::string& selected_name, const std::string& selected_text,
-                 const std::string& nodes_name, const std::string& nodes_text, ConserveInput& input);
+// One pair's tables as texts in memory; an empty name: the run has no such
+// table.
+struct RunTexts {
+  std::string selected_name, selected;
+  std::string nodes_name, nodes;
+  std::string edges_name, edges;
+  std::string enrichment_name, enrichment;
+};
+
+// Reads one pair's tables, after add_pairs; its cores are appended.
+Status parse_run(int pair, const RunTexts& texts, ConserveInput& input);
 
 }  // namespace pg::conserve

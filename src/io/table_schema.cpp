@@ -125,6 +125,7 @@ std::vector<std::string> conserved_table_columns(const std::vector<std::string>&
   for (const std::string& name : species_names) {
     columns.push_back(name + std::string(c::kProteinsSuffix));
     columns.push_back(name + std::string(c::kSymbolsSuffix));
+    columns.push_back(name + std::string(c::kComponentSuffix));
   }
   return columns;
 }
@@ -137,6 +138,15 @@ std::vector<std::string> conserved_members_table_columns() {
     columns.emplace_back(what);
   }
   for (int l = 0; l < 2; ++l) columns.push_back(species_column(l, c::kProteins));
+  return columns;
+}
+
+std::vector<std::string> conserved_links_table_columns() {
+  namespace c = conserved_links_columns;
+  std::vector<std::string> columns;
+  for (std::string_view what : {c::kGroup, c::kKind, c::kSpeciesA, c::kProteinA, c::kSpeciesB, c::kProteinB}) {
+    columns.emplace_back(what);
+  }
   return columns;
 }
 

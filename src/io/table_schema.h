@@ -169,7 +169,9 @@ inline constexpr TableSchema kEnrichmentSummaryTable{"-enrichment-summary.tsv", 
 // Written by pairgrove-conserve: one row per group of cores from several
 // pair runs (a complex conserved across their species), best first. After
 // the fixed columns come, per species of the runs (in the order of first
-// appearance), "<species>_proteins" and "<species>_symbols", empty for a
+// appearance), "<species>_proteins", "<species>_symbols" and
+// "<species>_component" (the best cellular-component term of its cores
+// there, "GO:0005669 <name>", from the runs' enrichment tables), empty for a
 // species the group does not span.
 namespace conserved_columns {
 inline constexpr std::string_view kGroup = "group";                   // its number, from 1
@@ -182,6 +184,7 @@ inline constexpr std::string_view kQValue = "q_value";                // Benjami
 inline constexpr std::string_view kCores = "cores";                   // pair:rank, comma-separated
 inline constexpr std::string_view kProteinsSuffix = "_proteins";      // after a species name
 inline constexpr std::string_view kSymbolsSuffix = "_symbols";        // after a species name
+inline constexpr std::string_view kComponentSuffix = "_component";    // after a species name
 }  // namespace conserved_columns
 std::vector<std::string> conserved_table_columns(const std::vector<std::string>& species_names);
 inline constexpr std::string_view kConservedSuffix = "-conserved.tsv";
@@ -201,6 +204,20 @@ inline constexpr std::string_view kProteins = "proteins";  // per species slot o
 }  // namespace conserved_members_columns
 std::vector<std::string> conserved_members_table_columns();
 inline constexpr std::string_view kConservedMembersSuffix = "-conserved-members.tsv";
+
+// Written by pairgrove-conserve: per group, the ties between its proteins
+// that its figures draw: "homology" (a vertex of a member core) or
+// "interaction" (listed in one species inside a member core).
+namespace conserved_links_columns {
+inline constexpr std::string_view kGroup = "group";
+inline constexpr std::string_view kKind = "kind";  // homology or interaction
+inline constexpr std::string_view kSpeciesA = "species_a";
+inline constexpr std::string_view kProteinA = "protein_a";
+inline constexpr std::string_view kSpeciesB = "species_b";
+inline constexpr std::string_view kProteinB = "protein_b";
+}  // namespace conserved_links_columns
+std::vector<std::string> conserved_links_table_columns();
+inline constexpr std::string_view kConservedLinksSuffix = "-conserved-links.tsv";
 
 // The words of the relation columns, by the graph file's digit: 0 same
 // protein, 1 listed interaction, 2 shared neighbour, 3 none.

@@ -1,7 +1,7 @@
 // The command line the companion programs share: an option that a program
 // does not know is named, with the known ones it most likely meant, before
 // any other complaint (a missing option among them), with status 2; --help
-// and --version still win. One table over the four programs (the rows of a
+// and --version still win. One table over the five programs (the rows of a
 // program that this build does not make are left out).
 #include <gtest/gtest.h>
 
@@ -82,6 +82,16 @@ std::vector<Case> cases() {
       {"enrich", enrich, {"--ma", "m.tsv"}, 2, n + "--ma; did you mean --map0, --map1 or --max-q?\n"},
       // 3 or more from every option (seed, input, ...), over 2, a third of 5
       {"enrich", enrich, {"--quiet"}, 2, n + "--quiet; see --help\n"},
+  });
+#endif
+#ifdef PAIRGROVE_CONSERVE_EXE
+  const std::string conserve = PAIRGROVE_CONSERVE_EXE;
+  const std::string c = "pairgrove-conserve: error: unknown option ";
+  rows.insert(rows.end(), {
+      // before "--output is required"
+      {"conserve", conserve, {"--pairr", "a,b=ab"}, 2, c + "--pairr; did you mean --pair or --pairs?\n"},
+      {"conserve", conserve, {"-o", "x", "--pair", "a,b=ab", "--jacard", "0.4"}, 2,
+       c + "--jacard; did you mean --jaccard?\n"},
   });
 #endif
   return rows;

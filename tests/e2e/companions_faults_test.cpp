@@ -1,5 +1,5 @@
 // The output phase of the companion programs pairgrove-report,
-// pairgrove-evaluate and pairgrove-enrich, as pairgrove's and
+// pairgrove-evaluate, pairgrove-enrich and pairgrove-conserve, as pairgrove's and
 // pairgrove-prepare's: another run holding the lock of their outputs (with and
 // without --no-wait), the temporaries of a killed run removed at the start,
 // gzip input damaged in the middle reported as damaged, and a directory given
@@ -122,6 +122,33 @@ std::vector<Companion> companions() {
         return text;
       },
       {"-o", "out/p", "-i", "in", "--go", "go.gz", "--annotations0", "ann0.tsv"},
+  });
+#endif
+#ifdef PAIRGROVE_CONSERVE_EXE
+  out.push_back(Companion{
+      "pairgrove-conserve",
+      PAIRGROVE_CONSERVE_EXE,
+      [](const TempDir& dir) {
+        const std::string header =
+            "selected\tcomplex\tscore\tp_value\tq_value\tmembers\tspecies0_proteins\tspecies1_proteins\n";
+        dir.write("ab-selected.tsv", header + "1\t1\t5\t0.01\t0.01\tA1|B1,A2|B2\tA1,A2\tB1,B2\n");
+        dir.write("bc-selected.tsv", header + "1\t1\t5\t0.02\t0.02\tB1|C1,B2|C2\tB1,B2\tC1,C2\n");
+        dir.write("ab-nodes.tsv", "species0_protein\tspecies1_protein\tspecies0_symbol\tspecies1_symbol\n"
+                                  "A1\tB1\tALPHA\t\n");
+        dir.write("pairs.tsv", "a\tb\tab\n");
+      },
+      {"-o", "out/p", "--pair", "a,b=ab", "--pair", "b,c=bc"},
+      {"out/p-conserved.tsv", "out/p-conserved-members.tsv", "out/p-conserved-links.tsv"},
+      {"out"},
+      "out/p",
+      "out/.p.pairgrove-lock",
+      "pairs.gz",
+      [] {
+        std::string text = "a\tb\tab\n";
+        for (int k = 0; k < 20000; ++k) text.append("# a comment line ").append(std::to_string(k)).append("\n");
+        return text + "b\tc\tbc\n";
+      },
+      {"-o", "out/p", "--pairs", "pairs.gz"},
   });
 #endif
   return out;
@@ -283,9 +310,17 @@ TEST(CompanionInputs, ADirectoryInPlaceOfAFileIsNamed) {
       }
       files.push_back({"map0.tsv", with(c.args, {"--map0", "map0.tsv"})});
       files.push_back({"labels0.tsv", with(c.args, {"--labels0", "labels0.tsv"})});
+    } else if (c.program == "pairgrove-conserve") {
+      for (const char* table :
+           {"ab-selected.tsv", "ab-nodes.tsv", "ab-complex-edges.tsv", "ab-enrichment.tsv", "bc-selected.tsv"}) {
+        files.push_back({table, c.args});
+      }
+      files.push_back({"pairs.tsv", with(c.args, {"--pairs", "pairs.tsv"})});
     }
     for (const auto& [file, args] : files) {
-      const bool table = file.rfind("out/", 0) == 0 || file == "run.txt";
+      // the tables of a run, read whole; pairgrove-conserve's runs lie beside the outputs
+      const bool table = file.rfind("out/", 0) == 0 || file == "run.txt" ||
+                         (c.program == "pairgrove-conserve" && file != "pairs.tsv");
       cases.push_back(Case{c.program, c.exe, c.write_inputs, args, file, 1,
                            error(c.program, file, table ? read : open),
                            c.outputs});
