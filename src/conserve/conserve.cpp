@@ -1,5 +1,6 @@
 #include "conserve/conserve.h"
 
+#include <algorithm>
 #include <map>
 
 #include "conserve/output_files.h"
@@ -29,6 +30,13 @@ std::string joined(const std::vector<int>& items, Name name) {
     text += name(item);
   }
   return text;
+}
+
+// A species' proteins in the order of their names (their symbols follow the
+// same order).
+std::vector<int> by_name(const SpeciesProteins& species, std::vector<int> proteins) {
+  std::sort(proteins.begin(), proteins.end(), [&](int a, int b) { return species.names[a] < species.names[b]; });
+  return proteins;
 }
 
 }  // namespace
@@ -79,8 +87,9 @@ std::string conserved_text(const ConserveInput& input, const std::vector<Conserv
       for (std::size_t k = 0; k < group.species.size(); ++k) {
         if (group.species[k] != static_cast<int>(s)) continue;
         const SpeciesProteins& species = input.species[s];
-        proteins = joined(group.proteins[k], [&](int p) { return species.names[p]; });
-        symbols = joined(group.proteins[k], [&](int p) { return species.symbol_or_name(p); });
+        const std::vector<int> ordered = by_name(species, group.proteins[k]);
+        proteins = joined(ordered, [&](int p) { return species.names[p]; });
+        symbols = joined(ordered, [&](int p) { return species.symbol_or_name(p); });
         if (group.components[k]) {
           component = group.components[k]->term;
           component += ' ';
@@ -111,7 +120,7 @@ std::string members_text(const ConserveInput& input, const std::vector<Conserved
                                          optional_number(core.q_value)};
       for (int l = 0; l < 2; ++l) {
         const SpeciesProteins& species = input.species[core.species[l]];
-        fields.push_back(joined(core.proteins[l], [&](int p) { return species.names[p]; }));
+        fields.push_back(joined(by_name(species, core.proteins[l]), [&](int p) { return species.names[p]; }));
       }
       text += io::header_line(fields);
       text += '\n';

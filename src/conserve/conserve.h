@@ -38,7 +38,8 @@ std::string links_file(const std::string& prefix);
 // The groups table: group, species_count, species, supporting_pairs, pairs,
 // p_value, q_value, cores, then for every species (in the order of first
 // appearance among the pairs) <name>_proteins, <name>_symbols and
-// <name>_component, empty for a species the group does not span.
+// <name>_component, empty for a species the group does not span; proteins in
+// the order of their names, symbols in the order of their proteins.
 std::string conserved_text(const ConserveInput& input, const std::vector<ConservedGroup>& groups);
 
 // The members table: group, pair, species0, species1, selected, complex,

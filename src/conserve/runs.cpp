@@ -157,20 +157,21 @@ Status read_pair_table(io::LineSource& lines, std::vector<PairRun>& out) {
   std::string_view line;
   std::vector<std::string_view> fields;
   while (lines.next(line)) {
-    const FileError here{lines.name(), lines.line_number(), ""};
+    const auto error = [&lines](const std::string& message) {
+      return FileError{lines.name(), lines.line_number(), message};
+    };
     if (io::is_blank(line) || line.front() == '#') continue;
     io::split_tabs(line, fields);
     if (fields.size() != 3) {
-      return FileError{here.file, here.line,
-                       "expected species0<TAB>species1<TAB>prefix, found " + std::to_string(fields.size()) +
-                           (fields.size() == 1 ? " field" : " fields")};
+      return error("expected species0<TAB>species1<TAB>prefix, found " + std::to_string(fields.size()) +
+                   (fields.size() == 1 ? " field" : " fields"));
     }
     if (out.empty() && fields[0] == "species0" && fields[1] == "species1" && fields[2] == "prefix") continue;
     PairRun pair{{std::string(fields[0]), std::string(fields[1])}, std::string(fields[2])};
     for (const std::string& species : pair.species) {
-      if (std::optional<std::string> bad = bad_species_name(species)) return FileError{here.file, here.line, *bad};
+      if (std::optional<std::string> bad = bad_species_name(species)) return error(*bad);
     }
-    if (pair.prefix.empty()) return FileError{here.file, here.line, "an empty prefix"};
+    if (pair.prefix.empty()) return error("an empty prefix");
     out.push_back(std::move(pair));
   }
   return lines.error();

@@ -14,6 +14,8 @@
 #include "common/limits.h"
 #include "companion/command_line.h"
 #include "io/tsv.h"
+#include "report/conserved.h"
+#include "report/output_files.h"
 #include "report/report.h"
 
 namespace {
@@ -68,7 +70,9 @@ int main(int argc, char** argv) {
           "wrote PREFIX-selected.tsv), the best complex of each family drawn (laid out by Graphviz), a plot of the "
           "scores against size, a search box and a table of all complexes. It reads PREFIX-complexes.tsv, "
           "PREFIX-nodes.tsv and PREFIX-complex-edges.tsv, and PREFIX-selected.tsv, PREFIX-enrichment.tsv and "
-          "PREFIX-enrichment-summary.tsv where they exist.",
+          "PREFIX-enrichment-summary.tsv where they exist. With --conserved PREFIX instead: PREFIX-conserved.html, the "
+          "groups of pairgrove-conserve -o PREFIX listed, and the --top N first drawn, one figure per species on one "
+          "layout of their homologous proteins.",
       .column_width = 30,
       .version = std::string("pairgrove-report ") + pg::kVersion,
       .version_help = "print the version and exit"
@@ -108,11 +112,39 @@ int main(int argc, char** argv) {
   app.add_flag("--cytoscape", config.cytoscape,
                "also write PREFIX.cyjs, a Cytoscape.js network of the selected cores (or the complexes), all or the "
                "--top N best, laid out as the drawings");
+  std::string conserved;
+  auto* conserved_option =
+      app.add_option("--conserved", conserved,
+                     "instead of a run's page: PREFIX-conserved.html on the groups of pairgrove-conserve -o PREFIX "
+                     "(reads PREFIX-conserved.tsv and PREFIX-conserved-links.tsv), the --top N first drawn")
+          ->type_name("PREFIX");
+  for (CLI::Option* option : {output_option, log_option, per_family.option, complex.option, svg_option, names_option,
+                              labels0_option, labels1_option, app.get_option("--cytoscape")}) {
+    conserved_option->excludes(option);
+  }
   command_line.add_no_wait();
   if (const std::optional<int> exit = command_line.parse(argc, argv)) return *exit;
   auto usage_error = [&command_line](const std::string& message) { return command_line.usage_error(message); };
-  if (output_option->count() == 0) return usage_error("--output is required");
   std::string message;
+  if (conserved_option->count() > 0) {
+    if (!parse_count(top, config.top, message)) return usage_error(message);
+    command_line.remove_stale_temporaries(conserved);
+    report::ConservedTables tables;
+    std::string page;
+    std::string written;
+    int drawn = 0;
+    if (report::Status status = report::read_conserved(conserved, tables)) return command_line.error(status->text());
+    if (report::Status status = report::conserved_page(tables, config.top, "Conserved complexes", page, drawn)) {
+      return command_line.error(status->text());
+    }
+    if (report::Status status =
+            report::write_conserved_page(conserved, page, command_line.wait_for_lock(), written, stderr)) {
+      return command_line.error(status->text());
+    }
+    std::printf("Wrote %s: %zu groups, %d drawn\n", written.c_str(), tables.groups.size(), drawn);
+    return 0;
+  }
+  if (output_option->count() == 0) return usage_error("--output is required");
   if (!parse_count(top, config.top, message)) return usage_error(message);
   if (!parse_count(per_family, config.per_family, message)) return usage_error(message);
   config.top_given = top.option->count() > 0;

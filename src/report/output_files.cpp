@@ -56,4 +56,16 @@ Status write_report_files(const ReportConfig& config, const ReportFiles& files, 
   return std::nullopt;
 }
 
+Status write_conserved_page(const std::string& prefix, const std::string& page, bool wait_for_lock,
+                            std::string& written, std::FILE* notes) {
+  io::OutputTransaction transaction;
+  const std::string name = conserved_page_file(prefix);
+  if (Status s = io::write_output(name, page)) return s;
+  io::OutputLock lock;
+  if (Status busy = lock.acquire(prefix, wait_for_lock, notes)) return busy;
+  if (Status s = transaction.commit()) return s;
+  written = name;
+  return std::nullopt;
+}
+
 }  // namespace report

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "report/conserved.h"
 #include "report/cytoscape.h"
 #include "report/report.h"
 
@@ -31,5 +32,11 @@ struct ReportFiles {
 // result (page, svgs, cytoscape and its counts).
 Status write_report_files(const ReportConfig& config, const ReportFiles& files, ReportResult& result,
                           std::FILE* notes);
+
+// Writes the page of pairgrove-conserve's groups (<prefix>-conserved.html)
+// through the output transaction, under the lock of the prefix; names it in
+// `written`.
+Status write_conserved_page(const std::string& prefix, const std::string& page, bool wait_for_lock,
+                            std::string& written, std::FILE* notes);
 
 }  // namespace report

@@ -448,11 +448,11 @@ TEST(ConserveReaders, SelectedViewErrorsNameTheLineAndColumn) {
   }
 }
 
-// The program on the chain's three runs, with a node table giving some
-// symbols, an edge table and an enrichment table: the three tables as worked
-// out by hand, the summary, and a second run from a table of pairs.
-TEST(ConserveProgram, WritesBothTablesAndTheSummary) {
-  pgtest::TempDir dir;
+// The program on the chain's three runs: the three tables as worked out by
+// hand, the summary, and a second run from a table of pairs.
+// The chain's three runs, with a node table giving some symbols, an edge
+// table and an enrichment table.
+void write_chain_runs(const pgtest::TempDir& dir) {
   dir.write("yh-selected.tsv", selected_text({{"0.01", "y1,y2,y3,y4", "h1,h2,h3,h4", 12.5}}));
   dir.write("yf-selected.tsv", selected_text({{"0.04", "y1,y2,y3,y5", "f1,f2,f3,f4", 11}, {"", "y8", "f8", 3}}));
   dir.write("fw-selected.tsv", selected_text({{"0.02", "f2,f3,f4,f9", "w1,w2,w3", 7}}));
@@ -476,9 +476,15 @@ TEST(ConserveProgram, WritesBothTablesAndTheSummary) {
             "selected\t1\t0\tcellular_component\tGO:0005669\tTFIID complex\t4\t4\t5\t99\t1e-05\t0.001\ty1\t\n"
             "complex\t1\t1\tcellular_component\tGO:0000001\tcomplex view\t4\t4\t5\t99\t1e-09\t0.001\th1\t\n"
             "selected\t1\t1\tbiological_process\tGO:0000002\tprocess\t4\t4\t5\t99\t1e-09\t0.001\th1\t\n");
-  const std::vector<std::string> args = {"-o", "all", "--pair", "yeast,human=yh", "--pair", "yeast,fly=yf",
-                                         "--pair", "fly,worm=fw"};
-  const auto run = pgtest::run_program(PAIRGROVE_CONSERVE_EXE, args, dir.path());
+}
+
+const std::vector<std::string> kChainArgs = {"-o", "all", "--pair", "yeast,human=yh", "--pair", "yeast,fly=yf",
+                                             "--pair", "fly,worm=fw"};
+
+TEST(ConserveProgram, WritesBothTablesAndTheSummary) {
+  pgtest::TempDir dir;
+  write_chain_runs(dir);
+  const auto run = pgtest::run_program(PAIRGROVE_CONSERVE_EXE, kChainArgs, dir.path());
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.out,
@@ -577,5 +583,82 @@ TEST(ConserveProgram, ErrorsAndStatuses) {
     EXPECT_FALSE(dir.exists("out-conserved-links.tsv"));
   }
 }
+
+#ifdef PAIRGROVE_REPORT_EXE
+// The rectangles of each figure of the page, as "x,y w h" lines, the empty
+// (dashed) ones counted, and the interaction lines counted.
+struct Figure {
+  std::string species;
+  std::vector<std::string> boxes;
+  int absent = 0;
+  int interactions = 0;
+};
+
+std::vector<Figure> figures_of(const std::string& page) {
+  std::vector<Figure> out;
+  for (std::size_t at = page.find("<div class=\"figure\"><h4>"); at != std::string::npos;
+       at = page.find("<div class=\"figure\"><h4>", at + 1)) {
+    Figure figure;
+    const std::size_t name = at + std::string("<div class=\"figure\"><h4>").size();
+    figure.species = page.substr(name, page.find("</h4>", name) - name);
+    const std::size_t end = page.find("</svg>", at);
+    for (std::size_t rect = page.find("<rect ", at); rect < end; rect = page.find("<rect ", rect + 1)) {
+      figure.boxes.push_back(page.substr(rect, page.find("/>", rect) - rect));
+    }
+    for (std::size_t g = page.find("class=\"place absent\"", at); g < end; g = page.find("class=\"place absent\"", g + 1)) {
+      ++figure.absent;
+    }
+    for (std::size_t p = page.find("class=\"interaction\"", at); p < end; p = page.find("class=\"interaction\"", p + 1)) {
+      ++figure.interactions;
+    }
+    out.push_back(std::move(figure));
+  }
+  return out;
+}
+
+// pairgrove-report --conserved on the chain's groups: one figure per species
+// of each drawn group, all of a group's figures on one layout. Group 1's
+// homologies make 5 places (y1-h1-f1, y2-h2-f2, y3-h3-f3, y4-h4, y5-f4):
+// human has none at y5-f4, fly none at y4-h4; yeast lists y1-y2, human h1-h2
+// and h2-h3, fly nothing. --top 2 draws groups 1 and 2.
+TEST(ConserveProgram, TheReportDrawsEachGroupOnOneLayoutPerSpecies) {
+  pgtest::TempDir dir;
+  write_chain_runs(dir);
+  ASSERT_EQ(pgtest::run_program(PAIRGROVE_CONSERVE_EXE, kChainArgs, dir.path()).status, 0);
+  const auto run = pgtest::run_program(PAIRGROVE_REPORT_EXE, {"--conserved", "all", "--top", "2"}, dir.path());
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "Wrote all-conserved.html: 3 groups, 2 drawn\n");
+  const std::string page = dir.read("all-conserved.html");
+  const std::vector<Figure> figures = figures_of(page);
+  ASSERT_EQ(figures.size(), 5u);  // 3 species, then 2
+  const std::vector<std::string> species = {"yeast", "human", "fly", "fly", "worm"};
+  const std::vector<int> absent = {0, 1, 1, 0, 0};
+  const std::vector<int> interactions = {1, 2, 0, 0, 0};
+  for (std::size_t f = 0; f < figures.size(); ++f) {
+    EXPECT_EQ(figures[f].species, species[f]);
+    EXPECT_EQ(figures[f].absent, absent[f]) << f;
+    EXPECT_EQ(figures[f].interactions, interactions[f]) << f;
+  }
+  EXPECT_EQ(figures[0].boxes.size(), 5u);
+  EXPECT_EQ(figures[1].boxes, figures[0].boxes);
+  EXPECT_EQ(figures[2].boxes, figures[0].boxes);
+  // Group 2: f2-w1 and f9-w1 share w1, one place of two fly proteins; f3-w2, f4-w3.
+  EXPECT_EQ(figures[3].boxes.size(), 3u);
+  EXPECT_NE(page.find(">f2, f9</text>"), std::string::npos);
+  EXPECT_EQ(figures[4].boxes, figures[3].boxes);
+  // The table lists every group, group 3 too, with yeast's component term.
+  EXPECT_NE(page.find("<a href=\"#group-3\">3</a>"), std::string::npos);
+  EXPECT_NE(page.find("GO:0005669 TFIID complex"), std::string::npos);
+  EXPECT_EQ(page.find("id=\"group-3\""), std::string::npos);
+
+  const std::string e = "pairgrove-report: error: ";
+  const auto missing = pgtest::run_program(PAIRGROVE_REPORT_EXE, {"--conserved", "none"}, dir.path());
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.err, e + "none-conserved.tsv: cannot read: No such file or directory\n");
+  const auto both = pgtest::run_program(PAIRGROVE_REPORT_EXE, {"--conserved", "all", "-o", "x"}, dir.path());
+  EXPECT_EQ(both.status, 2);
+  EXPECT_EQ(both.out, "");
+}
+#endif
 
 }  // namespace
