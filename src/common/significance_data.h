@@ -22,8 +22,9 @@ struct Thresholds {
 // row after row; empty until cleared.
 struct SampleTable {
   std::vector<double> sample_scores;
-  int roots = 0;  // seeds per pass
-  int columns() const { return 2 * roots; }
+  static constexpr int kPasses = 2;  // the randomised passes of a run
+  int roots = 0;                     // seeds per pass
+  int columns() const { return kPasses * roots; }
 
   double& cell(int size, int column) {
     return sample_scores[static_cast<std::size_t>(size - 1) * static_cast<std::size_t>(columns()) +

@@ -44,7 +44,9 @@ NullScores null_scores(const SampleTable& samples) {
       if (value > 0.0) scores.push_back(value);
     }
     std::sort(scores.begin(), scores.end());
+    null.tests_per_pass += static_cast<double>(scores.size());
   }
+  null.tests_per_pass /= SampleTable::kPasses;
   fit_tails(null);
   return null;
 }
@@ -154,16 +156,17 @@ double tail_p(const NullScores& null, int size, double score) {
   return std::max(p, kLeastP);
 }
 
-std::vector<double> bh_q_values(const std::vector<double>& p) {
+std::vector<double> bh_q_values(const std::vector<double>& p, double tests) {
   const std::size_t m = p.size();
+  const double made = std::max(static_cast<double>(m), tests);
   std::vector<std::size_t> order(m);
   std::iota(order.begin(), order.end(), std::size_t{0});
   std::stable_sort(order.begin(), order.end(), [&p](std::size_t a, std::size_t b) { return p[a] < p[b]; });
   std::vector<double> q(m);
   double least = 1.0;
   for (std::size_t k = m; k-- > 0;) {
-    // m / j is exactly 1 at the last rank and at least 1 before: q is never below p.
-    const double value = p[order[k]] * (static_cast<double>(m) / static_cast<double>(k + 1));
+    // made / j is at least 1 at every rank: q is never below p.
+    const double value = p[order[k]] * (made / static_cast<double>(k + 1));
     least = std::min(least, value);
     q[order[k]] = least;
   }

@@ -36,6 +36,11 @@ struct SizeTail {
 struct NullScores {
   std::array<std::vector<double>, kMaxComplex + 1> by_size;
   std::array<SizeTail, kMaxComplex + 1> tails;
+  // The tests one search pass makes: the root and size pairs that reached the
+  // size with a positive score, counted in the randomised passes (all their
+  // samples, over the number of passes). The q-values count them all, not
+  // only the complexes that passed a threshold.
+  double tests_per_pass = 0.0;
 };
 
 NullScores null_scores(const SampleTable& samples);
@@ -81,8 +86,10 @@ double tail_p(const NullScores& null, int size, double score);
 inline constexpr double kLeastP = std::numeric_limits<double>::min();
 
 // Benjamini-Hochberg q-values of the p-values, in their order: q of the k-th
-// smallest of m values is the least of m * p(j) / j over j >= k, at most 1.
-// Equal p-values get equal q-values.
-std::vector<double> bh_q_values(const std::vector<double>& p);
+// smallest is the least of m * p(j) / j over j >= k, at most 1, m being the
+// number of tests made: the number of values, or `tests` when larger (the
+// values given are then the smallest p-values of that many tests, ranked
+// among themselves). Equal p-values get equal q-values.
+std::vector<double> bh_q_values(const std::vector<double>& p, double tests = 0.0);
 
 }  // namespace pg

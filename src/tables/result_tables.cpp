@@ -128,7 +128,7 @@ Significance significance(const NullScores* null, const std::vector<ReportedComp
     s.p.push_back(tail_p(*null, size, c.score));
     s.p_empirical.push_back(empirical_p(*null, size, c.score));
   }
-  s.q = bh_q_values(s.p);
+  s.q = bh_q_values(s.p, null->tests_per_pass);
   return s;
 }
 

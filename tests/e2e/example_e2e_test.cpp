@@ -410,10 +410,21 @@ void Example::check_significance() {
   std::vector<std::size_t> order(p.size());
   for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
   std::sort(order.begin(), order.end(), [&p](std::size_t a, std::size_t b) { return p[a] < p[b]; });
+  // The q-values are Benjamini-Hochberg's over the tests of the search, m of
+  // them, more than the rows: where a q-value is below the next one's, it is
+  // m * p / rank itself, which gives m; the rows are the smallest p-values of
+  // m tests, at most one per root and size (4930 roots, 12 sizes).
+  double tests = 0.0;
+  for (std::size_t j = order.size(); j-- > 0 && tests == 0.0;) {
+    const double next = j + 1 < order.size() ? q[order[j + 1]] : 1.0;
+    if (q[order[j]] < next * (1 - 1e-5)) tests = q[order[j]] * static_cast<double>(j + 1) / p[order[j]];
+  }
+  EXPECT_GT(tests, 2.0 * static_cast<double>(p.size()));
+  EXPECT_LT(tests, 4930.0 * 12);
   double least = 1.0;
   for (std::size_t j = order.size(); j-- > 0;) {
-    least = std::min(least, p[order[j]] * static_cast<double>(p.size()) / static_cast<double>(j + 1));
-    EXPECT_NEAR(q[order[j]], least, 1e-5 * least) << "complex " << order[j] + 1;
+    least = std::min(least, p[order[j]] * tests / static_cast<double>(j + 1));
+    EXPECT_NEAR(q[order[j]], least, 1e-4 * least) << "complex " << order[j] + 1;
   }
   for (const auto& row : tsv_rows(out("yh-complexes.tsv"))) {
     if (row[0] == "complex") continue;

@@ -92,10 +92,11 @@ std::vector<std::string> split(const std::string& text, char separator) {
 // planted complexes reaches q <= 0.05). Every selected core that is a planted
 // complex (Jaccard index of its proteins, both species together, at least
 // 0.5) reaches q <= 0.05, and the q-values rank them first: most other cores
-// have a larger q than every one of them. (That the others stay above 0.05
-// cannot be asked: every reported complex passed its size's threshold, about
-// the top 5% point of the samples, so that no q-value of the table exceeds
-// its largest p-value, about 0.05.)
+// have a larger q than every one of them, and at most half of them reach
+// 0.05 (the q-values count every test of the search, not only the complexes
+// that passed a threshold; the generator conserves a quarter of the
+// background interactions, so that some other cores are conserved modules
+// too).
 TEST(PlantedPair, PlantedComplexesReachSignificanceAndRankFirst) {
   pgbench::GenOptions options;
   options.proteins = 1500;
@@ -169,6 +170,8 @@ TEST(PlantedPair, PlantedComplexesReachSignificanceAndRankFirst) {
   const double least_significant = *std::max_element(matching.begin(), matching.end());
   const auto after = std::count_if(others.begin(), others.end(), [&](double q) { return q > least_significant; });
   EXPECT_GT(2 * after, static_cast<long>(others.size()));
+  const auto others_significant = std::count_if(others.begin(), others.end(), [](double q) { return q <= 0.05; });
+  EXPECT_LE(2 * others_significant, static_cast<long>(others.size()));
   std::printf("%zu cores match %zu planted complexes, all at q <= %g (%d at q <= 0.05 by the empirical p-values); "
               "%zu other cores, %ld of them after all of those, %ld at q <= 0.05\n",
               matching.size(), found.size(), least_significant, empirically_significant, others.size(),

@@ -63,6 +63,30 @@ TEST(BenjaminiHochberg, StepUpMinimumKeepsTheOrder) {
   EXPECT_DOUBLE_EQ(capped[1], 0.9);
   EXPECT_DOUBLE_EQ(capped[2], 1.0);
   EXPECT_TRUE(pg::bh_q_values({}).empty());
+
+  // The three smallest p-values of 100 tests, ranked 0.0004, 0.0005, 0.001:
+  // 100 * p / rank gives 0.04, 0.025, 0.0333; the step-up minimum from the
+  // last rank keeps 0.0333, then 0.025 twice. Fewer tests than values count
+  // as the values.
+  const std::vector<double> of_many = pg::bh_q_values({0.001, 0.0004, 0.0005}, 100.0);
+  EXPECT_DOUBLE_EQ(of_many[0], 100 * 0.001 / 3);
+  EXPECT_DOUBLE_EQ(of_many[1], 0.025);
+  EXPECT_DOUBLE_EQ(of_many[2], 0.025);
+  EXPECT_EQ(pg::bh_q_values({0.01, 0.04, 0.03, 0.04, 0.5}, 2.0), q);
+}
+
+// The tests of a pass: the samples of both randomised passes, over two.
+TEST(NullScores, TestsPerPassAreTheSamplesOfAPass) {
+  pg::SampleTable table;
+  table.roots = 3;
+  table.sample_scores.assign(static_cast<std::size_t>(pg::kSampleRows * table.columns()), 0.0);
+  table.cell(4, 0) = 1.0;  // pass 1: two roots reach size 4, one size 9
+  table.cell(4, 2) = 2.0;
+  table.cell(9, 1) = 3.0;
+  table.cell(4, 4) = 4.0;  // pass 2: one root reaches size 4; a 0 is no sample
+  table.cell(5, 5) = 0.0;
+  EXPECT_DOUBLE_EQ(pg::null_scores(table).tests_per_pass, 2.0);
+  EXPECT_DOUBLE_EQ(pg::null_scores(pg::SampleTable{}).tests_per_pass, 0.0);
 }
 
 TEST(BenjaminiHochberg, SameAsTheDefinitionOnRandomValues) {
