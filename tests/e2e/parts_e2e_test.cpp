@@ -5,6 +5,7 @@
 // do not belong together are refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -118,6 +119,13 @@ TEST(Parts, CombinedRunIsTheUndividedRunOnGeneratedPairs) {
       write_generated(dir, "g", c.species, c.proteins, c.interactions, c.seed);
       const std::string what = std::to_string(c.species) + " species" + (debug ? ", -d" : ", full");
       expect_split_same(dir, "g", {1, 2, 3, 7}, debug, what);
+      // Complexes were found (with p- and q-values from the sample table in a
+      // full run): the tables compared hold something. (-d's built-in
+      // thresholds keep none of the one species.)
+      const std::string complexes = dir.read("whole-complexes.tsv");
+      if (!debug || c.species == 2) {
+        EXPECT_GT(std::count(complexes.begin(), complexes.end(), '\n'), 10) << what;
+      }
     }
   }
 }
