@@ -224,6 +224,8 @@ FileStatus run_enrichment(const EnrichConfig& config, EnrichRun& run, std::FILE*
     species.push_back(inputs.annotations ? &inputs.annotation : nullptr);
   }
   for (const SetView& view : run.views) run.results.push_back(enrich_view(view, species, run.ontology, config.settings));
+  run.answer_view = run.views.size() - 1;
+  run.answer = compute_answer(run.views[run.answer_view], run.results[run.answer_view], species);
 
   return write_enrichment_files(config, run, notes);
 }
@@ -291,9 +293,10 @@ void print_summary(std::FILE* out, const EnrichConfig& config, const EnrichRun& 
     std::fprintf(out, "  the bar of the %s view: %s\n", view_word(result.kind),
                  limit.empty() ? "no test reaches it" : ("p <= " + limit).c_str());
   }
-  if (run.written.size() == 2) {
-    std::fprintf(out, "Wrote %s (%ld rows at q <= %g)\nWrote %s\n", run.written[0].c_str(), run.rows, config.max_q,
-                 run.written[1].c_str());
+  if (run.written.size() == 3) {
+    std::fprintf(out, "Wrote %s (%ld rows at q <= %g)\nWrote %s\nWrote %s (%zu %s)\n", run.written[0].c_str(),
+                 run.rows, config.max_q, run.written[1].c_str(), run.written[2].c_str(), run.answer.rows.size(),
+                 run.views[run.answer_view].kind == ViewKind::kSelected ? "selected cores" : "family founders");
   }
 }
 

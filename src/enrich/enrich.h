@@ -1,7 +1,7 @@
 // pairgrove-enrich: the Gene Ontology enrichment of every complex of a run
 // (and of every core of its selected view), offline: reads the run's tables,
 // its input networks, the ontology and each species' annotations; writes
-// <o>-enrichment.tsv and <o>-enrichment-summary.tsv together.
+// <o>-enrichment.tsv, <o>-enrichment-summary.tsv and <o>-answer.tsv together.
 #pragma once
 
 #include <array>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "enrich/annotations.h"
+#include "enrich/answer.h"
 #include "enrich/enrichment.h"
 #include "enrich/network.h"
 #include "enrich/ontology.h"
@@ -50,11 +51,15 @@ struct EnrichRun {
   std::array<SpeciesInputs, kMaxSpecies> inputs;
   std::vector<SetView> views;  // the complexes, then the selected cores when the run has them
   std::vector<ViewEnrichment> results;
+  // The answer table's rows: of the selected view when the run has one, else
+  // of the complexes' family founders (`answer_view` is its place in views).
+  std::size_t answer_view = 0;
+  Answer answer;
   long rows = 0;  // rows of the enrichment table
   std::vector<std::string> written;
 };
 
-// Reads, tests and writes both tables (all or nothing). Errors name the file
+// Reads, tests and writes the three tables (all or nothing). Errors name the file
 // and line. The tables are put in place under the lock of the output prefix:
 // another run holding it goes first (a note on `notes` says that this run
 // waits), or is an error without wait_for_lock.

@@ -151,6 +151,18 @@ const std::vector<int>& RandomSets::draw(std::size_t size) {
   return drawn_;
 }
 
+std::vector<int> passing_terms(const NamespaceAnnotation& annotation, const std::vector<int>& proteins,
+                               double log_p_limit) {
+  NamespaceTester tester(annotation);
+  TermCounter counter(annotation.term_proteins.size());
+  std::vector<int> terms;
+  tester.test(proteins, counter, [&](int term, int, int, double log_p) {
+    if (log_p <= log_p_limit) terms.push_back(term);
+  });
+  std::sort(terms.begin(), terms.end());
+  return terms;
+}
+
 std::vector<int> members_with_term(const NamespaceAnnotation& annotation, const std::vector<int>& proteins, int term) {
   std::vector<int> members;
   for (int protein : proteins) {

@@ -101,6 +101,12 @@ class RandomSets {
 ViewEnrichment enrich_view(const SetView& view, const std::vector<const SpeciesAnnotation*>& species,
                            const Ontology& ontology, const EnrichmentSettings& settings);
 
+// The terms of one namespace that a set's proteins are tested for (annotated
+// to at least two of them) whose log p is at most `log_p_limit`, sorted by
+// term number.
+std::vector<int> passing_terms(const NamespaceAnnotation& annotation, const std::vector<int>& proteins,
+                               double log_p_limit);
+
 // The proteins of a set in one species that carry a term (propagated), in the
 // set's order.
 std::vector<int> members_with_term(const NamespaceAnnotation& annotation, const std::vector<int>& proteins, int term);

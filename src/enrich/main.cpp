@@ -28,9 +28,10 @@ int main(int argc, char** argv) {
           "pairgrove-enrich: Gene Ontology enrichment of every complex of a pairgrove run (pairgrove -i INPUT -o "
           "PREFIX), and of every core of PREFIX-selected.tsv when the run has one: per species and namespace, a "
           "hypergeometric test of each term annotated to at least 2 of the proteins against the network's annotated "
-          "proteins, Benjamini-Hochberg q-values over all tests. Writes PREFIX-enrichment.tsv and "
+          "proteins, Benjamini-Hochberg q-values over all tests. Writes PREFIX-enrichment.tsv, "
           "PREFIX-enrichment-summary.tsv (the share of complexes with a term at q <= 0.05, beside random protein sets "
-          "of the same sizes).",
+          "of the same sizes) and PREFIX-answer.tsv (per selected core, or family founder, best first: its symbols "
+          "and best component and process terms per species, and whether both species share a component term).",
       .column_width = 34,
       .version = std::string("pairgrove-enrich ") + pg::kVersion
   });

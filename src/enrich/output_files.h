@@ -8,8 +8,8 @@
 
 namespace pg::enrich {
 
-// Writes <o>-enrichment.tsv (the tests whose q is at most config.max_q) and
-// <o>-enrichment-summary.tsv, both put in place together or none, under the
+// Writes <o>-enrichment.tsv (the tests whose q is at most config.max_q),
+// <o>-enrichment-summary.tsv and <o>-answer.tsv, put in place together or none, under the
 // lock of the output prefix (see run_enrichment); counts the rows written in
 // run.rows and names the files in run.written.
 FileStatus write_enrichment_files(const EnrichConfig& config, EnrichRun& run, std::FILE* notes);

@@ -20,6 +20,14 @@ struct ProteinSet {
   long line = 0;    // its row in the table
   // Per species, its proteins' numbers in the network, in the table's order.
   std::array<std::vector<int>, kMaxSpecies> proteins;
+  // The row's score, p_value and q_value cells as written (empty where the
+  // table has no such column), its family (0: no family column) and per
+  // species its symbols column (empty: none, a run without label files).
+  std::string score;
+  std::string p_value;
+  std::string q_value;
+  int family = 0;
+  std::array<std::string, kMaxSpecies> symbols;
 };
 
 enum class ViewKind { kComplexes, kSelected };
@@ -37,7 +45,8 @@ const char* view_word(ViewKind kind);
 FileStatus species_of_run(const io::TsvTable& complexes, int& species);
 
 // Reads the sets of a complexes or selected table of a run of `networks.size()`
-// species: the complex number and the species' protein columns. A protein
+// species: the complex number and the species' protein columns, and where the
+// table has them the score, p-value, q-value, family and symbol columns. A protein
 // that is not in its species' network is an error naming the line (the tables
 // and the input prefix belong to different runs).
 FileStatus read_sets(const io::TsvTable& table, ViewKind kind, const std::vector<const NetworkProteins*>& networks,

@@ -15,8 +15,8 @@ constexpr std::string_view kSpace = " \t\n\r\v\f";
 // The line that pairgrove-prepare turns an edge list into an input set with.
 constexpr const char* kPrepareHint =
     "pairgrove-prepare writes an input set from edge lists, giving every interaction a confidence "
-    "(pairgrove-prepare -o PREFIX --net0 EDGES [--net1 EDGES --homology BLAST6], see the README's "
-    "\"From your data to a run\")";
+    "(pairgrove-prepare -o PREFIX --net0 EDGES [--net1 EDGES --homology BLAST6], see "
+    "\"From your data to a run\" in docs/running.md)";
 
 std::vector<std::string_view> words_of(std::string_view line) {
   std::vector<std::string_view> words;

@@ -15,7 +15,9 @@ std::string header_line(const std::vector<std::string>& columns) {
   return line;
 }
 
-std::vector<std::string> complexes_table_columns(int species) {
+std::vector<std::string> complexes_table_columns(int species) { return complexes_table_columns(species, false); }
+
+std::vector<std::string> complexes_table_columns(int species, bool symbols) {
   namespace c = complexes_columns;
   std::vector<std::string> columns{std::string(c::kComplex), std::string(c::kScore), std::string(c::kThreshold),
                                    std::string(c::kVertices)};
@@ -28,10 +30,15 @@ std::vector<std::string> complexes_table_columns(int species) {
   columns.emplace_back(c::kPValue);
   columns.emplace_back(c::kQValue);
   columns.emplace_back(c::kPEmpirical);
+  if (symbols) {
+    for (int l = 0; l < species; ++l) columns.push_back(species_column(l, c::kSymbols));
+  }
   return columns;
 }
 
-std::vector<std::string> selected_table_columns(int species) {
+std::vector<std::string> selected_table_columns(int species) { return selected_table_columns(species, false); }
+
+std::vector<std::string> selected_table_columns(int species, bool symbols) {
   namespace c = selected_columns;
   std::vector<std::string> columns;
   for (std::string_view what : {c::kSelected, c::kComplex, c::kScore, c::kThreshold, c::kPValue, c::kQValue,
@@ -45,6 +52,9 @@ std::vector<std::string> selected_table_columns(int species) {
   }
   columns.emplace_back(c::kFamily);
   columns.emplace_back(c::kPEmpirical);
+  if (symbols) {
+    for (int l = 0; l < species; ++l) columns.push_back(species_column(l, c::kSymbols));
+  }
   return columns;
 }
 
@@ -100,6 +110,22 @@ std::vector<std::string> enrichment_table_columns(int /*species*/) {
                                   c::kPopulationAnnotated, c::kP, c::kQ, c::kMembers, c::kSymbols}) {
     columns.emplace_back(column);
   }
+  return columns;
+}
+
+std::vector<std::string> answer_table_columns(int species) {
+  namespace c = answer_columns;
+  std::vector<std::string> columns;
+  for (std::string_view column : {c::kRank, c::kComplex, c::kScore, c::kPValue, c::kQValue}) {
+    columns.emplace_back(column);
+  }
+  for (int l = 0; l < species; ++l) {
+    for (std::string_view what : {c::kProteins, c::kSymbols, c::kComponentId, c::kComponentName, c::kComponentQ,
+                                  c::kProcessId, c::kProcessName, c::kProcessQ}) {
+      columns.push_back(species_column(l, what));
+    }
+  }
+  if (species == 2) columns.emplace_back(c::kSameComponent);
   return columns;
 }
 

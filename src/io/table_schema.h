@@ -37,10 +37,16 @@ inline constexpr std::string_view kProteins = "proteins";           // per speci
 inline constexpr std::string_view kFamily = "family";
 inline constexpr std::string_view kPValue = "p_value";  // empty without randomised passes
 inline constexpr std::string_view kQValue = "q_value";  // empty without randomised passes
-// The empirical p-value, without the tail model (p_value's before it; last,
-// empty without randomised passes).
+// The empirical p-value, without the tail model (p_value's before it; empty
+// without randomised passes).
 inline constexpr std::string_view kPEmpirical = "p_empirical";
+// Per species, only in a run given label files, after p_empirical: the
+// symbols of the proteins column's proteins, in its order (a protein without
+// a label: its id).
+inline constexpr std::string_view kSymbols = "symbols";
 }  // namespace complexes_columns
+// The columns of a run without label files (`symbols` false) or with them.
+std::vector<std::string> complexes_table_columns(int species, bool symbols);
 std::vector<std::string> complexes_table_columns(int species);
 inline constexpr TableSchema kComplexesTable{"-complexes.tsv", complexes_table_columns};
 
@@ -59,8 +65,10 @@ inline constexpr std::string_view kProteinCount = "protein_count";  // per speci
 inline constexpr std::string_view kInteractions = "interactions";   // per species
 inline constexpr std::string_view kProteins = "proteins";           // per species
 inline constexpr std::string_view kFamily = "family";
-inline constexpr std::string_view kPEmpirical = "p_empirical";  // of the complex; last
+inline constexpr std::string_view kPEmpirical = "p_empirical";  // of the complex
+inline constexpr std::string_view kSymbols = "symbols";  // per species, with label files, as the complexes table's
 }  // namespace selected_columns
+std::vector<std::string> selected_table_columns(int species, bool symbols);
 std::vector<std::string> selected_table_columns(int species);
 inline constexpr TableSchema kSelectedTable{"-selected.tsv", selected_table_columns};
 
@@ -142,6 +150,31 @@ inline constexpr std::string_view kSymbols = "symbols";  // their symbols from a
 }  // namespace enrichment_columns
 std::vector<std::string> enrichment_table_columns(int species);
 inline constexpr TableSchema kEnrichmentTable{"-enrichment.tsv", enrichment_table_columns};
+
+// Written by pairgrove-enrich: the run's answer, one row per selected core
+// (without a selected view: per family founder), best first, with per
+// species its proteins' symbols and its best enriched cellular-component and
+// biological-process terms (empty cells: none at the bound).
+namespace answer_columns {
+inline constexpr std::string_view kRank = "rank";        // from 1
+inline constexpr std::string_view kComplex = "complex";  // the complex (a core's: the one it came from)
+inline constexpr std::string_view kScore = "score";
+inline constexpr std::string_view kPValue = "p_value";
+inline constexpr std::string_view kQValue = "q_value";
+inline constexpr std::string_view kProteins = "proteins";  // per species: how many
+inline constexpr std::string_view kSymbols = "symbols";    // per species: symbols, ids where unlabelled
+inline constexpr std::string_view kComponentId = "component_id";  // per species, the best component term
+inline constexpr std::string_view kComponentName = "component_name";
+inline constexpr std::string_view kComponentQ = "component_q";
+inline constexpr std::string_view kProcessId = "process_id";  // per species, the best process term
+inline constexpr std::string_view kProcessName = "process_name";
+inline constexpr std::string_view kProcessQ = "process_q";
+// With two species: "yes" when both are enriched for one same
+// cellular-component term, else "no".
+inline constexpr std::string_view kSameComponent = "same_component";
+}  // namespace answer_columns
+std::vector<std::string> answer_table_columns(int species);
+inline constexpr TableSchema kAnswerTable{"-answer.tsv", answer_table_columns};
 
 // Written by pairgrove-enrich: per view, species and namespace, the share of
 // sets with a term at q <= 0.05 beside that of random sets of the same sizes.

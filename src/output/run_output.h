@@ -3,7 +3,7 @@
 // found (counts, estimates, summaries, coverage, complexes) and tell what
 // happens while they work through PhaseEvents; the driver hands both to this
 // class in the order of the run. The text of every line is a contract
-// (README "Reading the report", tests/regression).
+// (docs/running.md "Reading the report", tests/regression).
 #pragma once
 
 #include <cstdio>

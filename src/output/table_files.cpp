@@ -20,6 +20,41 @@ void put_names(std::FILE* file, const InputView& in, int l, const std::vector<in
   for (std::size_t k = 0; k < names.size(); ++k) std::fprintf(file, "%s%s", k == 0 ? "" : ",", names[k]->c_str());
 }
 
+// The symbols of the proteins of species l, in put_names' order: each
+// protein's label symbol, or its name where it has none.
+void put_symbols(std::FILE* file, const InputView& in, const io::Labels& labels, int l,
+                 const std::vector<int>& proteins) {
+  std::vector<const std::string*> names;
+  for (int p : proteins) names.push_back(&in.names.protein_names[l][p]);
+  std::sort(names.begin(), names.end(), [](const std::string* a, const std::string* b) { return *a < *b; });
+  for (std::size_t k = 0; k < names.size(); ++k) {
+    const io::ProteinLabel* label = labels.find(*names[k]);
+    const std::string& symbol = label != nullptr ? label->symbol : *names[k];
+    if (k > 0) std::fputc(',', file);
+    std::fwrite(symbol.data(), 1, symbol.size(), file);
+  }
+}
+
+// Whether the run was given a label file for one of its species: the tables
+// of complexes then carry the symbol columns.
+bool labelled(const InputView& in, const SpeciesLabels& labels) {
+  for (int l = 0; l < in.species_count; ++l) {
+    if (!labels[l].name.empty()) return true;
+  }
+  return false;
+}
+
+// "\t<symbols of species 0>[\t<symbols of species 1>]" when the run is
+// labelled, nothing otherwise.
+void put_symbol_columns(std::FILE* file, const InputView& in, const SpeciesLabels& labels,
+                        const std::vector<int>* proteins) {
+  if (!labelled(in, labels)) return;
+  for (int l = 0; l < in.species_count; ++l) {
+    std::fputc('\t', file);
+    put_symbols(file, in, labels[l], l, proteins[l]);
+  }
+}
+
 // The header line of a table.
 void put_header(std::FILE* file, const std::vector<std::string>& columns) {
   std::fprintf(file, "%s\n", io::header_line(columns).c_str());
@@ -53,10 +88,11 @@ void put_empirical_p(std::FILE* file, const Significance& s, std::size_t k) {
   std::fprintf(file, "\t%.6g", s.p_empirical[k]);
 }
 
-void write_complexes(const InputView& in, const ResultTables& tables, const std::string& name) {
+void write_complexes(const InputView& in, const ResultTables& tables, const SpeciesLabels& labels,
+                     const std::string& name) {
   OutputFile out(name);
   std::FILE* f = out.get();
-  put_header(f, io::complexes_table_columns(in.species_count));
+  put_header(f, io::complexes_table_columns(in.species_count, labelled(in, labels)));
   for (std::size_t k = 0; k < tables.complexes.size(); ++k) {
     const ReportedComplex& c = tables.complexes[k];
     std::fprintf(f, "%d\t%f\t%f\t%d", c.number, c.score, c.threshold, static_cast<int>(c.vertices.size()));
@@ -67,15 +103,17 @@ void write_complexes(const InputView& in, const ResultTables& tables, const std:
     std::fprintf(f, "\t%d", tables.family[k] + 1);
     put_significance(f, tables.significance, k);
     put_empirical_p(f, tables.significance, k);
+    put_symbol_columns(f, in, labels, c.proteins);
     std::fputs("\n", f);
   }
   out.close();
 }
 
-void write_selected(const InputView& in, const ResultTables& tables, const std::string& name) {
+void write_selected(const InputView& in, const ResultTables& tables, const SpeciesLabels& labels,
+                    const std::string& name) {
   OutputFile out(name);
   std::FILE* f = out.get();
-  put_header(f, io::selected_table_columns(in.species_count));
+  put_header(f, io::selected_table_columns(in.species_count, labelled(in, labels)));
   for (std::size_t rank = 0; rank < tables.selected.size(); ++rank) {
     const SelectedCore& s = tables.selected[rank];
     const ReportedComplex& c = tables.complexes[s.complex];
@@ -92,6 +130,7 @@ void write_selected(const InputView& in, const ResultTables& tables, const std::
     }
     std::fprintf(f, "\t%d", tables.family[s.complex] + 1);
     put_empirical_p(f, tables.significance, s.complex);
+    put_symbol_columns(f, in, labels, s.core.proteins.data());
     std::fputs("\n", f);
   }
   out.close();
@@ -170,11 +209,11 @@ void write_complex_edges(const InputView& in, const ResultTables& tables, const 
 
 void write_result_tables(const InputView& in, const ResultTables& tables, const std::string& prefix,
                          const SpeciesLabels& labels) {
-  write_complexes(in, tables, io::kComplexesTable.file(prefix));
+  write_complexes(in, tables, labels, io::kComplexesTable.file(prefix));
   write_families(in, tables, io::kFamiliesTable.file(prefix));
   write_nodes(in, tables, labels, io::kNodesTable.file(prefix));
   write_complex_edges(in, tables, io::kComplexEdgesTable.file(prefix));
-  write_selected(in, tables, io::kSelectedTable.file(prefix));
+  write_selected(in, tables, labels, io::kSelectedTable.file(prefix));
 }
 
 }  // namespace pg

@@ -20,7 +20,9 @@ using SpeciesLabels = std::array<io::Labels, kMaxSpecies>;
 // "<prefix>-complex-edges.tsv" and "<prefix>-selected.tsv"; p-values and
 // q-values are left empty when the tables have none. Proteins and vertices
 // are named from the input's name tables; the node table gives each protein
-// its symbol and description from the species' labels. A file that cannot be
+// its symbol and description from the species' labels, and when the run has
+// a label file the complexes and selected tables end with each species'
+// symbols (the protein's name where it has no label). A file that cannot be
 // opened or written stops the run with status 253.
 void write_result_tables(const InputView& in, const ResultTables& tables, const std::string& prefix,
                          const SpeciesLabels& labels);

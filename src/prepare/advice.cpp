@@ -29,7 +29,7 @@ bool is_fasta(InputFile& file) {
 std::string fasta_note(const std::string& path, const char* not_what) {
   return "NOTE: " + path + ": this is a FASTA file (protein sequences), not " + not_what +
          ": sequences go to BLAST (makeblastdb, then blastp -outfmt 6 of each proteome against the other), "
-         "whose output --homology reads; the workflow in workflow/ runs both (see the README's \"Many species\")";
+         "whose output --homology reads; the workflow in workflow/ runs both (see docs/workflow.md)";
 }
 
 }  // namespace

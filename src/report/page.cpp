@@ -229,6 +229,35 @@ std::string figures_html(const PageInput& input, const std::vector<Figure>& figu
   return html + "</div>\n";
 }
 
+std::string answer_section(const PageInput& input) {
+  const Answer* answer = input.answer;
+  if (answer == nullptr) return "";
+  const bool two = input.tables->species == 2;
+  std::string html = std::string("<section id=\"answer\"><h2>") +
+                     (two ? "The best conserved complexes" : "The best complexes") + "</h2><p class=\"note\">" +
+                     (answer->cores ? "One row per selected core (a complex trimmed to its dense part), best first"
+                                    : "One row per family of overlapping complexes (its best complex), best first") +
+                     ": its p- and q-value, each species' proteins by symbol";
+  switch (answer->source) {
+    case AnswerSource::kAnswerTable:
+      html += ", the best enriched cellular-component and biological-process terms of each species (q &le; 0.05)" +
+              std::string(two ? " and whether both species are enriched for one same component term" : "") +
+              ", from <code>" + escape_html(answer_file(input.prefix)) + "</code> (<code>pairgrove-enrich</code>).";
+      break;
+    case AnswerSource::kEnrichment:
+      html += ", and the best enriched component and process terms of each species (q &le; 0.05) from the "
+              "enrichment table; <code>pairgrove-enrich</code> writes <code>" +
+              escape_html(answer_file(input.prefix)) + "</code> too" +
+              std::string(two ? ", which also says whether both species share a component term" : "") + ".";
+      break;
+    case AnswerSource::kTables:
+      html += ". <code>pairgrove-enrich</code> adds each species' best Gene Ontology terms (<code>" +
+              escape_html(answer_file(input.prefix)) + "</code>).";
+      break;
+  }
+  return html + "</p>\n<div class=\"table-wrap\" id=\"answer-table\"></div>\n</section>\n";
+}
+
 std::string selected_section(const PageInput& input) {
   if (input.selected == nullptr) return "";
   const std::size_t n = input.selected->size();
@@ -394,12 +423,15 @@ std::string render_page(const PageInput& input) {
   if (t.species == 2) html += " in two species, " + species_html(names, 0) + " and " + species_html(names, 1);
   html += format(": %zu complexes", t.complexes.size());
   if (input.selected != nullptr) html += format(", %zu selected", input.selected->size());
-  html += ".</p>\n<nav><a href=\"#summary\">Summary</a>";
+  html += ".</p>\n<nav>";
+  if (input.answer != nullptr) html += "<a href=\"#answer\">Best</a>";
+  html += "<a href=\"#summary\">Summary</a>";
   if (input.selected != nullptr) html += "<a href=\"#selected\">Selected</a>";
   html += "<a href=\"#drawings\">Drawings</a><a href=\"#scores\">Scores</a><a href=\"#complexes\">All complexes</a>"
           "<span class=\"search\"><input type=\"search\" id=\"search\" placeholder=\"find a protein: id or symbol\" "
           "aria-label=\"find the complexes that hold a protein\" size=\"30\"><span id=\"search-status\"></span></span>"
           "</nav></header>\n<main>\n";
+  html += answer_section(input);
   html += summary_section(input, thresholds);
   html += selected_section(input);
   html += drawings_section(input);

@@ -1,4 +1,5 @@
-// The HTML page of a report: summary, the selected view's drawings and
+// The HTML page of a report: the answer (the best complexes with their
+// symbols and terms), summary, the selected view's drawings and
 // table, the best complex of each family drawn, the score plot and the table
 // of all complexes with a search box. Self-contained: inline CSS, inline SVG,
 // the tables' data as inline JSON and an inline script that pages, sorts and
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "report/answer.h"
 #include "report/drawing.h"
 #include "report/enrichment.h"
 #include "report/names.h"
@@ -53,6 +55,7 @@ struct PageInput {
   std::string log_name;
   const std::vector<SelectedCore>* selected = nullptr;  // nullptr without a selected view
   const Enrichment* enrichment = nullptr;
+  const Answer* answer = nullptr;  // the page's first table; nullptr: none
   std::vector<Figure> selected_figures;  // in the order shown
   std::vector<Figure> complex_figures;
   std::string complex_title;  // the heading of the complexes' drawings

@@ -267,6 +267,55 @@ std::string page_script() {
                               function (r) { return 'core-' + r.rank; });
   }
 
+  // The answer: the best complexes with their symbols and terms.
+  var answerTable = null;
+  if (data.answer !== null) {
+    var answerRows = data.answer.rows.map(function (x) {
+      var r = { m: [], sp: [] };
+      r.rank = x[0]; r.n = x[1]; r.score = x[2]; r.p = x[3]; r.q = x[4]; r.same = x[5];
+      for (var l = 0; l < S; ++l) { r.sp.push(x[6 + l]); r.m.push(decode(x[6 + l][2])); }
+      return r;
+    });
+    var termCell = function (t) {
+      return t === null ? '' : esc(t[1]) + ' <span class="q">(' + esc(t[0]) + (t[2] === null ? '' : ', q ' + t[2]) + ')</span>';
+    };
+    var answerColumns = [
+      { label: 'rank', num: true, key: function (r) { return r.rank; },
+        cell: function (r) {
+          var drawnHere = data.answer.cores ? drawn.selected[r.rank] : false;
+          return drawnHere ? '<a href="#selected-' + r.rank + '">' + r.rank + '</a>' : String(r.rank);
+        } },
+      { label: 'complex', num: true, key: function (r) { return r.n; },
+        cell: function (r) { return '<a href="#row-' + r.n + '">' + r.n + '</a>'; } },
+      numberColumn('score', function (r) { return r.score; }, function (r) { return fixed(r.score, 2); })
+    ];
+    if (hasValues(answerRows, 'p')) {
+      answerColumns.push(numberColumn('p', function (r) { return r.p; }, function (r) { return prob(r.p); }));
+      answerColumns.push(numberColumn('q', function (r) { return r.q; }, function (r) { return prob(r.q); }));
+    }
+    for (var l = 0; l < S; ++l) {
+      (function (l) {
+        answerColumns.push(numberColumn(speciesHtml(l) + '<br>proteins', function (r) { return r.sp[l][0]; }));
+        answerColumns.push({ label: speciesHtml(l) + '<br>symbols', num: false, cls: 'p',
+                             key: function (r) { return r.sp[l][1]; },
+                             cell: function (r) { return esc(r.sp[l][1]).replace(/,/g, ', '); } });
+        if (data.answer.terms) {
+          [['component', 3], ['process', 4]].forEach(function (what) {
+            answerColumns.push({ label: speciesHtml(l) + '<br>' + what[0], num: false, cls: 'p',
+                                 key: function (r) { var t = r.sp[l][what[1]]; return t === null ? '' : t[1]; },
+                                 cell: function (r) { return termCell(r.sp[l][what[1]]); } });
+          });
+        }
+      })(l);
+    }
+    if (data.answer.same) {
+      answerColumns.push({ label: 'same component', num: false, key: function (r) { return r.same ? 'yes' : 'no'; },
+                           cell: function (r) { return r.same ? 'yes' : 'no'; } });
+    }
+    answerTable = new Table(document.getElementById('answer-table'), answerColumns, answerRows,
+                            function (r) { return 'best-' + r.rank; });
+  }
+
   // Links to a row of a table: its page is shown.
   function followHash() {
     var id = decodeURIComponent(location.hash.slice(1));
@@ -332,6 +381,7 @@ std::string page_script() {
     status.textContent = '';
     complexTable.filter(null);
     if (selectedTable) selectedTable.filter(null);
+    if (answerTable) answerTable.filter(null);
     markDrawings(null);
   }
   function search() {
@@ -354,6 +404,7 @@ std::string page_script() {
     var keep = holds(sets);
     complexTable.filter(keep);
     if (selectedTable) selectedTable.filter(keep);
+    if (answerTable) answerTable.filter(keep);
     markDrawings(ids);
     var text;
     if (missing.length > 0) {
@@ -369,7 +420,8 @@ std::string page_script() {
   input.addEventListener('keydown', function (e) { if (e.key === 'Enter') { clearTimeout(pending); search(); } });
   followHash();
   document.documentElement.setAttribute('data-ready', '1');
-  window.pairgrove = { data: data, complexTable: complexTable, selectedTable: selectedTable, search: search, input: input };
+  window.pairgrove = { data: data, complexTable: complexTable, selectedTable: selectedTable, answerTable: answerTable,
+                       search: search, input: input };
 })();
 )";
 }

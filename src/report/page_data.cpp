@@ -112,6 +112,39 @@ std::string page_data(const PageInput& input) {
       selected.push_back(std::move(row));
     }
   }
+  // The answer's rows: rank, complex, score, p, q, same component (null:
+  // unknown), then per species the protein count, the symbols, the proteins
+  // (for the search: the core's, or the complex's) and the two terms (id,
+  // name, q; null: none).
+  json answer = nullptr;
+  if (input.answer != nullptr) {
+    std::map<int, const SelectedCore*> core_of;
+    if (input.selected != nullptr) {
+      for (const SelectedCore& s : *input.selected) core_of.emplace(s.complex, &s);
+    }
+    const auto term = [](const AnswerTerm& t) -> json {
+      if (t.id.empty()) return nullptr;
+      return json::array({t.id, t.name, probability(t.q)});
+    };
+    json rows = json::array();
+    for (const AnswerRow& a : input.answer->rows) {
+      json row = json::array({a.rank, a.complex, rounded(a.score), probability(a.p_value), probability(a.q_value),
+                              a.same_component ? json(*a.same_component) : json(nullptr)});
+      const auto core = core_of.find(a.complex);
+      const Complex* complex = t.find(a.complex);
+      for (int l = 0; l < t.species; ++l) {
+        const std::vector<std::string>& proteins =
+            core != core_of.end() && input.answer->cores ? core->second->proteins[l] : complex->proteins[l];
+        row.push_back(json::array({a.proteins[l], a.symbols[l], dictionary.encode(l, proteins),
+                                   term(a.component[l]), term(a.process[l])}));
+      }
+      rows.push_back(std::move(row));
+    }
+    answer = {{"cores", input.answer->cores},
+              {"terms", input.answer->source != AnswerSource::kTables},
+              {"same", input.answer->source == AnswerSource::kAnswerTable && t.species == 2},
+              {"rows", rows}};
+  }
   json drawn_complexes = json::array();
   for (const Figure& f : input.complex_figures) drawn_complexes.push_back(f.complex->number);
   json drawn_selected = json::array();
@@ -124,6 +157,7 @@ std::string page_data(const PageInput& input) {
                {"proteins", proteins},
                {"complexes", complexes},
                {"selected", selected},
+               {"answer", answer},
                {"terms", with_terms ? terms : json(nullptr)},
                {"drawn", {{"complexes", drawn_complexes}, {"selected", drawn_selected}}}};
   display_strings(data);  // names as the drawings show them

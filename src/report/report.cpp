@@ -7,6 +7,7 @@
 #include "io/tsv.h"
 #include "report/cytoscape.h"
 #include "report/drawing.h"
+#include "report/answer.h"
 #include "report/enrichment.h"
 #include "report/names.h"
 #include "report/output_files.h"
@@ -109,6 +110,14 @@ Status make_report(const ReportConfig& config, ReportResult& result, std::FILE* 
   input.log_name = config.log.value_or("");
   input.selected = have_selected ? &selected : nullptr;
   input.enrichment = &enrichment;
+  // The answer: pairgrove-enrich's table where it wrote one, else made from
+  // the tables.
+  Answer answer;
+  bool have_answer = false;
+  if (Status s = read_answer(config.prefix, tables, answer, have_answer)) return s;
+  if (!have_answer) answer = answer_from_tables(tables, have_selected ? &selected : nullptr, names, enrichment);
+  answer.cores = have_selected;
+  input.answer = &answer;
   if (config.complex) {
     const Complex* c = tables.find(*config.complex);
     if (c == nullptr) {

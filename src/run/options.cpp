@@ -243,9 +243,11 @@ std::string help_text() {
       "      --family-jaccard X  a complex joins a family whose founder shares a\n"
       "                          fraction of at least X of their proteins (Jaccard,\n"
       "                          0 to 1; default %g)\n"
-      "      --labels0 FILE      protein labels of species 0 for PREFIX-nodes.tsv: per\n"
-      "                          line, tab-separated, a name of PREFIX0_int, its\n"
-      "                          symbol and optionally a description (plain or gzip)\n"
+      "      --labels0 FILE      protein labels of species 0 for PREFIX-nodes.tsv and\n"
+      "                          the symbol columns of the complexes and selected\n"
+      "                          tables: per line, tab-separated, a name of\n"
+      "                          PREFIX0_int, its symbol and optionally a\n"
+      "                          description (plain or gzip)\n"
       "      --labels1 FILE      the same for species 1\n"
       "      --core-density X    the selected view: each complex is trimmed to\n"
       "                          its dense core, at least X of the pairs of its\n"
@@ -293,7 +295,7 @@ std::string help_text() {
       "or written, or the prefix is busy with --no-wait; 246 the run had to stop in\n"
       "the randomisation or the search.\n"
       "\n"
-      "More: man pairgrove, and README.md of the source tree.\n";
+      "More: man pairgrove, and README.md and docs/ of the source tree.\n";
   const int length =
       std::snprintf(nullptr, 0, kFormat, kDebugSolutionLimit, kDefaultFamilyJaccard, kDefaultCoreDensity, kDefaultSelectJaccard);
   std::string text(static_cast<std::size_t>(length) + 1, '\0');

@@ -1,5 +1,6 @@
-// The bundled yeast-human example, run as the README's first command runs it:
-// every figure the README quotes is what the runs print or write, and the
+// The bundled yeast-human example, run as the README's quick start and the
+// documentation's pages run it: every figure they quote is what the runs print
+// or write, and the
 // tables agree with the "Complex N score" lines, the membership file and the
 // graph file.
 #include <gtest/gtest.h>
@@ -55,7 +56,8 @@ std::size_t column_of(const std::vector<std::string>& header, const std::string&
   return static_cast<std::size_t>(at - header.begin());
 }
 
-// Both runs of the README's first command, made once for all tests here.
+// The full runs of the quick start (yeast-human, with labels) and of the
+// documentation (the yeast network alone), made once for all tests here.
 class Example : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -64,7 +66,7 @@ class Example : public ::testing::Test {
                                               dir_->file("examples"));
     std::filesystem::create_directory(dir_->file("out"));
     auto dip = pgtest::run_tool({"-i", "examples/yeast-human/dip", "-o", "out/dip"}, dir_->path());
-    auto yh = pgtest::run_tool({"-d", "-i", "examples/yeast-human/yh", "-o", "out/yh", "--labels0",
+    auto yh = pgtest::run_tool({"-i", "examples/yeast-human/yh", "-o", "out/yh", "--labels0",
                                 "examples/yeast-human/raw/yeast_names.tsv.gz", "--labels1",
                                 "examples/yeast-human/raw/human_names.tsv.gz"},
                                dir_->path());
@@ -93,6 +95,15 @@ class Example : public ::testing::Test {
                                       dir_->path());
     statuses_.push_back(enrich.status);
     dir_->write("out/dip-enrich.txt", enrich.out);
+    // The quick start's enrichment of the yeast-human run.
+    auto pair = pgtest::run_program(
+        PAIRGROVE_ENRICH_EXE,
+        {"-o", "out/yh", "-i", "examples/yeast-human/yh", "--go", "examples/yeast-human/go/go-basic.subset.obo.gz",
+         "--annotations0", "examples/yeast-human/go/yeast_go.tsv.gz", "--annotations1",
+         "examples/yeast-human/go/human_go.tsv.gz", "--species-names", "yeast,human"},
+        dir_->path());
+    statuses_.push_back(pair.status);
+    dir_->write("out/yh-enrich.txt", pair.out);
 #endif
   }
   static void TearDownTestSuite() {
@@ -119,11 +130,13 @@ class Example : public ::testing::Test {
   }
 
   static void check_readme();
+  static void check_blocks(const std::vector<std::string>& page, int& blocks);
+  static void check_quick_start();
   static void check_all_tables();
   static void check_edge_table();
   static void check_labels();
   static void check_significance();
-  static void check_selected(const std::string& run, int species, bool full);
+  static void check_selected(const std::string& run, int species, bool full, bool labelled);
 
   static pgtest::TempDir* dir_;
   static std::vector<int> statuses_;
@@ -132,13 +145,33 @@ class Example : public ::testing::Test {
 pgtest::TempDir* Example::dir_ = nullptr;
 std::vector<int> Example::statuses_;
 
-// A block of the README preceded by "<!-- checked: FILE -->" quotes lines of
-// out/FILE: each of its lines (but "...") must be a line of that file, in the
-// order of the file.
+// The README and the pages of docs/, in that order.
+std::vector<std::filesystem::path> documentation() {
+  const std::filesystem::path source(PAIRGROVE_SOURCE_DIR);
+  std::vector<std::filesystem::path> pages;
+  for (const auto& entry : std::filesystem::directory_iterator(source / "docs")) {
+    if (entry.path().extension() == ".md") pages.push_back(entry.path());
+  }
+  std::sort(pages.begin(), pages.end());
+  pages.insert(pages.begin(), source / "README.md");
+  return pages;
+}
+
+// A block of the README or of a page of docs/ preceded by
+// "<!-- checked: FILE -->" quotes lines of out/FILE: each of its lines (but
+// "...") must be a line of that file, in the order of the file.
 void Example::check_readme() {
-  const auto readme = lines_of(slurp(std::filesystem::path(PAIRGROVE_SOURCE_DIR) / "README.md"));
-  const std::string marker = "<!-- checked: ";
   int blocks = 0;
+  for (const auto& page : documentation()) {
+    SCOPED_TRACE(page.filename().string());
+    check_blocks(lines_of(slurp(page)), blocks);
+  }
+  EXPECT_GE(blocks, 6);
+  check_quick_start();
+}
+
+void Example::check_blocks(const std::vector<std::string>& readme, int& blocks) {
+  const std::string marker = "<!-- checked: ";
   for (std::size_t k = 0; k < readme.size(); ++k) {
     if (readme[k].rfind(marker, 0) != 0) continue;
     const std::string file = readme[k].substr(marker.size(), readme[k].find(" -->") - marker.size());
@@ -160,14 +193,16 @@ void Example::check_readme() {
       if (text == "...") continue;
       bool found = false;
       for (std::string got; !found && std::getline(actual, got);) found = got == text;
-      EXPECT_TRUE(found) << "README line " << line + 1 << " is not in out/" << file << " (in order): " << text;
+      EXPECT_TRUE(found) << "line " << line + 1 << " is not in out/" << file << " (in order): " << text;
       ++quoted;
     }
-    EXPECT_GT(quoted, 0u) << "README line " << k + 1;
+    EXPECT_GT(quoted, 0u) << "line " << k + 1;
     ++blocks;
   }
-  EXPECT_GE(blocks, 6);
+}
 
+void Example::check_quick_start() {
+  const auto readme = lines_of(slurp(std::filesystem::path(PAIRGROVE_SOURCE_DIR) / "README.md"));
   // Figures quoted in the text of the quick start and of the report's
   // explanation: every code span that holds a digit is printed by a run.
   const std::string printed = out("dip.txt") + out("yh.txt");
@@ -326,7 +361,10 @@ void Example::check_labels() {
 // quick start's files).
 TEST(Readme, CommandsStayInsideTheRepositoryAndKeepEachOthersFiles) {
   const std::filesystem::path source(PAIRGROVE_SOURCE_DIR);
-  const auto readme = lines_of(slurp(source / "README.md"));
+  std::vector<std::string> readme;
+  for (const auto& page : documentation()) {
+    for (auto& line : lines_of(slurp(page))) readme.push_back(std::move(line));
+  }
   const std::set<std::string> commands = {"./build/pairgrove", "./build/pairgrove-prepare", "./build/pairgrove-report",
                                           "snakemake", "mkdir", "cmake", "ctest", "./scripts/install-deps",
                                           "scripts/fuzz", "scripts/check-report-browser"};
@@ -426,11 +464,11 @@ void Example::check_significance() {
     least = std::min(least, p[order[j]] * tests / static_cast<double>(j + 1));
     EXPECT_NEAR(q[order[j]], least, 1e-4 * least) << "complex " << order[j] + 1;
   }
-  for (const auto& row : tsv_rows(out("yh-complexes.tsv"))) {
-    if (row[0] == "complex") continue;
-    EXPECT_EQ(row.at(11), "");
-    EXPECT_EQ(row.at(12), "");
-    EXPECT_EQ(row.at(13), "");
+  // The two-species run has them too, q never below p.
+  const auto yh = tsv_rows(out("yh-complexes.tsv"));
+  const std::size_t p_column = column_of(yh.at(0), "p_value"), q_column = column_of(yh.at(0), "q_value");
+  for (std::size_t k = 1; k < yh.size(); ++k) {
+    EXPECT_LE(std::stod(yh[k].at(p_column)), std::stod(yh[k].at(q_column))) << "complex " << k;
   }
 }
 
@@ -440,7 +478,7 @@ void Example::check_significance() {
 // (counted here from the input files) over the possible ones; no two cores
 // share 0.15 of their proteins or more (the default); the ranking by score
 // over threshold; a core below the default density 0.8 has 3 members.
-void Example::check_selected(const std::string& run, int species, bool full) {
+void Example::check_selected(const std::string& run, int species, bool full, bool labelled) {
   std::set<std::pair<std::string, std::string>> listed[2];
   for (int l = 0; l < species; ++l) {
     const std::string file = std::string(PAIRGROVE_SOURCE_DIR) + "/examples/yeast-human/" + run + std::to_string(l) + "_int";
@@ -458,18 +496,36 @@ void Example::check_selected(const std::string& run, int species, bool full) {
   for (const char* name : {"score", "threshold", "p_value", "q_value", "family", "p_empirical"}) {
     shared.push_back({column_of(rows[0], name), column_of(complexes[0], name)});
   }
-  EXPECT_EQ(rows[0].back(), "p_empirical");
-  EXPECT_EQ(complexes[0].back(), "p_empirical");
+  // p_empirical comes last, but for the symbol columns of a labelled run.
+  const std::size_t symbols = labelled ? static_cast<std::size_t>(species) : 0;
+  const std::size_t empirical = rows[0].size() - 1 - symbols;
+  for (const auto* header : {&rows[0], &complexes[0]}) {
+    std::vector<std::string> tail{"p_empirical"};
+    for (std::size_t l = 0; l < symbols; ++l) tail.push_back("species" + std::to_string(l) + "_symbols");
+    EXPECT_EQ(std::vector<std::string>(header->end() - static_cast<std::ptrdiff_t>(tail.size()), header->end()), tail);
+  }
+  // A protein's symbol: its node-table symbol, else its id.
+  std::map<std::string, std::string> symbol_of[2];
+  if (labelled) {
+    const auto nodes = tsv_rows(out(run + "-nodes.tsv"));
+    for (std::size_t l = 0; l < symbols; ++l) {
+      const std::size_t protein = column_of(nodes[0], "species" + std::to_string(l) + "_protein");
+      const std::size_t symbol = column_of(nodes[0], "species" + std::to_string(l) + "_symbol");
+      for (std::size_t k = 1; k < nodes.size(); ++k) {
+        symbol_of[l][nodes[k][protein]] = nodes[k][symbol].empty() ? nodes[k][protein] : nodes[k][symbol];
+      }
+    }
+  }
   std::vector<std::set<std::string>> kept;
   double last_figure = 1e300;
   for (std::size_t k = 1; k < rows.size(); ++k) {
     const auto& row = rows[k];
-    ASSERT_EQ(row.size(), 11 + 3 * static_cast<std::size_t>(species)) << k;
+    ASSERT_EQ(row.size(), 11 + 3 * static_cast<std::size_t>(species) + symbols) << k;
     EXPECT_EQ(row[0], std::to_string(k));
     const auto& complex = complexes.at(static_cast<std::size_t>(std::stoi(row[1])));
     for (const auto& [here, there] : shared) EXPECT_EQ(row.at(here), complex.at(there)) << rows[0][here];
     EXPECT_EQ(row[4].empty(), !full);
-    EXPECT_EQ(row.back().empty(), !full);
+    EXPECT_EQ(row[empirical].empty(), !full);
     const double figure = std::stod(row[2]) / std::stod(row[3]);
     EXPECT_LE(figure, last_figure * (1 + 1e-6)) << k;
     last_figure = figure;
@@ -489,6 +545,11 @@ void Example::check_selected(const std::string& run, int species, bool full) {
       const auto listed_proteins = split(row[9 + 3 * static_cast<std::size_t>(l) + 2], ',');
       EXPECT_EQ(std::set<std::string>(listed_proteins.begin(), listed_proteins.end()), proteins);
       EXPECT_EQ(row[9 + 3 * static_cast<std::size_t>(l)], std::to_string(proteins.size()));
+      if (labelled) {
+        std::string expected;
+        for (const auto& protein : listed_proteins) expected += (expected.empty() ? "" : ",") + symbol_of[l].at(protein);
+        EXPECT_EQ(row[empirical + 1 + static_cast<std::size_t>(l)], expected) << k;
+      }
       long pairs = 0;
       for (auto a = proteins.begin(); a != proteins.end(); ++a) {
         for (auto b = std::next(a); b != proteins.end(); ++b) pairs += listed[l].count({*a, *b});
@@ -538,8 +599,8 @@ TEST_F(Example, RunsMatchTheReadmeAndTheirOutputsAgree) {
   }
   {
     SCOPED_TRACE("selected view");
-    check_selected("dip", 1, true);
-    check_selected("yh", 2, false);
+    check_selected("dip", 1, true, false);
+    check_selected("yh", 2, true, true);
   }
 }
 

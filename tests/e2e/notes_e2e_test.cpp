@@ -365,7 +365,7 @@ std::string edge_list_note(const std::string& file, int two_words, int lines) {
          " lines hold two protein names and no confidence, as an edge list does, and pairgrove skips such lines (it "
          "reads 'protein protein confidence'); pairgrove-prepare writes an input set from edge lists, giving every "
          "interaction a confidence (pairgrove-prepare -o PREFIX --net0 EDGES [--net1 EDGES --homology BLAST6], see "
-         "the README's \"From your data to a run\")\n";
+         "\"From your data to a run\" in docs/running.md)\n";
 }
 
 std::string gzip_note(const std::string& file) {

@@ -273,8 +273,64 @@ TEST(Labels, NodeTableGivesEachProteinItsSymbolAndDescription) {
   printed.replace(printed.find("t out beta"), 10, "t plain beta");
   EXPECT_EQ(printed, plain.out);
   EXPECT_EQ(labelled.err, plain.err);
-  for (const char* suffix : {"-graph.sif", "-network.prop", "-complexes.tsv", "-families.tsv", "-complex-edges.tsv"}) {
+  for (const char* suffix : {"-graph.sif", "-network.prop", "-families.tsv", "-complex-edges.tsv"}) {
     EXPECT_EQ(dir.read(std::string("out") + suffix), dir.read(std::string("plain") + suffix)) << suffix;
+  }
+}
+
+// With label files, the complexes and selected tables end with the symbols of
+// each species' proteins, in the order of its proteins column, a protein
+// without a label named by its id; a run given the labels of one species
+// alone has both columns. Every other cell is the unlabelled run's.
+TEST(Labels, ComplexAndSelectedTablesEndWithTheSymbols) {
+  TempDir dir;
+  write_two_species(dir);
+  dir.write("a.tsv", "a0\tALPHA0\na1\tALPHA1\tfirst alpha\na4\tALPHA4\nzz\tZZ\n");
+  dir.write("b.tsv", "b0\tBETA0\nb3\tBETA3\nb6\tBETA6\nb9\tBETA9\n");
+  auto plain = run_tool({"-d", "-i", "t", "-o", "plain"}, dir.path());
+  ASSERT_EQ(plain.status, 0);
+  // The complex holds a0..a8 and b0..b9; its core (density 0.8, as above)
+  // a0..a4 and b0..b4, b9.
+  const std::string a_ids = "a0,a1,a2,a3,a4,a5,a6,a7,a8";
+  const std::string b_ids = "b0,b1,b2,b3,b4,b5,b6,b7,b8,b9";
+  const std::string a_core_ids = "a0,a1,a2,a3,a4";
+  const std::string b_core_ids = "b0,b1,b2,b3,b4,b9";
+  const std::string a_symbols = "ALPHA0,ALPHA1,a2,a3,ALPHA4,a5,a6,a7,a8";
+  const std::string b_symbols = "BETA0,b1,b2,BETA3,b4,b5,BETA6,b7,b8,BETA9";
+  const std::string a_core_symbols = "ALPHA0,ALPHA1,a2,a3,ALPHA4";
+  const std::string b_core_symbols = "BETA0,b1,b2,BETA3,b4,BETA9";
+  struct Case {
+    std::vector<std::string> options;
+    std::vector<std::string> complex_symbols;
+    std::vector<std::string> core_symbols;
+  };
+  const Case cases[] = {
+      {{"--labels0", "a.tsv", "--labels1", "b.tsv"}, {a_symbols, b_symbols}, {a_core_symbols, b_core_symbols}},
+      {{"--labels1", "b.tsv"}, {a_ids, b_symbols}, {a_core_ids, b_core_symbols}},
+      {{"--labels0", "a.tsv"}, {a_symbols, b_ids}, {a_core_symbols, b_core_ids}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options[0]);
+    std::vector<std::string> arguments{"-d", "-i", "t", "-o", "out"};
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    auto labelled = run_tool(arguments, dir.path());
+    ASSERT_EQ(labelled.status, 0);
+    for (const auto& [suffix, symbols] : {std::pair{std::string("-complexes.tsv"), c.complex_symbols},
+                                          std::pair{std::string("-selected.tsv"), c.core_symbols}}) {
+      SCOPED_TRACE(suffix);
+      Rows expected = tsv_rows(dir.read("plain" + suffix));
+      ASSERT_EQ(expected.size(), 2u);
+      expected[0].insert(expected[0].end(), {"species0_symbols", "species1_symbols"});
+      expected[1].insert(expected[1].end(), symbols.begin(), symbols.end());
+      EXPECT_EQ(tsv_rows(dir.read("out" + suffix)), expected);
+    }
+    // The proteins columns the symbols follow.
+    const Rows complexes = tsv_rows(dir.read("out-complexes.tsv"));
+    EXPECT_EQ(complexes[1][6], a_ids);
+    EXPECT_EQ(complexes[1][9], b_ids);
+    const Rows selected = tsv_rows(dir.read("out-selected.tsv"));
+    EXPECT_EQ(selected[1][11], a_core_ids);
+    EXPECT_EQ(selected[1][14], b_core_ids);
   }
 }
 

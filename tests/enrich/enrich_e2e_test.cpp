@@ -405,8 +405,8 @@ const std::vector<std::string> YeastRunEnrichment::kReadme = {
 TempDir* YeastRunEnrichment::dir_ = nullptr;
 
 TEST_F(YeastRunEnrichment, EmptyOrOtherSpeciesInputsAreRefusedAndTheTablesStay) {
-  const std::string tables[] = {"out/dip-enrichment.tsv", "out/dip-enrichment-summary.tsv"};
-  const std::string before[] = {dir_->read(tables[0]), dir_->read(tables[1])};
+  const std::string tables[] = {"out/dip-enrichment.tsv", "out/dip-enrichment-summary.tsv", "out/dip-answer.tsv"};
+  const std::string before[] = {dir_->read(tables[0]), dir_->read(tables[1]), dir_->read(tables[2])};
   ASSERT_EQ(std::count(before[0].begin(), before[0].end(), '\n'), 11245);
   dir_->write("empty.obo", "");
   dir_->write("header.obo", "format-version: 1.2\ndata-version: releases/2022-07-01\ndefault-namespace: gene_ontology\n");
@@ -454,7 +454,7 @@ TEST_F(YeastRunEnrichment, EmptyOrOtherSpeciesInputsAreRefusedAndTheTablesStay) 
     EXPECT_EQ(run.err.rfind("pairgrove-enrich: error: " + c.message, 0), 0u) << run.err;
     EXPECT_NE(run.err.find(c.hint), std::string::npos) << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
-    for (int k = 0; k < 2; ++k) EXPECT_EQ(dir_->read(tables[k]), before[k]) << tables[k];
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(dir_->read(tables[k]), before[k]) << tables[k];
   }
   // Nothing but the run's files and the enrichment's in the folder: no temporary left.
   std::vector<std::string> names;
@@ -462,7 +462,8 @@ TEST_F(YeastRunEnrichment, EmptyOrOtherSpeciesInputsAreRefusedAndTheTablesStay) 
     names.push_back(entry.path().filename().string());
   }
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"dip-complex-edges.tsv", "dip-complexes.tsv", "dip-enrichment-summary.tsv",
+  EXPECT_EQ(names, (std::vector<std::string>{"dip-answer.tsv", "dip-complex-edges.tsv", "dip-complexes.tsv",
+                                             "dip-enrichment-summary.tsv",
                                              "dip-enrichment.tsv", "dip-families.tsv", "dip-graph.sif",
                                              "dip-network.prop", "dip-nodes.tsv", "dip-selected.tsv"}));
 }

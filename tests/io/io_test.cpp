@@ -79,6 +79,15 @@ TEST(TableSchema, PerSpeciesColumns) {
             "selected\tcomplex\tscore\tthreshold\tp_value\tq_value\tvertices\tdensity\tmembers"
             "\tspecies0_protein_count\tspecies0_interactions\tspecies0_proteins"
             "\tspecies1_protein_count\tspecies1_interactions\tspecies1_proteins\tfamily\tp_empirical");
+  // With label files, the symbols come after every other column.
+  EXPECT_EQ(pg::io::header_line(pg::io::complexes_table_columns(2, true)),
+            "complex\tscore\tthreshold\tvertices\tspecies0_protein_count\tspecies0_interactions\tspecies0_proteins"
+            "\tspecies1_protein_count\tspecies1_interactions\tspecies1_proteins\tfamily\tp_value\tq_value\tp_empirical"
+            "\tspecies0_symbols\tspecies1_symbols");
+  EXPECT_EQ(pg::io::header_line(pg::io::selected_table_columns(1, true)),
+            "selected\tcomplex\tscore\tthreshold\tp_value\tq_value\tvertices\tdensity\tmembers"
+            "\tspecies0_protein_count\tspecies0_interactions\tspecies0_proteins\tfamily\tp_empirical\tspecies0_symbols");
+  EXPECT_EQ(pg::io::selected_table_columns(2, false), pg::io::selected_table_columns(2));
   EXPECT_EQ(pg::io::header_line(pg::io::complex_edges_table_columns(2)),
             "source\ttarget\tcomplex\tspecies0_relation\tspecies0_confidence\tspecies1_relation\tspecies1_confidence");
   EXPECT_EQ(pg::io::kNodesTable.file("out/yh"), "out/yh-nodes.tsv");

@@ -292,7 +292,7 @@ TEST(PrepareRun, FastaFileInPlaceOfAnotherInputIsNamed) {
   auto note = [](const std::string& file, const std::string& not_what) {
     return "NOTE: " + file + ": this is a FASTA file (protein sequences), not " + not_what +
            ": sequences go to BLAST (makeblastdb, then blastp -outfmt 6 of each proteome against the other), whose "
-           "output --homology reads; the workflow in workflow/ runs both (see the README's \"Many species\")\n";
+           "output --homology reads; the workflow in workflow/ runs both (see docs/workflow.md)\n";
   };
   struct Case {
     std::vector<std::string> args;

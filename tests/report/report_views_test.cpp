@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
@@ -489,3 +490,132 @@ TEST(ReportLargeRun, PlotShowsBinsAndTheDrawnComplexesAsPoints) {
 }
 
 }  // namespace
+
+namespace answer_fixture {
+
+// The answer table pairgrove-enrich writes for the two cores above.
+const char* const kAnswer =
+    "rank\tcomplex\tscore\tp_value\tq_value\tspecies0_proteins\tspecies0_symbols\tspecies0_component_id\t"
+    "species0_component_name\tspecies0_component_q\tspecies0_process_id\tspecies0_process_name\tspecies0_process_q\t"
+    "species1_proteins\tspecies1_symbols\tspecies1_component_id\tspecies1_component_name\tspecies1_component_q\t"
+    "species1_process_id\tspecies1_process_name\tspecies1_process_q\tsame_component\n"
+    "1\t2\t40.250000\t0.001\t0.003\t3\tDEE,E,F\tGO:0000005\tcore component\t0.009\t\t\t\t2\tU,V\tGO:0000005\t"
+    "core component\t0.02\tGO:0000009\ta process\t0.03\tyes\n"
+    "2\t1\t50.500000\t0.002\t0.003\t3\tA,B,C\t\t\t\t\t\t\t3\tW,X,Y\t\t\t\t\t\t\tno\n";
+
+// Row r of the answer's data: its cells and, per species, its count,
+// symbols, decoded proteins and terms.
+struct AnswerCells {
+  Json row;
+  std::vector<std::string> proteins[2];
+};
+AnswerCells answer_row(const Json& data, std::size_t r) {
+  AnswerCells cells{data["answer"]["rows"][r], {}};
+  for (int l = 0; l < 2; ++l) {
+    cells.proteins[l] = decoded_members(data, l, cells.row[6 + l][2].get<std::string>());
+  }
+  return cells;
+}
+
+}  // namespace answer_fixture
+
+// The page's first table: from the tables alone (symbols, p and q), with the
+// best terms of the enrichment table, or as pairgrove-enrich's answer table
+// gives it; a row per selected core, else per family founder.
+TEST_F(ReportViews, AnswerLeadsThePageFromWhatTheRunHas) {
+  using answer_fixture::answer_row;
+  dir_.write("labels0.tsv", kLabels0);
+  // The tables alone: the cores, symbols from the labels (D is GAMMA).
+  dir_.write("run-selected.tsv", kSelected);
+  std::string page = run_page({"--labels0", "labels0.tsv"});
+  const std::size_t answer = page.find("<section id=\"answer\">");
+  ASSERT_NE(answer, std::string::npos);
+  EXPECT_LT(answer, page.find("<section id=\"summary\">"));
+  EXPECT_NE(page.find("<nav><a href=\"#answer\">Best</a>"), std::string::npos);
+  Json data = page_data(page);
+  EXPECT_EQ(data["answer"]["cores"], true);
+  EXPECT_EQ(data["answer"]["terms"], false);
+  EXPECT_EQ(data["answer"]["same"], false);
+  ASSERT_EQ(data["answer"]["rows"].size(), 2u);
+  auto first = answer_row(data, 0);
+  EXPECT_EQ(first.row[0], 1);
+  EXPECT_EQ(first.row[1], 2);
+  EXPECT_DOUBLE_EQ(first.row[2].get<double>(), 40.25);
+  EXPECT_DOUBLE_EQ(first.row[3].get<double>(), 0.001);
+  EXPECT_DOUBLE_EQ(first.row[4].get<double>(), 0.003);
+  EXPECT_TRUE(first.row[5].is_null());
+  EXPECT_EQ(first.row[6][0], 3);
+  EXPECT_EQ(first.row[6][1], "GAMMA,E,F");
+  EXPECT_EQ(first.proteins[0], (std::vector<std::string>{"D", "E", "F"}));
+  EXPECT_EQ(first.row[7][1], "U,V");
+  EXPECT_EQ(first.proteins[1], (std::vector<std::string>{"U", "V"}));
+  EXPECT_TRUE(first.row[6][3].is_null());
+  EXPECT_EQ(answer_row(data, 1).row[6][1], "ALPHA,BETA,C");
+
+  // With the enrichment table: the cores' terms are the selected view's.
+  dir_.write("run-enrichment.tsv", kEnrichment);
+  data = page_data(run_page({}));
+  EXPECT_EQ(data["answer"]["terms"], true);
+  EXPECT_EQ(data["answer"]["same"], false);
+  first = answer_row(data, 0);
+  EXPECT_EQ(first.row[6][1], "D,E,F");
+  EXPECT_EQ(first.row[6][3], Json::array({"GO:0000005", "core component", 0.009}));
+  EXPECT_TRUE(first.row[6][4].is_null());
+  EXPECT_TRUE(first.row[7][3].is_null());
+  EXPECT_TRUE(answer_row(data, 1).row[6][3].is_null());
+
+  // Without a selected view: the family founders, complexes 1 and 2 (3 is in
+  // family 1), with the complexes' terms: species 1's component (q 0.002),
+  // species 0's process of the smallest q (0.04, not 0.05).
+  std::filesystem::remove(dir_.file("run-selected.tsv"));
+  page = run_page({});
+  EXPECT_NE(page.find("One row per family of overlapping complexes"), std::string::npos);
+  data = page_data(page);
+  EXPECT_EQ(data["answer"]["cores"], false);
+  ASSERT_EQ(data["answer"]["rows"].size(), 2u);
+  first = answer_row(data, 0);
+  EXPECT_EQ(first.row[1], 1);
+  EXPECT_EQ(first.proteins[0], (std::vector<std::string>{"A", "B", "C"}));
+  EXPECT_EQ(first.proteins[1], (std::vector<std::string>{"W", "X", "Y", "Z"}));
+  EXPECT_TRUE(first.row[6][3].is_null());
+  EXPECT_EQ(first.row[6][4], Json::array({"GO:0000001", "process one", 0.04}));
+  EXPECT_EQ(first.row[7][3], Json::array({"GO:0000002", "the component", 0.002}));
+  EXPECT_EQ(answer_row(data, 1).row[1], 2);
+
+  // pairgrove-enrich's answer table: as written, same_component included.
+  dir_.write("run-selected.tsv", kSelected);
+  dir_.write("run-answer.tsv", answer_fixture::kAnswer);
+  page = run_page({"--labels0", "labels0.tsv"});
+  data = page_data(page);
+  EXPECT_EQ(data["answer"]["same"], true);
+  first = answer_row(data, 0);
+  EXPECT_EQ(first.row[5], true);
+  EXPECT_EQ(first.row[6][1], "DEE,E,F");  // the table's symbols, not the labels'
+  EXPECT_EQ(first.proteins[0], (std::vector<std::string>{"D", "E", "F"}));
+  EXPECT_EQ(first.row[7][3], Json::array({"GO:0000005", "core component", 0.02}));
+  EXPECT_EQ(first.row[7][4], Json::array({"GO:0000009", "a process", 0.03}));
+  EXPECT_EQ(answer_row(data, 1).row[5], false);
+  EXPECT_NE(page.find("from <code>run-answer.tsv</code>"), std::string::npos);
+}
+
+TEST_F(ReportViews, MalformedAnswerTablesAreRefused) {
+  const struct {
+    const char* from;
+    const char* to;
+    const char* message;
+  } cases[] = {
+      {"1\t2\t40.25", "1\t9\t40.25",
+       "run-answer.tsv:2: expected the number of a reported complex in column 'complex', found 9 (is the answer table "
+       "of another run?)\n"},
+      {"\tyes\n", "\tmaybe\n", "run-answer.tsv:2: expected yes or no in column 'same_component', found 'maybe'\n"},
+      {"\t0.009\t", "\t1.5\t",
+       "run-answer.tsv:2: expected a probability (0 to 1) in column 'species0_component_q', found '1.5'\n"},
+      {"species1_symbols\t", "species1_names\t", "run-answer.tsv:1: expected a column 'species1_symbols', found the columns"},
+  };
+  dir_.write("run-selected.tsv", kSelected);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.from);
+    dir_.write("run-answer.tsv", replace(answer_fixture::kAnswer, c.from, c.to));
+    EXPECT_EQ(failure(dir_, {}).rfind(c.message, 0), 0u) << failure(dir_, {});
+  }
+}
