@@ -12,6 +12,8 @@ namespace pg {
 
 namespace {
 
+constexpr const char* kErrorPrefix = "\n--\nERROR: ";
+
 std::string format_message(const char* prefix, const char* fmt, va_list args) {
   va_list counting;
   va_copy(counting, args);
@@ -31,17 +33,25 @@ std::string format_message(const char* prefix, const char* fmt, va_list args) {
 void fatal_exit(int status, const char* fmt, ...) {
   va_list args;
   va_start(args, fmt);
-  std::string message = format_message("", fmt, args);
+  std::string what = format_message("", fmt, args);
   va_end(args);
-  throw RunStopped{status, std::move(message)};
+  throw RunStopped{status, what, what, ""};
 }
 
 void fatal_error(int status, const char* fmt, ...) {
   va_list args;
   va_start(args, fmt);
-  std::string message = format_message("\n--\nERROR: ", fmt, args);
+  std::string what = format_message("", fmt, args);
   va_end(args);
-  throw RunStopped{status, std::move(message)};
+  throw RunStopped{status, kErrorPrefix + what, what, ""};
+}
+
+void fatal_error_because(int status, const std::string& reason, const char* fmt, ...) {
+  va_list args;
+  va_start(args, fmt);
+  std::string what = format_message("", fmt, args);
+  va_end(args);
+  throw RunStopped{status, kErrorPrefix + what, what, reason};
 }
 
 void check_failed(const char* condition, const char* file, int line, const char* function) {

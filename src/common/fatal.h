@@ -12,6 +12,8 @@ namespace pg {
 struct RunStopped {
   int status;
   std::string message;  // the whole text, line ends included
+  std::string what;     // the message without its error prefix
+  std::string reason;   // why, when the system or the data tell more ("No such file or directory"), else empty
 };
 
 // Stops the run with the given status and the formatted message (throws
@@ -21,6 +23,11 @@ struct RunStopped {
 // The same for an input or data error: the message has the error prefix
 // "\n--\nERROR: ".
 [[noreturn]] void fatal_error(int status, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+
+// The same with the reason beside the message: it goes with the message's
+// line on standard error, not on standard output.
+[[noreturn]] void fatal_error_because(int status, const std::string& reason, const char* fmt, ...)
+    __attribute__((format(printf, 3, 4)));
 
 // Reports a broken internal invariant on standard error, naming the condition,
 // and aborts. Stays active in release builds.

@@ -1,9 +1,13 @@
 #include "input/file_advice.h"
 
-#include <filesystem>
-#include <fstream>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <string>
 #include <string_view>
 #include <vector>
+
+#include "io/line_source.h"
 
 namespace pg {
 
@@ -29,39 +33,25 @@ std::vector<std::string_view> words_of(std::string_view line) {
   return words;
 }
 
-bool is_file(const std::string& path) {
-  std::error_code error;
-  return std::filesystem::is_regular_file(path, error);
-}
-
-// Whether the file starts with the two bytes of the gzip format.
-bool is_gzip(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  char magic[2] = {0, 0};
-  return in.read(magic, 2) && magic[0] == '\x1f' && magic[1] == '\x8b';
-}
-
-// Notes a missing file whose NAME.gz is there, or a gzip-compressed file under
-// the plain name; returns whether the file is there as text to look into.
-bool advise_presence(const std::string& path, std::FILE* out) {
-  std::error_code error;
-  if (!std::filesystem::exists(path, error)) {
-    if (is_file(path + ".gz")) {
-      std::fprintf(out,
-                   "NOTE: %s is missing, but %s.gz is there: pairgrove reads plain text only; decompress it first "
-                   "(gunzip -k %s.gz)\n",
-                   path.c_str(), path.c_str(), path.c_str());
-    }
-    return false;
+// Gives the lines of an input file, plain or gzip-compressed (or NAME.gz
+// when NAME is missing), to on_line(name, line, number), name that of the
+// file read, until it returns false. Only a regular file is looked into (a
+// pipe is left whole for the reading); false when there is none to open.
+template <typename OnLine>
+bool for_lines(const std::string& path, OnLine on_line) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) return false;
+  io::InputStream in;
+  if (!in.open(path)) return false;
+  char* buffer = nullptr;
+  std::size_t capacity = 0;
+  ssize_t length = 0;
+  for (long number = 1; (length = ::getline(&buffer, &capacity, in.get())) >= 0; ++number) {
+    std::string line(buffer, static_cast<std::size_t>(length));
+    if (!line.empty() && line.back() == '\n') line.pop_back();
+    if (!on_line(in.name(), line, number)) break;
   }
-  if (!is_file(path)) return false;
-  if (is_gzip(path)) {
-    std::fprintf(out,
-                 "NOTE: %s: the file is gzip-compressed, and pairgrove reads plain text only; decompress it first "
-                 "(mv %s %s.gz && gunzip %s.gz)\n",
-                 path.c_str(), path.c_str(), path.c_str(), path.c_str());
-    return false;
-  }
+  std::free(buffer);
   return true;
 }
 
@@ -69,36 +59,31 @@ bool advise_presence(const std::string& path, std::FILE* out) {
 // without confidences, every line of which would be skipped.
 void advise_edge_list(const std::string& path, std::FILE* out) {
   constexpr int kLinesLooked = 100;
-  std::ifstream in(path, std::ios::binary);
   int lines = 0;
   int two_words = 0;
-  for (std::string line; lines < kLinesLooked && std::getline(in, line);) {
-    if (!line.empty() && line[0] == '#') continue;
+  std::string read;  // the file read: the path or its .gz
+  for_lines(path, [&](const std::string& name, const std::string& line, long) {
+    read = name;
+    if (!line.empty() && line[0] == '#') return true;
     const std::size_t words = words_of(line).size();
-    if (words == 0) continue;
+    if (words == 0) return true;
     ++lines;
     two_words += words == 2 ? 1 : 0;
-  }
+    return lines < kLinesLooked;
+  });
   if (2 * two_words <= lines) return;
   std::fprintf(out,
                "NOTE: %s: %d of its first %d lines hold two protein names and no confidence, as an edge list does, "
                "and pairgrove skips such lines (it reads 'protein protein confidence'); %s\n",
-               path.c_str(), two_words, lines, kPrepareHint);
+               read.c_str(), two_words, lines, kPrepareHint);
 }
 
 }  // namespace
 
 void advise_params_file(const std::string& input_prefix, std::FILE* out) {
   const std::string path = input_prefix + "_params";
-  if (!advise_presence(path, out)) {
-    std::fflush(out);
-    return;
-  }
-  std::ifstream in(path, std::ios::binary);
-  long number = 0;
-  for (std::string line; std::getline(in, line);) {
-    ++number;
-    if (line.find('=') == std::string::npos) continue;
+  for_lines(path, [&](const std::string& name, const std::string& line, long number) {
+    if (line.find('=') == std::string::npos) return true;
     // The pair as it should be written: its words without the '='.
     std::string pair = line;
     for (char& c : pair) c = c == '=' ? ' ' : c;
@@ -110,18 +95,14 @@ void advise_params_file(const std::string& input_prefix, std::FILE* out) {
                  "NOTE: %s:%ld: '%s' is written key=value, but the file holds a label and its value separated by "
                  "a space, one pair per line: write '%s' (the pairs in the order species, beta, blast, fn0, "
                  "fn1)\n",
-                 path.c_str(), number, shown.c_str(), suggested.c_str());
-    break;
-  }
+                 name.c_str(), number, shown.c_str(), suggested.c_str());
+    return false;
+  });
   std::fflush(out);
 }
 
 void advise_data_files(const std::string& input_prefix, int species, std::FILE* out) {
-  if (species == 2) advise_presence(input_prefix + "_blast", out);
-  for (int l = 0; l < species; ++l) {
-    const std::string path = input_prefix + std::to_string(l) + "_int";
-    if (advise_presence(path, out)) advise_edge_list(path, out);
-  }
+  for (int l = 0; l < species; ++l) advise_edge_list(input_prefix + std::to_string(l) + "_int", out);
   std::fflush(out);
 }
 

@@ -26,11 +26,11 @@ void read_homologs(const Params& params, HomologTables& hom, const std::string& 
   if (params.species_count == 1) return;
 
   const std::string file_name = prefix + "_blast";
-  std::FILE* file = open_input(file_name, kExitFile);
-  if (notes != nullptr) notes->begin_file(file_name);
+  auto file = open_input(file_name, kExitFile);
+  if (notes != nullptr) notes->begin_file(file->stream.name());
   VertexTuple h;
   // An E-value that is not a number or negative is no E-value.
-  read_records<double>(file, "homologs", events, [](double evalue) { return !std::isnan(evalue) && !(evalue < 0); },
+  read_records<double>(std::move(file), "homologs", events, [](double evalue) { return !std::isnan(evalue) && !(evalue < 0); },
                        [&](const ParsedLine& fields, double evalue, const LineReader& line) {
                          if (notes != nullptr) {
                            note_if_percent_identity(*notes, line.line_number(), line.text(), evalue);

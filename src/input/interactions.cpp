@@ -40,12 +40,12 @@ SpeciesReading read_species_interactions(const Params& params, InputData& input,
   list.clear();
   double total_weight = 0.0;
   const std::string file_name = prefix + std::to_string(l) + "_int";
-  std::FILE* file = open_input(file_name, kExitInput);
-  if (notes != nullptr) notes->begin_file(file_name);
+  auto file = open_input(file_name, kExitInput);
+  if (notes != nullptr) notes->begin_file(file->stream.name());
   RepeatFinder repeats;
   // A confidence that is not finite as read (nan, inf, or beyond single
   // precision) would make every estimate of the species not a number.
-  read_records<float>(file, "interactions", events, [](float confidence) { return std::isfinite(confidence); },
+  read_records<float>(std::move(file), "interactions", events, [](float confidence) { return std::isfinite(confidence); },
                       [&](const ParsedLine& fields, float confidence, const LineReader& line) {
                         if (notes != nullptr) note_if_out_of_range(*notes, line.line_number(), confidence);
                         if (fields.name1 == fields.name2) return;

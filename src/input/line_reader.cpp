@@ -1,7 +1,5 @@
 #include "input/line_reader.h"
 
-#include <sys/stat.h>
-
 #include <cstdlib>
 #include <cstring>
 
@@ -47,15 +45,22 @@ bool parse_record(const char* line, ParsedLine& out, double& number) {
   return parse_fields(line, out, number, " %n%*s%n %n%*s%n %lf");
 }
 
-std::FILE* open_input(const std::string& file_name, int status) {
-  std::FILE* file = std::fopen(file_name.c_str(), "r");
-  struct stat info {};
-  if (file != nullptr && ::fstat(::fileno(file), &info) == 0 && S_ISDIR(info.st_mode)) {  // a folder: no file to read
-    std::fclose(file);
-    file = nullptr;
+std::unique_ptr<InputFile> open_input(const std::string& file_name, int status) {
+  auto input = std::make_unique<InputFile>();
+  input->status = status;
+  if (!input->stream.open(file_name)) {
+    fatal_error_because(status, input->stream.open_error(), "Can't open file: %s\n", file_name.c_str());
   }
-  if (file == nullptr) fatal_error(status, "Can't open file: %s\n", file_name.c_str());
-  return file;
+  if (const std::string damage = input->stream.check_whole(); !damage.empty()) {
+    fatal_error_because(status, damage, "Can't read file: %s\n", input->stream.name().c_str());
+  }
+  return input;
+}
+
+void require_whole_input(const InputFile& input) {
+  if (const std::string damage = input.stream.read_error(); !damage.empty()) {
+    fatal_error_because(input.status, damage, "Can't read file: %s\n", input.stream.name().c_str());
+  }
 }
 
 }  // namespace pg

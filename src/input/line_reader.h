@@ -2,9 +2,11 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "common/phase_events.h"
+#include "io/line_source.h"
 
 namespace pg {
 
@@ -40,9 +42,22 @@ struct ParsedLine {
 bool parse_record(const char* line, ParsedLine& out, float& number);
 bool parse_record(const char* line, ParsedLine& out, double& number);
 
-// Opens an input file for reading; when it cannot be opened, reports it and
-// ends the run with the given status.
-std::FILE* open_input(const std::string& file_name, int status);
+// An input file open for reading (plain or gzip-compressed, or
+// file_name.gz when file_name is missing: io::InputStream), with the status
+// that stops the run when it cannot be read to its end.
+struct InputFile {
+  io::InputStream stream;
+  int status = 0;
+};
+
+// Opens an input file for reading; when it cannot be opened, or its
+// compressed data cannot be read whole, reports it and ends the run with the
+// given status.
+std::unique_ptr<InputFile> open_input(const std::string& file_name, int status);
+
+// Stops the run when the input's compressed data ended early ("Can't read
+// file", the input's status), once its lines have been read.
+void require_whole_input(const InputFile& input);
 
 // Reads every record line of the file, then closes it: comments are skipped;
 // a line that does not convert, or whose number is not valid(number), is
@@ -50,11 +65,12 @@ std::FILE* open_input(const std::string& file_name, int status);
 // on_skipped(reader, first) and skipped; every record's names and number go to on_record(fields, number,
 // reader). The reader gives the line's number and text; `first` tells
 // whether no line but comments came before.
+// A read that ends early (damaged compressed data) stops the run.
 template <typename Number, typename Valid, typename OnRecord, typename OnSkipped>
-void read_records(std::FILE* file, const char* what, PhaseEvents* events, Valid valid, OnRecord on_record,
-                  OnSkipped on_skipped) {
+void read_records(std::unique_ptr<InputFile> file, const char* what, PhaseEvents* events, Valid valid,
+                  OnRecord on_record, OnSkipped on_skipped) {
   {
-    LineReader reader(file);
+    LineReader reader(file->stream.get());
     ParsedLine fields;
     bool first = true;
     while (reader.next()) {
@@ -70,7 +86,7 @@ void read_records(std::FILE* file, const char* what, PhaseEvents* events, Valid 
       on_record(static_cast<const ParsedLine&>(fields), number, static_cast<const LineReader&>(reader));
     }
   }
-  std::fclose(file);
+  require_whole_input(*file);
 }
 
 }  // namespace pg

@@ -3,6 +3,7 @@
 // byte-order mark at the start of the first line (some editors write one).
 #pragma once
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -93,5 +94,47 @@ FileStatus read_lines_text(const std::string& path, std::string& text);
 // file: the compressed data is damaged (...)") instead when there is any.
 // Other errors, and those of plain files, come back as they are.
 FileStatus prefer_damage_error(LineSource& lines, FileStatus status);
+
+// A file opened as a C stream of its bytes, for readers that parse with the
+// C library (the core's readers): a plain file as it is, gzip-compressed data
+// (told by its first two bytes, whatever the name) decompressed by zlib on
+// the way. When the path names nothing and PATH.gz is a file, that one is
+// read. A read of the compressed data that fails (damaged data, a stream cut
+// short) sets the stream's error flag and ends its bytes; read_error() then
+// tells why.
+class InputStream {
+ public:
+  InputStream();
+  ~InputStream();
+  InputStream(const InputStream&) = delete;
+  InputStream& operator=(const InputStream&) = delete;
+
+  // Opens the file; false when neither it nor PATH.gz can be opened, with the
+  // system's reason for the path in open_error() ("No such file or
+  // directory"; a directory's "Is a directory").
+  bool open(const std::string& path);
+  std::FILE* get() const { return file_; }
+  // The file opened: the path, or PATH.gz.
+  const std::string& name() const { return name_; }
+  bool compressed() const;
+  const std::string& open_error() const { return open_error_; }
+  // Why the reading of compressed data ended early ("the compressed data is
+  // damaged (invalid block type)"); empty when it did not.
+  std::string read_error() const;
+  // Reads compressed data once through to its end, apart from the stream,
+  // and returns why it cannot be read whole, as read_error() would tell it
+  // at the end; empty for a plain file, whose bytes are read as they come.
+  // A reader that checks first stops before it has taken a damaged line.
+  std::string check_whole() const;
+  void close();
+
+  struct Decoder;  // the gzip side of a compressed file's stream
+
+ private:
+  std::FILE* file_ = nullptr;
+  std::unique_ptr<Decoder> decoder_;
+  std::string name_;
+  std::string open_error_;
+};
 
 }  // namespace pg::io

@@ -44,6 +44,10 @@ void RunOutput::usage() {
   line("Usage: -i <input prefix> -o <o_prefix> [-s] [-d]\n");
   line(" See supplied readme for input files format documentation\n");
   line(" -d: Debug mode: Stop after finding ~%d 1st clusters. Disable simulations\n", kDebugSolutionLimit);
+  flush();
+  std::fprintf(notes_, "NOTE: pairgrove --help describes every option and the input files; a run is "
+                       "pairgrove -i INPUT_PREFIX -o OUTPUT_PREFIX\n");
+  std::fflush(notes_);
 }
 
 void RunOutput::debug_warnings(int count) {
@@ -51,6 +55,26 @@ void RunOutput::debug_warnings(int count) {
     line("WARNING: DBG mode, stopping after getting 1st %d clusters\n", kDebugSolutionLimit);
     line("WARNING: Simulations disabled\n");
   }
+  if (count == 0) return;
+  flush();
+  std::fprintf(notes_,
+               "NOTE: -d (debug) is a quick smoke test: it skips the randomised passes (built-in thresholds) and "
+               "stops after about %d complexes, so its thresholds and ranking are not those of a full run; for "
+               "results, run without -d\n",
+               kDebugSolutionLimit);
+  std::fflush(notes_);
+}
+
+void RunOutput::ignored_words_note(const std::vector<std::string>& words, bool input_given, bool output_given) {
+  if (words.empty()) return;
+  std::string shown;
+  for (const std::string& word : words) shown += (shown.empty() ? "'" : " '") + word + "'";
+  std::string form = "pairgrove -i INPUT_PREFIX -o OUTPUT_PREFIX";
+  if (words.size() == 2 && !input_given && !output_given) form = "pairgrove -i " + words[0] + " -o " + words[1];
+  flush();
+  std::fprintf(notes_, "NOTE: pairgrove ignores %s %s: it takes its prefixes as options, %s\n",
+               words.size() == 1 ? "the word" : "the words", shown.c_str(), form.c_str());
+  std::fflush(notes_);
 }
 
 void RunOutput::program_error(const std::string& text) {
@@ -198,9 +222,33 @@ void RunOutput::complex_scores(const SolutionStore& store, const std::vector<int
   }
 }
 
+std::string stop_line(const RunStopped& stop) {
+  // The message's lines, each without the white space around it, joined by
+  // one space.
+  std::string line = "pairgrove: ";
+  bool first = true;
+  std::size_t at = 0;
+  while (at <= stop.what.size()) {
+    std::size_t end = stop.what.find('\n', at);
+    if (end == std::string::npos) end = stop.what.size();
+    const std::size_t begin = stop.what.find_first_not_of(" \t\r", at);
+    if (begin < end) {
+      const std::size_t last = stop.what.find_last_not_of(" \t\r", end - 1);
+      if (!first) line += ' ';
+      line.append(stop.what, begin, last + 1 - begin);
+      first = false;
+    }
+    at = end + 1;
+  }
+  if (!stop.reason.empty()) line += ": " + stop.reason;
+  return line + "\n";
+}
+
 void RunOutput::stopped(const RunStopped& stop) {
   std::fputs(stop.message.c_str(), out_);
   flush();
+  std::fputs(stop_line(stop).c_str(), notes_);
+  std::fflush(notes_);
 }
 
 }  // namespace pg

@@ -25,6 +25,10 @@
 
 namespace pg {
 
+// The line on standard error that tells a fatal stop where standard output
+// may be redirected: "pairgrove: <the message on one line>[: <reason>]\n".
+std::string stop_line(const RunStopped& stop);
+
 class RunOutput : public PhaseEvents {
  public:
   // Lines go to out, advisories and errors to notes.
@@ -40,8 +44,14 @@ class RunOutput : public PhaseEvents {
   void help(const std::string& text);
   void version();
   void banner();
+  // The usage lines, and a note on standard error pointing to --help.
   void usage();
+  // The warnings of -d, and once a note on standard error that its
+  // thresholds and ranking are not a full run's.
   void debug_warnings(int count);
+  // A note naming the words of the command line that are no option (the
+  // prefixes are given with -i and -o); given whether -i and -o were.
+  void ignored_words_note(const std::vector<std::string>& words, bool input_given, bool output_given);
   // "pairgrove: <text>" on standard error (a bad option value, a label file
   // that cannot be read).
   void program_error(const std::string& text);
@@ -87,7 +97,8 @@ class RunOutput : public PhaseEvents {
   // "Complex N score" for the first `count` ranked records.
   void complex_scores(const SolutionStore& store, const std::vector<int>& ranked, int count);
 
-  // The message of a fatal stop.
+  // The message of a fatal stop, on standard output as it always was, and
+  // its one line on standard error (stop_line).
   void stopped(const RunStopped& stop);
 
  private:

@@ -194,8 +194,8 @@ NullScores combine_thresholds(RunContext& ctx, BuiltGraph& built, const StagePar
 // Refuses the parts of a split search: "pairgrove: <text>" on standard error,
 // status 255.
 [[noreturn]] void refuse_parts(RunOutput& output, const std::string& text) {
-  output.program_error(text);
-  throw RunStopped{kExitInput, ""};
+  output.flush();
+  throw RunStopped{kExitInput, "", text, ""};
 }
 
 // The header of this run's part files, or of those it reads, for the stage.
@@ -283,7 +283,10 @@ void report_real_pass(RunContext& ctx, RunOutput& output) {
   const std::vector<int> ranked = rank_complexes(store);
   Memberships memberships = complex_memberships(in.hom.vertex_count, store, ranked);
   output.complex_scores(store, ranked, memberships.listed);
-  if (memberships.overfull) fatal_error(kExitStop, "sgenes full");
+  if (memberships.overfull) {
+    fatal_error_because(kExitStop, "a vertex would be in more than " + std::to_string(kMaxComplexesPerVertex) + " complexes",
+                        "sgenes full");
+  }
   membership.write_and_close(in, memberships);
   output.coverage(in.species_count, complex_coverage(in, store));
 }
@@ -305,6 +308,9 @@ int run(int argc, char** argv, RunOutput& output, Notes& notes) {
     return 0;
   }
   output.debug_warnings(line.debug_options);
+  if (!line.bad_option) {  // else a word may be the value of the unknown option, which the run's note covers
+    output.ignored_words_note(line.ignored_words, !line.flags.input_prefix.empty(), !line.flags.output_prefix.empty());
+  }
   if (!line.error.empty()) {
     output.program_error(line.error);
     return kExitInput;

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/limits.h"
 
@@ -130,6 +131,14 @@ CommandLine parse_command_line(int argc, char** argv) {
   line.flags.select_jaccard = kDefaultSelectJaccard;
   line.flags.threads = default_threads();
   bool stage_given = false;
+  // getopt_long names the program by the first word in its messages on
+  // standard error: "pairgrove: unrecognized option '--evalue'", however the
+  // program was called. It reorders the words of its copy.
+  std::vector<char*> words(argv, argv + argc);
+  std::string program = "pairgrove";
+  words[0] = program.data();
+  words.push_back(nullptr);
+  argv = words.data();
   int option;
   while ((option = ::getopt_long(argc, argv, "i:o:sdht:", kLong, nullptr)) != -1) {
     switch (option) {
@@ -219,6 +228,8 @@ CommandLine parse_command_line(int argc, char** argv) {
     }
   }
   if (line.error.empty()) line.error = check_split(line.flags, stage_given);
+  // getopt_long has moved the words that are no option to the end.
+  for (int k = optind; k < argc; ++k) line.ignored_words.emplace_back(argv[k]);
   return line;
 }
 
@@ -233,8 +244,11 @@ std::string help_text() {
       "  -i, --input PREFIX      input prefix: reads PREFIX_params, PREFIX_blast (two\n"
       "                          species), PREFIX0_int and PREFIX1_int (two species)\n"
       "  -o, --output PREFIX     output prefix of the files below\n"
-      "  -d, --debug             debug mode: no randomised runs (built-in thresholds);\n"
-      "                          the search stops after about %d complexes\n"
+      "  -d, --debug             debug mode, a quick smoke test: no randomised runs\n"
+      "                          (built-in thresholds), and the search stops after\n"
+      "                          about %d complexes, so its thresholds and ranking\n"
+      "                          are not those of a full run; for results, run\n"
+      "                          without -d\n"
       "  -s                      accepted and ignored\n"
       "  -t, --threads N         search with N threads (default: the number of\n"
       "                          cores); the results are the same for every N\n"

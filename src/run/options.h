@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "common/params.h"
 
@@ -14,6 +15,7 @@ struct CommandLine {
   bool version = false;
   std::string error;      // a malformed option value, reported after the banner
   bool bad_option = false;  // an unknown option or a missing argument, which getopt_long reported
+  std::vector<std::string> ignored_words;  // words that are no option nor an option's value
 };
 
 // Parses the options with getopt_long (which reports unknown options and

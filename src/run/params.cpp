@@ -5,13 +5,13 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <cstdio>
-#include <fstream>
+#include <string>
 #include <vector>
 
 #include "common/fatal.h"
 #include "common/limits.h"
+#include "io/line_source.h"
 
 namespace pg {
 
@@ -50,17 +50,37 @@ int slot_of(const std::string& label) {
   return -1;
 }
 
+// How the parameter file was read: whether it opened, and why not or why
+// its compressed data ended early.
+struct WordsRead {
+  bool opened = false;
+  std::string file;    // the file read: the parameter file or its .gz
+  std::string reason;  // why it did not open, or why its data ended early
+};
+
 // The words of the parameter file with their line numbers, up to the five
-// pairs that are read (a UTF-8 byte-order mark at its start is no word);
-// false when it cannot be opened or is a folder.
-bool read_words(const std::string& file_name, std::vector<std::pair<std::string, long>>& words) {
+// pairs that are read (a UTF-8 byte-order mark at its start is no word); a
+// gzip-compressed file is read decompressed, none of its words when its data
+// is damaged.
+WordsRead read_words(const std::string& file_name, std::vector<std::pair<std::string, long>>& words) {
   words.clear();
-  std::error_code error;
-  if (std::filesystem::is_directory(file_name, error)) return false;
-  std::ifstream in(file_name, std::ios::binary);
-  if (!in) return false;
-  std::string line;
-  for (long number = 1; std::getline(in, line) && words.size() < 2 * kSlotCount; ++number) {
+  WordsRead read;
+  io::InputStream in;
+  if (!in.open(file_name)) {
+    read.reason = in.open_error();
+    return read;
+  }
+  read.opened = true;
+  read.file = in.name();
+  read.reason = in.check_whole();
+  if (!read.reason.empty()) return read;
+  char* buffer = nullptr;
+  std::size_t capacity = 0;
+  ssize_t length = 0;
+  for (long number = 1; (length = ::getline(&buffer, &capacity, in.get())) >= 0; ++number) {
+    if (words.size() >= 2 * kSlotCount) continue;  // read to the end, where damaged data shows
+    std::string line(buffer, static_cast<std::size_t>(length));
+    if (!line.empty() && line.back() == '\n') line.pop_back();
     std::size_t at = number == 1 && line.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
     while (words.size() < 2 * kSlotCount) {
       at = line.find_first_not_of(" \t\r\v\f", at);
@@ -70,7 +90,9 @@ bool read_words(const std::string& file_name, std::vector<std::pair<std::string,
       at = end;
     }
   }
-  return true;
+  std::free(buffer);
+  read.reason = in.read_error();
+  return read;
 }
 
 // A whole word that is a whole number in the int range.
@@ -103,8 +125,9 @@ bool whole_double(const std::string& word, double& value) {
 void advise_params(const std::string& input_prefix, Notes& notes) {
   const std::string file_name = input_prefix + "_params";
   std::vector<std::pair<std::string, long>> words;
-  if (!read_words(file_name, words)) return;
-  notes.begin_file(file_name);
+  const WordsRead read = read_words(file_name, words);
+  if (!read.opened || !read.reason.empty()) return;
+  notes.begin_file(read.file);
   for (int k = 0; 2 * k < static_cast<int>(words.size()); ++k) {
     const auto& [label, number] = words[2 * k];
     const int named = slot_of(label);
@@ -121,8 +144,10 @@ Params read_params(const std::string& input_prefix, Notes* notes) {
   Params p;
   const std::string file_name = input_prefix + "_params";
   std::vector<std::pair<std::string, long>> words;
-  if (!read_words(file_name, words)) fatal_error(kExitInput, "Error opening param file: %s", file_name.c_str());
-  if (notes != nullptr) notes->begin_file(file_name);
+  const WordsRead read = read_words(file_name, words);
+  if (!read.opened) fatal_error_because(kExitInput, read.reason, "Error opening param file: %s", file_name.c_str());
+  if (!read.reason.empty()) fatal_error_because(kExitInput, read.reason, "Can't read file: %s\n", read.file.c_str());
+  if (notes != nullptr) notes->begin_file(read.file);
   // Pair k is words 2k (a label, not checked) and 2k + 1 (its value). A pair
   // without its value keeps the default; a value that is not wholly a number
   // is illegal: 0 species, or not a number.

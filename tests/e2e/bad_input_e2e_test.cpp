@@ -14,6 +14,7 @@
 
 #include "faults.h"
 #include "support.h"
+#include "text.h"
 
 namespace {
 
@@ -34,6 +35,22 @@ const std::set<std::string> kAllOutputs = {"out-graph.sif",     "out-network.pro
 const std::set<std::string> kNoOutputs = {};
 
 const std::string kSizeZero = pgtest::empty_graph_error();
+// The same on one line.
+const std::string kSizeZeroLine =
+    "The alignment graph size is 0. Most probably you have a problem with input files. Please check that your "
+    "interactions and homology data files contain corresponding proteins names. Specifically, interactions file #0 "
+    "should contain proteins names corresponding to proteins from the 1st column of the BLAST file, and the "
+    "interactions file #1 should contain proteins names corresponding to the 2nd column in the BLAST file.";
+
+// The text gzip-compressed with one bit of its check sum (the trailer's first
+// byte) changed: the data decompresses, the check fails at its end.
+std::string damaged_check_sum(const std::string& text) {
+  std::string bytes = pgtest::gzip_bytes(text);
+  bytes[bytes.size() - 8] = static_cast<char>(bytes[bytes.size() - 8] ^ 0x01);
+  return bytes;
+}
+
+std::string cut_in_half(const std::string& bytes) { return bytes.substr(0, bytes.size() / 2); }
 
 std::string error(const std::string& message) { return std::string("\n--\nERROR: ") + message; }
 const std::string kFinished = "STATUS: Finished\n";
@@ -173,8 +190,78 @@ std::vector<BadCase> cases() {
        {}},
       {"UnknownShortOption", {}, nothing, {"-d", "-p", "2", "-i", "t", "-o", "out"}, stopped, 255, stopped_note, {}},
       {"OptionWithoutItsValue", {}, nothing, {"-d", "-o", "out", "-i"}, stopped, 255, stopped_note, {}},
+      // The parameter file missing, and its values out of range.
+      {"MissingParams", {}, nothing, {"-d", "-i", "u", "-o", "out"}, error("Error opening param file: u_params"), 255,
+       "", {}},
+      {"ThreeSpecies", {{"t_params", "species 3\nbeta 0.8\nblast 1e-05\nfn0 0.5\nfn1 0.5\n"}}, nothing, {},
+       error("Illegal species number (3), should be 1 or 2\n"), 255, "", {}},
+      {"BetaOutOfRange", {{"t_params", "species 2\nbeta 0.7\nblast 1e-05\nfn0 0.5\nfn1 0.5\n"}}, nothing, {},
+       error("Illegal Beta value: 0.700000, can be [0.8..1.0]\n"), 255, "", {}},
+      {"EValueThresholdOutOfRange", {{"t_params", "species 2\nbeta 0.8\nblast 0.01\nfn0 0.5\nfn1 0.5\n"}}, nothing,
+       {}, error("Illegal blast threshold: 0.010000, can be [10e-100..1e-3]\n"), 255, "", {}},
+      {"FalseNegatives0OutOfRange", {{"t_params", "species 2\nbeta 0.8\nblast 1e-05\nfn0 0.9\nfn1 0.5\n"}}, nothing,
+       {}, error("Illegal false negatives for #0: 0.900000, range: [0..0.8]\n"), 255, "", {}},
+      {"FalseNegatives1OutOfRange", {{"t_params", "species 2\nbeta 0.8\nblast 1e-05\nfn0 0.5\nfn1 0.85\n"}}, nothing,
+       {}, error("Illegal false negatives for #1: 0.850000 range: [0..0.8]\n"), 255, "", {}},
+      {"MissingHomology", {{"u_params", kSound.at("t_params")}, {"u0_int", kSound.at("t0_int")}, {"u1_int", kSound.at("t1_int")}},
+       nothing, {"-d", "-i", "u", "-o", "out"}, error("Can't open file: u_blast\n"), 253, "", {}},
+      // Compressed data that cannot be read whole: nothing of it is taken.
+      {"DamagedCompressedNetwork", {{"t0_int", damaged_check_sum(kSound.at("t0_int"))}}, nothing, {},
+       error("Can't read file: t0_int\n"), 255, "", {}},
+      {"DamagedCompressedNetworkAsGz", {{"t1_int.gz", damaged_check_sum(kSound.at("t1_int"))}},
+       [](const TempDir& d) { std::filesystem::remove(d.file("t1_int")); }, {}, error("Can't read file: t1_int.gz\n"),
+       255, "", {"t1_int.gz"}},
+      {"TruncatedCompressedHomology", {{"t_blast", cut_in_half(pgtest::gzip_bytes(kSound.at("t_blast")))}}, nothing,
+       {}, error("Can't read file: t_blast\n"), 253, "", {}},
+      {"DamagedCompressedParams", {{"t_params", damaged_check_sum(kSound.at("t_params"))}}, nothing, {},
+       error("Can't read file: t_params\n"), 255, "", {}},
+      // Option values and label files, refused before anything is read.
+      {"ThreadsNotANumber", {}, nothing, {"-d", "-t", "x", "-i", "t", "-o", "out"}, stopped, 255, "", {}},
+      {"MissingLabelFile", {}, nothing, {"-d", "-i", "t", "-o", "out", "--labels0", "labels.tsv"}, stopped, 255, "",
+       {}},
   };
 }
+
+// The one line on standard error of each case that stops: "pairgrove: ",
+// the message of standard output on one line, the system's reason where
+// there is one.
+const std::map<std::string, std::string> kStopLines = {
+    {"EmptyParams", "Illegal species number (0), should be 1 or 2"},
+    {"ParamsOnlyByteOrderMark", "Illegal species number (0), should be 1 or 2"},
+    {"ParamsFolder", "Error opening param file: t_params: Is a directory"},
+    {"EmptyHomology", kSizeZeroLine},
+    {"HomologyFolder", "Can't open file: t_blast: Is a directory"},
+    {"EmptyNetwork", kSizeZeroLine},
+    {"CommentsOnlyNetwork", kSizeZeroLine},
+    {"NetworkFolder", "Can't open file: t1_int: Is a directory"},
+    {"MissingNetwork", "Can't open file: t1_int: No such file or directory"},
+    {"ParameterWithTrailingLetters", "Illegal Beta value: nan, can be [0.8..1.0]"},
+    {"SpeciesCountOverflow", "Illegal species number (0), should be 1 or 2"},
+    {"HomologyOfOtherProteins", kSizeZeroLine},
+    {"ProteinsOverTheLimit", "Too many proteins in species 0 (at most 30000)"},
+    {"VerticesOverTheLimit", "Too many alignment-graph vertices: 200500 (at most 200000)"},
+    {"OutputFolderMissing", "Can't open file: nowhere/out-graph.sif: No such file or directory"},
+    {"OutputPathThroughAFile", "Can't open file: plain/out-graph.sif: Not a directory"},
+    {"OutputToAFullDevice", "Can't write file: out-graph.sif: No space left on device"},
+    {"MembershipFileIsAFolder", "Can't open file: out-network.prop: Is a directory"},
+    {"UnknownLongOption", "unrecognized option '--evalue'"},
+    {"UnknownShortOption", "invalid option -- 'p'"},
+    {"OptionWithoutItsValue", "option requires an argument -- 'i'"},
+    {"MissingParams", "Error opening param file: u_params: No such file or directory"},
+    {"ThreeSpecies", "Illegal species number (3), should be 1 or 2"},
+    {"BetaOutOfRange", "Illegal Beta value: 0.700000, can be [0.8..1.0]"},
+    {"EValueThresholdOutOfRange", "Illegal blast threshold: 0.010000, can be [10e-100..1e-3]"},
+    {"FalseNegatives0OutOfRange", "Illegal false negatives for #0: 0.900000, range: [0..0.8]"},
+    {"FalseNegatives1OutOfRange", "Illegal false negatives for #1: 0.850000 range: [0..0.8]"},
+    {"MissingHomology", "Can't open file: u_blast: No such file or directory"},
+    {"DamagedCompressedNetwork", "Can't read file: t0_int: the compressed data is damaged (incorrect data check)"},
+    {"DamagedCompressedNetworkAsGz",
+     "Can't read file: t1_int.gz: the compressed data is damaged (incorrect data check)"},
+    {"TruncatedCompressedHomology", "Can't read file: t_blast: the compressed data is damaged"},
+    {"DamagedCompressedParams", "Can't read file: t_params: the compressed data is damaged (incorrect data check)"},
+    {"ThreadsNotANumber", "--threads takes a whole number from 1 to 256, not 'x'"},
+    {"MissingLabelFile", "labels.tsv: cannot open the file: No such file or directory"},
+};
 
 class BadInput : public ::testing::TestWithParam<BadCase> {};
 
@@ -188,6 +275,16 @@ TEST_P(BadInput, MessageStatusAndFilesAfterwards) {
   const auto result = run_tool(c.args.empty() ? std::vector<std::string>{"-d", "-i", "t", "-o", "out"} : c.args,
                                dir.path());
   EXPECT_EQ(result.status, c.status);
+  // A stop tells itself in one line on standard error, standard output as it was.
+  const auto stop = kStopLines.find(c.name);
+  EXPECT_EQ(stop != kStopLines.end(), c.status != 0) << "a case that stops has its line in kStopLines";
+  const std::vector<std::string> expected_lines =
+      stop != kStopLines.end() ? std::vector<std::string>{"pairgrove: " + stop->second} : std::vector<std::string>{};
+  EXPECT_EQ(pgtest::lines_starting(result.err, "pairgrove: "), expected_lines) << result.err;
+  if (stop != kStopLines.end()) {
+    EXPECT_NE(("\n" + result.err).find("\npairgrove: " + stop->second + "\n"), std::string::npos) << result.err;
+  }
+  EXPECT_EQ(result.out.find("pairgrove: "), std::string::npos);
   ASSERT_GE(result.out.size(), c.out_end.size()) << result.out;
   EXPECT_EQ(result.out.substr(result.out.size() - c.out_end.size()), c.out_end);
   if (!c.err_part.empty()) {

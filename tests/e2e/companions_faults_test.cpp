@@ -318,7 +318,7 @@ TEST(CompanionInputs, ADirectoryInPlaceOfAFileIsNamed) {
   };
   for (const char* labels : {"--labels0", "--labels1"}) {
     cases.push_back(Case{"pairgrove", PAIRGROVE_EXE, core_inputs, {"-d", "-i", "t", "-o", "out/p", labels, "l.tsv"},
-                         "l.tsv", 255, "pairgrove: l.tsv: cannot open the file: Is a directory\n",
+                         "l.tsv", 255, pgtest::debug_note() + "pairgrove: l.tsv: cannot open the file: Is a directory\n",
                          {"out/p-graph.sif", "out/p-network.prop", "out/p-complexes.tsv"}});
   }
   for (const Case& c : cases) {

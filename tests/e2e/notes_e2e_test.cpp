@@ -89,15 +89,18 @@ std::string estimate_note(int species, const std::string& p_t, const std::string
 }
 
 // The notes about lines of the input files: standard error without the notes
-// on the estimates, which the tiny inputs of most tests here provoke (they
-// have tests of their own).
+// on the estimates, which the tiny inputs of most tests here provoke, the
+// note of -d and the line of a stop (they have tests of their own).
 std::string file_notes(const std::string& err) {
   std::string kept;
   std::size_t at = 0;
   while (at < err.size()) {
     std::size_t end = err.find('\n', at);
     end = end == std::string::npos ? err.size() : end + 1;
-    if (err.compare(at, 14, "NOTE: species ") != 0) kept.append(err, at, end - at);
+    const std::string line = err.substr(at, end - at);
+    if (line.rfind("NOTE: species ", 0) != 0 && line != pgtest::debug_note() && line.rfind("pairgrove: ", 0) != 0) {
+      kept += line;
+    }
     at = end;
   }
   return kept;
@@ -115,7 +118,7 @@ TEST(Notes, HeaderLikeFirstLineOfEachFile) {
   dir.write("t1_int", "protein1\tprotein2\tcombined_score\r\nb1 b2 0.5\n");
   auto result = run_tool({"-d", "-i", "t", "-o", "out"}, dir.path());
   // A header is noted as such; other skipped lines with their file and line.
-  EXPECT_EQ(result.err, header_note("t_blast", 2) +
+  EXPECT_EQ(result.err, pgtest::debug_note() + header_note("t_blast", 2) +
                             skipped_note("t_blast", 4, "homologs", "two protein names and an E-value of 0 or more") +
                             skipped_note("t0_int", 1, "interactions", "two protein names and a finite confidence") +
                             header_note("t1_int", 1) + estimate_note(0, "1", "1", "inf") +
@@ -145,7 +148,7 @@ TEST(Notes, ConfidencesOutsideZeroToOne) {
   // n = 5, m = 5: p_t = 2 * 951 * 2 / 20, listed_pair_probability = 10 / 20, unlisted_interaction_probability = (190.2 - 951 / 5 * 0.5) / 0.5.
   dir.write("s0_int", "p1 p2 950\np2 p3 0.5\np3 p4 -0.5\np4 p5 0\np5 p1 1\n");
   auto result = run_tool({"-d", "-i", "s", "-o", "out"}, dir.path());
-  EXPECT_EQ(result.err, range_note("s0_int", 1, "950") + range_note("s0_int", 3, "-0.5") +
+  EXPECT_EQ(result.err, pgtest::debug_note() + range_note("s0_int", 1, "950") + range_note("s0_int", 3, "-0.5") +
                             estimate_note(0, "190.2", "0.5", "190.2"));
   EXPECT_EQ(reading_section(result.out),
             kDebugHead +
@@ -281,7 +284,8 @@ TEST(Notes, CapsCountPerFileAndKind) {
   dir.write("s_params", kOneSpeciesParams);
   dir.write("s0_int", "p1 q1 2\np2 q2 2\np3 q3 2\np4 q4 2\np5 q5 2\n");
   auto result = run_tool({"-d", "-i", "s", "-o", "out"}, dir.path());
-  EXPECT_EQ(result.err, range_note("s0_int", 1, "2") + range_note("s0_int", 2, "2") + range_note("s0_int", 3, "2") +
+  EXPECT_EQ(result.err, pgtest::debug_note() + range_note("s0_int", 1, "2") + range_note("s0_int", 2, "2") +
+                            range_note("s0_int", 3, "2") +
                             count_note("s0_int", 5, "confidences outside [0, 1]"));
 }
 
@@ -308,7 +312,8 @@ TEST(Notes, AStopMidwayKeepsTheWarningsBeforeItsMessage) {
   const std::string tail = "NOTE: s0_int:30004: the protein P29998 is one more than the 30000 a species may have\n" +
                            count_note("s0_int", 5, "confidences outside [0, 1]") +
                            "WARNING: SKIPPING illegal interactions line: junk\n"
-                           "\n--\nERROR: Too many proteins in species 0 (at most 30000)\n";
+                           "\n--\nERROR: Too many proteins in species 0 (at most 30000)\n"
+                           "pairgrove: Too many proteins in species 0 (at most 30000)\n";
   ASSERT_GE(result.out.size(), tail.size());
   EXPECT_EQ(result.out.substr(result.out.size() - tail.size()), tail);
 }
@@ -368,16 +373,6 @@ std::string edge_list_note(const std::string& file, int two_words, int lines) {
          "\"From your data to a run\" in docs/running.md)\n";
 }
 
-std::string gzip_note(const std::string& file) {
-  return "NOTE: " + file + ": the file is gzip-compressed, and pairgrove reads plain text only; decompress it first (mv " +
-         file + " " + file + ".gz && gunzip " + file + ".gz)\n";
-}
-
-std::string gz_only_note(const std::string& file) {
-  return "NOTE: " + file + " is missing, but " + file + ".gz is there: pairgrove reads plain text only; decompress it "
-         "first (gunzip -k " + file + ".gz)\n";
-}
-
 // A two-column edge list as an interaction file: the advice comes first, then
 // the skipped lines' notes; the run ends as it did (no vertex, status 255). A
 // file with a few two-word lines among confidences gets no advice.
@@ -398,52 +393,6 @@ TEST(Advice, TwoColumnEdgeListPointsToPrepare) {
   const std::string tail = pgtest::empty_graph_error();
   ASSERT_GE(result.out.size(), tail.size());
   EXPECT_EQ(result.out.substr(result.out.size() - tail.size()), tail);
-}
-
-// A file compressed under the plain name, and a NAME.gz where NAME is missing,
-// for each input file: the advice is the first line of standard error, and
-// the run ends with the status it has without it.
-TEST(Advice, GzipCompressedOrOnlyGzipFiles) {
-  struct Case {
-    std::string file;
-    int compressed_status;  // the file compressed under its name: nothing of it reads
-    int missing_status;     // only file.gz: the file cannot be opened
-  };
-  const Case cases[] = {
-      {"t_params", 255, 255},  // no species number
-      {"t_blast", 255, 253},   // no pair, no vertex; the homology file cannot be opened
-      {"t0_int", 255, 255},    // no protein of species 0, no vertex; an interaction file missing
-      {"t1_int", 255, 255},
-  };
-  const std::map<std::string, std::string> files = {{"t_params", kTwoSpeciesParams},
-                                                    {"t_blast", "a1 b1 1e-20\na2 b2 1e-20\n"},
-                                                    {"t0_int", "a1 a2 0.5\na2 a3 0.5\n"},
-                                                    {"t1_int", "b1 b2 0.5\nb2 b3 0.5\n"}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.file);
-    TempDir dir;
-    for (const auto& [name, text] : files) {
-      if (name != c.file) dir.write(name, text);
-    }
-    dir.write(c.file, pgtest::gzip_bytes(files.at(c.file)));
-    auto compressed = run_tool({"-d", "-i", "t", "-o", "out"}, dir.path());
-    EXPECT_EQ(compressed.err.substr(0, gzip_note(c.file).size()), gzip_note(c.file));
-    EXPECT_EQ(pgtest::occurrences(compressed.err, "gzip-compressed"), 1);  // the one note
-    EXPECT_EQ(compressed.status, c.compressed_status);
-
-    std::filesystem::rename(dir.file(c.file), dir.file(c.file + ".gz"));
-    auto missing = run_tool({"-d", "-i", "t", "-o", "out"}, dir.path());
-    EXPECT_EQ(missing.err.substr(0, gz_only_note(c.file).size()), gz_only_note(c.file));
-    EXPECT_EQ(pgtest::occurrences(missing.err, "gunzip"), 1);
-    EXPECT_EQ(missing.status, c.missing_status);
-  }
-  // A one-species run does not look for the files of species 1.
-  TempDir dir;
-  dir.write("s_params", kOneSpeciesParams);
-  dir.write("s0_int", "a1 a2 0.5\na2 a3 0.5\n");
-  dir.write("s_blast.gz", "");
-  dir.write("s1_int.gz", "");
-  EXPECT_EQ(file_notes(run_tool({"-d", "-i", "s", "-o", "out"}, dir.path()).err), "");
 }
 
 // A parameter file written key=value: the first such line is shown with the
@@ -469,7 +418,7 @@ TEST(Advice, KeyValueParameterFileShowsTheLabelValueForm) {
     TempDir dir;
     dir.write("t_params", c.params);
     auto result = run_tool({"-d", "-i", "t", "-o", "out"}, dir.path());
-    EXPECT_EQ(result.err, c.note + c.then);
+    EXPECT_EQ(file_notes(result.err), c.note + c.then);
     EXPECT_EQ(result.status, 255);
   }
 }

@@ -242,6 +242,9 @@ TEST_F(Outputs, NoWaitStopsWhileAnotherRunHoldsThePrefix) {
   const std::string error = "\n--\nERROR: Another run is writing the output files o-* (--no-wait): none was written\n";
   ASSERT_GE(refused.out.size(), error.size());
   EXPECT_EQ(refused.out.substr(refused.out.size() - error.size()), error);
+  EXPECT_NE(refused.err.find("\npairgrove: Another run is writing the output files o-* (--no-wait): none was written\n"),
+            std::string::npos)
+      << refused.err;
   EXPECT_TRUE(outputs(dir, "o") == earlier);
   EXPECT_EQ(names_in(dir), before);
 

@@ -47,6 +47,62 @@ TEST(CommandLine, DebugWarningsOncePerFlag) {
   EXPECT_EQ(result.status, 255);
 }
 
+// Words of the command line that are no option, and a command line of none,
+// get a note on standard error with the form of a run; -d gets one note,
+// however often it is given, that it is not a full run. Standard output and
+// the status are those the run has without the notes.
+TEST(CommandLine, NotesOnIgnoredWordsTheUsageAndDebugMode) {
+  const std::string usage_note =
+      "NOTE: pairgrove --help describes every option and the input files; a run is pairgrove -i INPUT_PREFIX -o "
+      "OUTPUT_PREFIX\n";
+  const std::string no_params = "\n--\nERROR: Error opening param file: _params";
+  const std::string no_params_line = "pairgrove: Error opening param file: _params: No such file or directory\n";
+  struct Case {
+    std::vector<std::string> args;
+    std::string out;
+    int status;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{}, banner() + kUsage, 0, usage_note},
+      {{"dip", "out/x"}, banner() + no_params, 255,
+       "NOTE: pairgrove ignores the words 'dip' 'out/x': it takes its prefixes as options, pairgrove -i dip -o out/x\n" +
+           no_params_line},
+      {{"whatever"}, banner() + no_params, 255,
+       "NOTE: pairgrove ignores the word 'whatever': it takes its prefixes as options, pairgrove -i INPUT_PREFIX -o "
+       "OUTPUT_PREFIX\n" +
+           no_params_line},
+      {{"-i", "p", "dip", "out/x"}, banner() + "\n--\nERROR: Error opening param file: p_params", 255,
+       "NOTE: pairgrove ignores the words 'dip' 'out/x': it takes its prefixes as options, pairgrove -i INPUT_PREFIX "
+       "-o OUTPUT_PREFIX\n"
+       "pairgrove: Error opening param file: p_params: No such file or directory\n"},
+      {{"-d", "-s", "-d", "-i", "p"},
+       banner() + pgtest::debug_warnings() + pgtest::debug_warnings() + "\n--\nERROR: Error opening param file: p_params",
+       255, pgtest::debug_note() + "pairgrove: Error opening param file: p_params: No such file or directory\n"},
+      {{"-i", "p"}, banner() + "\n--\nERROR: Error opening param file: p_params", 255,
+       "pairgrove: Error opening param file: p_params: No such file or directory\n"},
+      // the value of an unknown option is no word to note: the option is
+      {{"--evalue", "3", "-i", "p"}, banner(), 255,
+       "pairgrove: unrecognized option '--evalue'\n"
+       "NOTE: pairgrove stopped before reading anything: an option above is unknown or lacks its value (pairgrove "
+       "--help lists the options)\n"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    const auto result = run_tool(c.args, dir.path());
+    SCOPED_TRACE(c.args.empty() ? "(none)" : c.args.back());
+    EXPECT_EQ(result.out, c.out);
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.err, c.err);
+  }
+  // --help says it too.
+  TempDir dir;
+  const auto help = run_tool({"--help"}, dir.path());
+  EXPECT_NE(help.out.find("so its thresholds and ranking\n                          are not those of a full run"),
+            std::string::npos)
+      << help.out;
+}
+
 // An unknown option, or an option without its value, stops the run after the
 // parser's complaint, before anything is read: a setting the user believes
 // applied would otherwise be silently left out.

@@ -360,7 +360,7 @@ TEST(Labels, UnreadableLabelFileStopsBeforeTheRun) {
       auto result = run_tool({"-d", "-i", "t", "-o", "out", option, "l.tsv"}, dir.path());
       EXPECT_EQ(result.status, 255);
       EXPECT_EQ(result.out, pgtest::banner() + pgtest::debug_warnings());
-      EXPECT_EQ(result.err, c.error);
+      EXPECT_EQ(result.err, pgtest::debug_note() + c.error);
       EXPECT_FALSE(dir.exists("out-nodes.tsv"));
     }
   }
@@ -377,6 +377,7 @@ TEST(Labels, NotesOnAFileOfTheOtherSpeciesAndOnAnUnusedOne) {
   EXPECT_EQ(swapped.status, 0);
   // species 0: a0..a8 and the 1200 background proteins; species 1: b0..b9 and 1400.
   EXPECT_EQ(swapped.err,
+            pgtest::debug_note() +
             "NOTE: t0_int:11: the interaction a1 a0 repeats line 1 (a0 a1); both count, so the pair weighs twice in "
             "the statistics; list every pair once (pairgrove-prepare keeps the highest confidence)\n"
             "NOTE: --labels0 b.tsv: none of the 1209 proteins of species 0 has a label there; its first column must "
@@ -388,7 +389,7 @@ TEST(Labels, NotesOnAFileOfTheOtherSpeciesAndOnAnUnusedOne) {
   dir.write("s0_int", clique("a", 0, 6, "0.95") + background("x", 600));
   auto unused = run_tool({"-d", "-i", "s", "-o", "one", "--labels0", "a.tsv", "--labels1", "b.tsv"}, dir.path());
   EXPECT_EQ(unused.status, 0);
-  EXPECT_EQ(unused.err, "NOTE: --labels1 b.tsv: the run has one species; the file is not used\n");
+  EXPECT_EQ(unused.err, pgtest::debug_note() + "NOTE: --labels1 b.tsv: the run has one species; the file is not used\n");
   EXPECT_EQ(tsv_rows(dir.read("one-nodes.tsv"))[0],
             (std::vector<std::string>{"name", "species0_protein", "complexes", "best_complex", "best_score",
                                       "species0_symbol", "species0_description"}));
@@ -485,11 +486,12 @@ TEST_F(TwoCliques, NoGraphOptionSkipsOnlyTheGraphFile) {
        {"-network.prop", "-complexes.tsv", "-families.tsv", "-nodes.tsv", "-complex-edges.tsv", "-selected.tsv"}) {
     EXPECT_EQ(dir.read(std::string("n") + suffix), dir.read(std::string("w") + suffix)) << suffix;
   }
-  EXPECT_EQ(without.err, "");
+  EXPECT_EQ(without.err, pgtest::debug_note());
   // A graph file of an earlier run is left as it is, and said so.
   dir.write("n-graph.sif", "old\n");
   auto again = run_tool({"-d", "-i", "k", "-o", "n", "--no-graph"}, dir.path());
-  EXPECT_EQ(again.err, "NOTE: --no-graph: n-graph.sif is from an earlier run and stays as it was\n");
+  EXPECT_EQ(again.err,
+            pgtest::debug_note() + "NOTE: --no-graph: n-graph.sif is from an earlier run and stays as it was\n");
   EXPECT_EQ(dir.read("n-graph.sif"), "old\n");
 }
 

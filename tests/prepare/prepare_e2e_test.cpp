@@ -80,7 +80,7 @@ TEST(PrepareRun, OneSpeciesSamplesOfEveryFormat) {
     EXPECT_EQ(tail_from(result.out, "For the run:"), c.expected_run);
     const auto run = pgtest::run_tool({"-d", "-i", "s", "-o", "s"}, dir.path());
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.err, "");  // nothing to note about a prepared set
+    EXPECT_EQ(run.err, pgtest::debug_note());  // nothing to note about a prepared set
   }
 }
 
@@ -188,7 +188,7 @@ TEST(PrepareRun, YeastHumanRawFilesGiveTheReadyInputsInAnyOrder) {
   // and pairgrove runs on it: 19,594 vertices, as the data set's README says, nothing to note
   const auto run = pgtest::run_tool({"-d", "-i", "yh", "-o", "yh"}, dir.path());
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.err, pgtest::debug_note());
   EXPECT_NE(run.out.find("Uniq homologs pairs = 19594\n"), std::string::npos);
   EXPECT_NE(run.out.find("Final number of (possibly isolated) vertices is 19594. MAX_VER=200000\n"), std::string::npos);
 }

@@ -122,6 +122,12 @@ std::string debug_warnings() {
          "WARNING: Simulations disabled\n";
 }
 
+std::string debug_note() {
+  return "NOTE: -d (debug) is a quick smoke test: it skips the randomised passes (built-in thresholds) and stops "
+         "after about 200 complexes, so its thresholds and ranking are not those of a full run; for results, run "
+         "without -d\n";
+}
+
 std::string empty_graph_error() {
   return "\n--\nERROR: The alignment graph size is 0.\n"
          "Most probably you have a problem with input files.\n\n"

@@ -47,6 +47,9 @@ std::string banner();
 // The warnings that -d prints.
 std::string debug_warnings();
 
+// The note of a -d run on standard error.
+std::string debug_note();
+
 // The error that ends a run whose alignment graph has no vertex, prefix
 // included.
 std::string empty_graph_error();

@@ -81,7 +81,7 @@ TEST(RunOutput, FilterCountsStopMessagesAndSearchEvents) {
     output.search_progress(true, 45);
     output.search_limit_reached();
     output.search_finished();
-    output.stopped(pg::RunStopped{246, "\n--\nERROR: sgenes full"});
+    output.stopped(pg::RunStopped{246, "\n--\nERROR: sgenes full", "sgenes full", ""});
   });
   EXPECT_EQ(printed.out,
             "before filtering 7 sols\nfound 1 significant networks\n"
@@ -90,7 +90,38 @@ TEST(RunOutput, FilterCountsStopMessagesAndSearchEvents) {
             "DBG MODE: reached a limit on a solutions number, stopping\n"
             "============================\n"
             "\n--\nERROR: sgenes full");
-  EXPECT_EQ(printed.notes, "");
+  EXPECT_EQ(printed.notes, "pairgrove: sgenes full\n");
+}
+
+// The line of a stop on standard error: the message as one line, its
+// error prefix and line ends left out, then the reason when there is one.
+TEST(RunOutput, StopLineOnStandardError) {
+  struct Case {
+    pg::RunStopped stop;
+    std::string line;
+  };
+  const Case cases[] = {
+      {{255, "\n--\nERROR: Error opening param file: x_params", "Error opening param file: x_params",
+        "No such file or directory"},
+       "pairgrove: Error opening param file: x_params: No such file or directory\n"},
+      {{253, "\n--\nERROR: Can't write file: o-graph.sif\n", "Can't write file: o-graph.sif\n",
+        "No space left on device"},
+       "pairgrove: Can't write file: o-graph.sif: No space left on device\n"},
+      {{255, "\n--\nERROR: Illegal Beta value: 2.000000, can be [0.8..1.0]\n",
+        "Illegal Beta value: 2.000000, can be [0.8..1.0]\n", ""},
+       "pairgrove: Illegal Beta value: 2.000000, can be [0.8..1.0]\n"},
+      // a message of several lines, blank ones and trailing spaces among them
+      {{255, "", "The size is 0.\nMost probably a problem.\n\nPlease check the files \nnames.", ""},
+       "pairgrove: The size is 0. Most probably a problem. Please check the files names.\n"},
+      // a stop without the error prefix
+      {{246, "Error!!!\n1,2 3,4\n", "Error!!!\n1,2 3,4\n", ""}, "pairgrove: Error!!! 1,2 3,4\n"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(pg::stop_line(c.stop), c.line);
+    const Printed printed = print_both([&](pg::RunOutput& output) { output.stopped(c.stop); });
+    EXPECT_EQ(printed.out, c.stop.message);
+    EXPECT_EQ(printed.notes, c.line);
+  }
 }
 
 pg::SolutionRecord record(std::vector<int> members) {
