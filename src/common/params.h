@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/limits.h"
+#include "common/parts.h"
 
 namespace pg {
 
@@ -18,6 +19,7 @@ struct RunFlags {
   bool graph_file = true;                          // write <o>-graph.sif (--no-graph: not)
   std::string labels_files[kMaxSpecies];           // --labels0, --labels1: protein label files, or empty
   bool wait_for_lock = true;                       // another run putting its outputs in place: wait (--no-wait: stop)
+  SplitFlags split;                                // --part, --combine, --parts-dir, --stage: a search in parts
 };
 
 struct Params {

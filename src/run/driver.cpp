@@ -3,7 +3,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <iterator>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "common/context.h"
 #include "common/fatal.h"
@@ -19,13 +22,16 @@
 #include "output/graph_file.h"
 #include "output/membership_file.h"
 #include "output/output_file.h"
+#include "output/part_file.h"
 #include "output/run_output.h"
 #include "output/table_files.h"
 #include "run/options.h"
 #include "run/params.h"
+#include "run/parts.h"
 #include "run/views.h"
 #include "search/coverage.h"
 #include "search/filter.h"
+#include "search/pass_parts.h"
 #include "search/results.h"
 #include "search/search_pass.h"
 #include "significance/p_values.h"
@@ -106,36 +112,162 @@ void rebuild_built_graph(const InputView& in, const BuiltGraph& built, Alignment
   output.graph_built(in.species_count, built.summary);
 }
 
-// Two searches over randomised copies of the data, whose best scores per size
-// become the thresholds; returns them as the null distribution of the
-// p-values. The input tables stay as they were read; their statistics and
-// alignment graph are built here (the randomised copies start from them), and
-// what the construction found is kept for the real pass in built.
-NullScores learn_thresholds(RunContext& ctx, BuiltGraph& built, RunOutput& output) {
+// The statistics and the alignment graph of the input tables, built before
+// the randomised passes (whose copies start from them) and printed; what the
+// construction found is kept for the real pass in built.
+void build_for_randomised_passes(RunContext& ctx, BuiltGraph& built, RunOutput& output) {
   const int species_count = ctx.params.species_count;
   output.status("Building graph for random runs");
   built.summary = build_graph(species_count, ctx.input.names, ctx.input.hom, ctx.input.net, ctx.stats, ctx.graph, nullptr,
                               ctx.run.threads, &built.pairs);
   output.expected_interactions(species_count, built.summary);
   output.graph_built(species_count, built.summary);
+}
+
+// The randomised passes in order, each on the randomised copy its shuffle
+// makes; pass_done(pass, in, model) searches it. The input tables stay as
+// they were read; their graph is left for the real pass to make again.
+template <class PassDone>
+void randomised_passes(RunContext& ctx, RunOutput& output, PassDone&& pass_done) {
+  const int species_count = ctx.params.species_count;
   const auto data = randomised_copy(species_count, ctx.input.hom, ctx.input.net, ctx.stats, ctx.graph);
   ctx.graph = AlignmentGraph();  // made again from the pairs for the real pass
-  clear_samples(ctx.samples, data->hom.vertex_count);
+  PG_CHECK(data->hom.vertex_count == ctx.input.hom.vertex_count, "the randomised copy's vertices");
   for (int pass = 1; pass <= 2; ++pass) {
     output.randomised_pass_status(pass, 2);
     const RandomisedTables tables{species_count, ctx.input.names, data->hom, data->net, data->stats, data->graph, ctx.run.threads};
     shuffle_graphs(ctx.random, tables, pass == 1);
     const GrowthInput in{species_count, ctx.input.names.protein_counts, data->hom, data->graph, ctx.thresholds, true};
     const ScoringModel model{ctx.params.beta, data->net, data->stats};
-    const PassResult found = search_pass(in, model, ctx.run.debug_mode, ctx.run.threads, &output);
+    pass_done(pass, in, model);
     output.search_finished();
-    record_samples(ctx.samples, pass, found.samples);
   }
+}
+
+// The thresholds learned from the samples, printed; returns the samples as
+// the null distribution of the p-values.
+NullScores thresholds_from_samples(RunContext& ctx, RunOutput& output) {
   NullScores null = null_scores(ctx.samples);
   const auto positives = compute_thresholds(ctx.samples, ctx.thresholds);
   output.thresholds(ctx.thresholds);
   note_zero_thresholds(ctx.thresholds, positives, stderr);
   return null;
+}
+
+// Two searches over randomised copies of the data, whose best scores per size
+// become the thresholds; returns them as the null distribution of the
+// p-values. The input tables stay as they were read; their statistics and
+// alignment graph are built here (the randomised copies start from them), and
+// what the construction found is kept for the real pass in built.
+NullScores learn_thresholds(RunContext& ctx, BuiltGraph& built, RunOutput& output) {
+  build_for_randomised_passes(ctx, built, output);
+  clear_samples(ctx.samples, ctx.input.hom.vertex_count);
+  randomised_passes(ctx, output, [&](int pass, const GrowthInput& in, const ScoringModel& model) {
+    const PassResult found = search_pass(in, model, ctx.run.debug_mode, ctx.run.threads, &output);
+    record_samples(ctx.samples, pass, found.samples);
+  });
+  return thresholds_from_samples(ctx, output);
+}
+
+// What the parts of a split search found in the randomised passes, taken into
+// the sample table pass after pass (with the progress lines of each pass
+// when output is given).
+void samples_from_parts(RunContext& ctx, const StageParts& parts, RunOutput* output) {
+  clear_samples(ctx.samples, ctx.input.hom.vertex_count);
+  for (int pass = 1; pass <= 2; ++pass) {
+    if (output != nullptr) output->randomised_pass_status(pass, 2);
+    const PassResult found = assemble_pass(ctx.input.hom.vertex_count, true, false, parts.passes[pass - 1],
+                                           parts.complete_through[pass - 1], output);
+    if (output != nullptr) output->search_finished();
+    record_samples(ctx.samples, pass, found.samples);
+  }
+}
+
+// learn_thresholds with the randomised passes taken from their parts.
+NullScores combine_thresholds(RunContext& ctx, BuiltGraph& built, const StageParts& parts, RunOutput& output) {
+  build_for_randomised_passes(ctx, built, output);
+  ctx.graph = AlignmentGraph();  // made again from the pairs for the real pass
+  samples_from_parts(ctx, parts, &output);
+  return thresholds_from_samples(ctx, output);
+}
+
+// Refuses the parts of a split search: "pairgrove: <text>" on standard error,
+// status 255.
+[[noreturn]] void refuse_parts(RunOutput& output, const std::string& text) {
+  output.flush();
+  throw RunStopped{kExitInput, "", text, ""};
+}
+
+// The header of this run's part files, or of those it reads, for the stage.
+PartHeader part_header(const RunContext& ctx, PartStage stage, RunOutput& output) {
+  PartHeader header;
+  header.program = kVersion;
+  if (const FileStatus bad = inputs_digest(ctx.run.input_prefix, ctx.params.species_count, header.inputs)) {
+    refuse_parts(output, bad->text());
+  }
+  header.debug = ctx.run.debug_mode;
+  header.stage = stage;
+  header.part = ctx.run.split.mode == SplitMode::kPart ? ctx.run.split.part : 1;
+  header.parts = ctx.run.split.parts;
+  header.vertex_count = ctx.input.hom.vertex_count;
+  return header;
+}
+
+// Reads the parts of a stage, or refuses them.
+StageParts read_parts(const RunContext& ctx, const PartHeader& expected, RunOutput& output) {
+  StageParts parts;
+  if (auto refused = read_stage_parts(ctx.run.split.dir, expected, parts)) refuse_parts(output, *refused);
+  return parts;
+}
+
+// A part of a split search (--part K/N): grows its share of the roots of
+// every pass of its stage and writes what it found to its part file. The
+// real stage of a full run takes its thresholds from the null parts.
+int run_part(RunContext& ctx, RunOutput& output) {
+  const SplitFlags& split = ctx.run.split;
+  const RootShare share{split.part, split.parts};
+  PartHeader header = part_header(ctx, split.stage, output);
+  std::vector<SharedPass> passes;
+  if (split.stage == PartStage::kNull) {
+    BuiltGraph built;
+    build_for_randomised_passes(ctx, built, output);
+    randomised_passes(ctx, output, [&](int, const GrowthInput& in, const ScoringModel& model) {
+      passes.push_back(grow_share(in, model, share, false, ctx.run.threads, &output));
+    });
+  } else {
+    if (!ctx.run.debug_mode) {
+      PartHeader null_header = header;
+      null_header.stage = PartStage::kNull;
+      samples_from_parts(ctx, read_parts(ctx, null_header, output), nullptr);
+      compute_thresholds(ctx.samples, ctx.thresholds);
+      output.thresholds(ctx.thresholds);
+      header.has_thresholds = true;
+      std::copy(std::begin(ctx.thresholds.random_net_th), std::end(ctx.thresholds.random_net_th), header.thresholds.begin());
+    }
+    output.status("Building graph");
+    build(ctx.params.species_count, ctx.input.names, ctx.input.hom, ctx.input.net, ctx.stats, ctx.graph, nullptr,
+          ctx.run.threads, output);
+    output.status("Searching for complexes");
+    output.flush();
+    passes.push_back(grow_share(growth_input(ctx, false), scoring_model(ctx), share, ctx.run.debug_mode, ctx.run.threads,
+                                &output));
+    output.search_finished();
+  }
+  OutputTransaction outputs;
+  const std::string name = part_file_name(split.dir, split.stage, split.part, split.parts);
+  write_part_file(name, header, passes);
+  output.flush();
+  io::OutputLock lock;
+  const std::string prefix = name.substr(0, name.size() - std::string(".part").size());
+  if (const FileStatus busy = lock.acquire(prefix, ctx.run.wait_for_lock, stderr)) {
+    fatal_error(kExitFile, "Another run is writing the part file %s (--no-wait): it was not written\n", name.c_str());
+  }
+  outputs.commit();
+  output.status(("Finished: part " + std::to_string(split.part) + "/" + std::to_string(split.parts) + " of stage " +
+                 stage_name(split.stage) + " written to " + name)
+                    .c_str());
+  output.flush();
+  return 0;
 }
 
 // The results of the real pass, step by step: the coverage of what was found,
@@ -206,10 +338,21 @@ int run(int argc, char** argv, RunOutput& output, Notes& notes) {
   read_inputs(*ctx, notes, output);
   output.label_notes(ctx->run, ctx->params.species_count, ctx->input.names, labels);
 
+  const SplitMode split = ctx->run.split.mode;
+  if (split == SplitMode::kPart) {
+    if (!ctx->run.split.dir.empty()) io::remove_stale_temporaries(ctx->run.split.dir + "/", stderr);
+    return run_part(*ctx, output);
+  }
+
   std::optional<NullScores> null;  // none without the randomised passes
   std::optional<BuiltGraph> built;  // the graph of the input tables, once built
   if (!ctx->run.debug_mode) {
-    null = learn_thresholds(*ctx, built.emplace(), output);
+    if (split == SplitMode::kCombine) {
+      const StageParts parts = read_parts(*ctx, part_header(*ctx, PartStage::kNull, output), output);
+      null = combine_thresholds(*ctx, built.emplace(), parts, output);
+    } else {
+      null = learn_thresholds(*ctx, built.emplace(), output);
+    }
     output.repeat_reading();  // the report shows the reading again before the real pass
   }
 
@@ -232,8 +375,18 @@ int run(int argc, char** argv, RunOutput& output, Notes& notes) {
   built.reset();
   output.status("Searching for complexes");
   output.flush();
-  PassResult found = search_pass(growth_input(*ctx, false), scoring_model(*ctx), ctx->run.debug_mode,
-                                 ctx->run.threads, &output);
+  PassResult found;
+  if (split == SplitMode::kCombine) {
+    PartHeader expected = part_header(*ctx, PartStage::kReal, output);
+    expected.has_thresholds = !ctx->run.debug_mode;
+    std::copy(std::begin(ctx->thresholds.random_net_th), std::end(ctx->thresholds.random_net_th),
+              expected.thresholds.begin());
+    const StageParts parts = read_parts(*ctx, expected, output);
+    found = assemble_pass(ctx->input.hom.vertex_count, false, ctx->run.debug_mode, parts.passes[0],
+                          parts.complete_through[0], &output);
+  } else {
+    found = search_pass(growth_input(*ctx, false), scoring_model(*ctx), ctx->run.debug_mode, ctx->run.threads, &output);
+  }
   output.search_finished();
   ctx->store = std::move(found.store);
   report_real_pass(*ctx, output);

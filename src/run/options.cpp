@@ -9,6 +9,7 @@
 #include <thread>
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/limits.h"
@@ -25,7 +26,11 @@ enum LongOnly {
   kLabels1Option,
   kCoreDensityOption,
   kSelectJaccardOption,
-  kNoWaitOption
+  kNoWaitOption,
+  kPartOption,
+  kCombineOption,
+  kPartsDirOption,
+  kStageOption
 };
 
 constexpr int kMaxThreads = 256;
@@ -46,6 +51,47 @@ bool parse_threads(const char* text, int& value) {
   if (end == text || *end != '\0' || errno != 0 || number < 1 || number > kMaxThreads) return false;
   value = static_cast<int>(number);
   return true;
+}
+
+// A whole number from 1 to kMaxParts, the whole text; false otherwise.
+bool parse_part_count(std::string_view text, int& value) {
+  if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string_view::npos) return false;
+  const long number = std::strtol(std::string(text).c_str(), nullptr, 10);
+  if (number < 1 || number > kMaxParts) return false;
+  value = static_cast<int>(number);
+  return true;
+}
+
+// "K/N" with 1 <= K <= N <= kMaxParts; false otherwise.
+bool parse_part(const char* text, int& part, int& parts) {
+  const std::string_view word(text);
+  const std::size_t slash = word.find('/');
+  if (slash == std::string_view::npos) return false;
+  return parse_part_count(word.substr(0, slash), part) && parse_part_count(word.substr(slash + 1), parts) &&
+         part <= parts;
+}
+
+// The split options taken together, once all are read; the error, or empty.
+std::string check_split(const RunFlags& flags, bool stage_given) {
+  const SplitFlags& split = flags.split;
+  if (split.mode == SplitMode::kWhole) {
+    if (!split.dir.empty()) return "--parts-dir goes with --part or --combine";
+    if (stage_given) return "--stage goes with --part";
+    return "";
+  }
+  if (split.dir.empty()) return split.mode == SplitMode::kPart ? "--part needs --parts-dir" : "--combine needs --parts-dir";
+  if (split.mode == SplitMode::kCombine) {
+    if (stage_given) return "--combine takes every stage's parts: --stage goes with --part";
+    return "";
+  }
+  if (!stage_given && !flags.debug_mode) {
+    return "a part of a full run needs --stage null (the randomised passes) or --stage real (the real pass, "
+           "once every null part is written)";
+  }
+  if (flags.debug_mode && split.stage == PartStage::kNull) {
+    return "-d runs no randomised passes: its parts have only --stage real";
+  }
+  return "";
 }
 
 int default_threads() {
@@ -70,6 +116,10 @@ CommandLine parse_command_line(int argc, char** argv) {
       {"core-density", required_argument, nullptr, kCoreDensityOption},
       {"select-jaccard", required_argument, nullptr, kSelectJaccardOption},
       {"no-wait", no_argument, nullptr, kNoWaitOption},
+      {"part", required_argument, nullptr, kPartOption},
+      {"combine", required_argument, nullptr, kCombineOption},
+      {"parts-dir", required_argument, nullptr, kPartsDirOption},
+      {"stage", required_argument, nullptr, kStageOption},
       {nullptr, 0, nullptr, 0},
   };
   // Every call parses its own argv from the start (getopt keeps its place
@@ -80,6 +130,7 @@ CommandLine parse_command_line(int argc, char** argv) {
   line.flags.core_density = kDefaultCoreDensity;
   line.flags.select_jaccard = kDefaultSelectJaccard;
   line.flags.threads = default_threads();
+  bool stage_given = false;
   // getopt_long names the program by the first word in its messages on
   // standard error: "pairgrove: unrecognized option '--evalue'", however the
   // program was called. It reorders the words of its copy.
@@ -139,11 +190,44 @@ CommandLine parse_command_line(int argc, char** argv) {
           line.error = std::string("--select-jaccard takes a number from 0 to 1, not '") + optarg + "'";
         }
         break;
+      case kPartOption:
+        if (line.flags.split.mode == SplitMode::kCombine) {
+          line.error = "--part and --combine exclude each other";
+        } else if (!parse_part(optarg, line.flags.split.part, line.flags.split.parts)) {
+          line.error = std::string("--part takes K/N, whole numbers with 1 <= K <= N <= ") + std::to_string(kMaxParts) +
+                       ", not '" + optarg + "'";
+        }
+        line.flags.split.mode = SplitMode::kPart;
+        break;
+      case kCombineOption:
+        if (line.flags.split.mode == SplitMode::kPart) {
+          line.error = "--part and --combine exclude each other";
+        } else if (!parse_part_count(optarg, line.flags.split.parts)) {
+          line.error = std::string("--combine takes a whole number from 1 to ") + std::to_string(kMaxParts) + ", not '" +
+                       optarg + "'";
+        }
+        line.flags.split.mode = SplitMode::kCombine;
+        break;
+      case kPartsDirOption:
+        line.flags.split.dir = optarg;
+        if (line.flags.split.dir.empty()) line.error = "--parts-dir takes a folder, not ''";
+        break;
+      case kStageOption:
+        stage_given = true;
+        if (std::string_view(optarg) == "null") {
+          line.flags.split.stage = PartStage::kNull;
+        } else if (std::string_view(optarg) == "real") {
+          line.flags.split.stage = PartStage::kReal;
+        } else {
+          line.error = std::string("--stage takes null or real, not '") + optarg + "'";
+        }
+        break;
       default:  // '?' or ':': getopt_long has reported it on standard error
         line.bad_option = true;
         break;
     }
   }
+  if (line.error.empty()) line.error = check_split(line.flags, stage_given);
   // getopt_long has moved the words that are no option to the end.
   for (int k = optind; k < argc; ++k) line.ignored_words.emplace_back(argv[k]);
   return line;
@@ -188,6 +272,15 @@ std::string help_text() {
       "      --no-wait           when another run is putting its files in place under\n"
       "                          the same output prefix, stop (status 253) instead\n"
       "                          of waiting for it\n"
+      "      --part K/N          grow only part K of N of the roots of each search\n"
+      "                          pass of --stage (null: the randomised passes;\n"
+      "                          real: the real pass, once the N null parts are\n"
+      "                          written; -d has only real) and write what it\n"
+      "                          found to the --parts-dir folder\n"
+      "      --combine N         the run's outputs from the N parts of every stage\n"
+      "                          in the --parts-dir folder: the same as one run\n"
+      "      --parts-dir DIR     the folder of the part files\n"
+      "      --stage STAGE       null or real: the stage of a --part run\n"
       "  -h, --help              print this help and exit\n"
       "      --version           print the version and exit\n"
       "\n"

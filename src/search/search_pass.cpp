@@ -5,6 +5,7 @@
 
 #include "common/limits.h"
 #include "common/ordered_chunks.h"
+#include "search/pass_parts.h"
 
 namespace pg {
 
@@ -33,13 +34,12 @@ std::vector<RootResult> grow_chunk(const GrowthInput& in, Growth& growth, int c)
 
 PassResult search_pass(const GrowthInput& in, const ScoringModel& model, bool debug_stop, int threads,
                        PhaseEvents* events) {
-  PassResult result;
   const PassTables tables(in, model);
   const int vertex_count = in.hom.vertex_count;
-  const int step = std::max(1, vertex_count / 20);
   // The chunks are merged in root order: the progress lines, the store, the
   // samples and the debug stop are those of a pass that grows one root after
   // the other.
+  PassAssembly assembly(vertex_count, in.simulation, debug_stop, events);
   ordered_chunks(
       (vertex_count + kChunk - 1) / kChunk, threads, [&] { return Growth(in, tables); },
       [&](int c, Growth& growth) { return grow_chunk(in, growth, c); },
@@ -47,24 +47,13 @@ PassResult search_pass(const GrowthInput& in, const ScoringModel& model, bool de
         std::size_t next = 0;
         const int last = std::min(vertex_count, (c + 1) * kChunk);
         for (int v = c * kChunk; v < last; ++v) {
-          if (v % step == 0 && events != nullptr) events->search_progress(in.simulation, 100 * v / vertex_count);
+          assembly.vertex(v);
           if (next == results.size() || results[next].root != v) continue;
-          const GrowthResult& grown = results[next++].grown;
-          for (int k = 0; k < grown.count; ++k) {
-            const GrownComplex& complex = grown.complexes[k];
-            result.store.append(complex.record, complex.weight);
-          }
-          if (in.simulation && std::any_of(grown.best.begin(), grown.best.end(), [](double h) { return h > 0.0; })) {
-            result.samples.push_back(RootScores{v, grown.best});
-          }
-          if (debug_stop && result.store.solution_count > kDebugSolutionLimit) {
-            if (events != nullptr) events->search_limit_reached();
-            return false;
-          }
+          if (!assembly.root(v, results[next++].grown)) return false;
         }
         return true;
       });
-  return result;
+  return std::move(assembly.result());
 }
 
 }  // namespace pg
