@@ -100,6 +100,7 @@ std::string conserved_text(const ConserveInput& input, const std::vector<Conserv
       fields.push_back(std::move(symbols));
       fields.push_back(std::move(component));
     }
+    fields.push_back(optional_number(group.p_fisher));
     text += io::header_line(fields);
     text += '\n';
   }
@@ -146,7 +147,7 @@ std::string links_text(const ConserveInput& input, const std::vector<ConservedGr
 
 Status run_conserve(const ConserveConfig& config, ConserveRun& run, std::FILE* notes) {
   if (Status s = read_runs(config.pairs, run.input)) return s;
-  run.groups = conserved_groups(run.input, config.jaccard, config.min_species);
+  run.groups = conserved_groups(run.input, config.jaccard, config.min_species, config.missing_pairs);
   return write_conserve_files(config, run, notes);
 }
 

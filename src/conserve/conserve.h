@@ -21,6 +21,7 @@ struct ConserveConfig {
   std::string output_prefix;
   double jaccard = 0.5;      // the bound of a link
   int min_species = 2;       // the fewest species a written group spans
+  int missing_pairs = 0;     // the runs among a group's species its p-value lets miss it
   bool wait_for_lock = true;
 };
 
@@ -39,7 +40,8 @@ std::string links_file(const std::string& prefix);
 // p_value, q_value, cores, then for every species (in the order of first
 // appearance among the pairs) <name>_proteins, <name>_symbols and
 // <name>_component, empty for a species the group does not span; proteins in
-// the order of their names, symbols in the order of their proteins.
+// the order of their names, symbols in the order of their proteins; last
+// p_fisher.
 std::string conserved_text(const ConserveInput& input, const std::vector<ConservedGroup>& groups);
 
 // The members table: group, pair, species0, species1, selected, complex,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numeric>
 #include <set>
 
@@ -161,6 +162,15 @@ double fisher_combined(const std::vector<double>& p_values) {
   return std::min(1.0, sum);
 }
 
+double partial_conjunction(std::vector<double> p_values, int n, int u) {
+  const std::size_t count = static_cast<std::size_t>(n);
+  p_values.resize(std::max(count, p_values.size()), 1.0);
+  std::sort(p_values.begin(), p_values.end(), std::greater<>());
+  p_values.resize(count - static_cast<std::size_t>(u) + 1);
+  // One value is its own tail: exactly that p, not e^(ln p).
+  return p_values.size() == 1 ? p_values[0] : fisher_combined(p_values);
+}
+
 std::vector<double> bh_q_values(const std::vector<double>& p_values) {
   const std::size_t m = p_values.size();
   std::vector<std::size_t> order(m);
@@ -203,7 +213,8 @@ std::vector<GroupLink> group_links(const std::vector<Core>& cores, const Conserv
   return links;
 }
 
-std::vector<ConservedGroup> conserved_groups(const ConserveInput& input, double bound, int min_species) {
+std::vector<ConservedGroup> conserved_groups(const ConserveInput& input, double bound, int min_species,
+                                             int missing) {
   const std::vector<Core>& cores = input.cores;
   const std::vector<std::vector<int>> members = group_cores(cores, bound);
   std::vector<ConservedGroup> groups;
@@ -235,7 +246,10 @@ std::vector<ConservedGroup> conserved_groups(const ConserveInput& input, double 
     for (int c : list) {
       if (cores[c].p_value) p_values.push_back(*cores[c].p_value);
     }
-    if (p_values.size() == list.size()) group.p_value = fisher_combined(p_values);
+    if (p_values.size() == list.size()) {
+      group.p_fisher = fisher_combined(p_values);
+      group.p_value = partial_conjunction(p_values, group.pairs_among, std::max(1, group.pairs_among - missing));
+    }
     groups.push_back(std::move(group));
   }
   // Seeds' order is the groups' order so far: a stable sort keeps it for ties.

@@ -24,11 +24,23 @@
 //
 // A group's proteins in a species are those held by at least half of its
 // cores that cover the species (all of them when one core does, the union of
-// two). Its combined p-value is Fisher's: X = -2 sum ln p_i over its k cores
-// is chi-square with 2k degrees of freedom when the p-values are independent;
-// they are not quite (the pairs of a group share species' networks), so the
-// combined p-value is a ranking figure, optimistic rather than exact. The
-// q-values are Benjamini-Hochberg's over the groups that have a p-value.
+// two).
+//
+// A group's p-value asks whether the complex is conserved across all the
+// species it spans, not only somewhere among them: over the n pair runs among
+// its species, a run with no core in the group counting as p = 1, it is the
+// partial-conjunction p-value for "at least u of the n runs share the
+// complex", Fisher's combination of the n - u + 1 largest p-values, with
+// u = n - missing (`missing`: the runs allowed to miss it, 0 by default; u at
+// least 1). With u = n it is the largest of the n p-values: a run without a
+// core makes it 1. A group of two species keeps its run's p. A run can miss a
+// true complex when a species lacks a homologue of its proteins (lost or
+// unsequenced genes, a sparse network); `missing` tolerates that many.
+// Fisher's combination of all its cores' p-values (X = -2 sum ln p_i,
+// chi-square with 2k degrees of freedom for independent p-values; they are
+// not quite, the pairs of a group sharing species' networks) is kept as a
+// second, optimistic figure: it is small for a group that only some runs
+// support. The q-values are Benjamini-Hochberg's over the groups' p-values.
 #pragma once
 
 #include <array>
@@ -57,6 +69,12 @@ std::vector<int> kept_proteins(const std::vector<const std::vector<int>*>& sets)
 // e^(-x/2) sum_{j<k} (x/2)^j / j!. 1 for no value.
 double fisher_combined(const std::vector<double>& p_values);
 
+// The partial-conjunction p-value for "at least u of n hypotheses are
+// false", from the p-values of the tests that were run (at most n; each in
+// [0, 1]; the others count as 1): Fisher's combination of the n - u + 1
+// largest of the n (for u = n, the largest itself). 1 <= u <= n.
+double partial_conjunction(std::vector<double> p_values, int n, int u);
+
 // Benjamini-Hochberg q-values of the p-values, in their order:
 // q_(i) = min over j >= i of m p_(j) / j, at most 1.
 std::vector<double> bh_q_values(const std::vector<double>& p_values);
@@ -79,7 +97,8 @@ struct ConservedGroup {
   int supporting_pairs = 0;  // the pairs with a core in the group (one core each)
   int pairs_among = 0;       // the pair runs among the group's species
   std::vector<std::vector<int>> proteins;  // per species of `species`: the kept proteins, sorted
-  std::optional<double> p_value;           // empty when a member has none
+  std::optional<double> p_value;           // partial conjunction over the runs; empty when a member has none
+  std::optional<double> p_fisher;          // Fisher's combination of the members' p-values; empty likewise
   std::optional<double> q_value;
   // Per species of `species`: the cellular-component term at the smallest p
   // among the member cores' terms in that species, if any.
@@ -92,7 +111,9 @@ std::vector<GroupLink> group_links(const std::vector<Core>& cores, const Conserv
 
 // The groups spanning at least `min_species` species, ordered: more species
 // first, then more supporting pairs, then smaller p-value (none last), then
-// the seeds' order; their q-values are over these groups.
-std::vector<ConservedGroup> conserved_groups(const ConserveInput& input, double bound, int min_species);
+// the seeds' order; their q-values are over these groups. `missing`: the runs
+// among a group's species its p-value lets miss it (see above).
+std::vector<ConservedGroup> conserved_groups(const ConserveInput& input, double bound, int min_species,
+                                             int missing = 0);
 
 }  // namespace pg::conserve

@@ -20,8 +20,11 @@ int main(int argc, char** argv) {
           "cores of different runs that share a species are linked when their proteins in it overlap at Jaccard >= "
           "--jaccard; groups grow from the strongest core, one core per run, and a species joins a group only "
           "through a core that overlaps the group's first core. Each group gets the species it spans, its supporting "
-          "runs, its proteins per species (those held by at least half of its cores there), Fisher's combined "
-          "p-value and a Benjamini-Hochberg q-value. Writes PREFIX-conserved.tsv and PREFIX-conserved-members.tsv.",
+          "runs, its proteins per species (those held by at least half of its cores there), a p-value "
+          "(that all the runs among its species share it: the largest of their p-values, a run without a core "
+          "counting as 1; with --missing-pairs K, Fisher's combination of the K + 1 largest), Fisher's combination of "
+          "its cores' p-values (p_fisher) and a Benjamini-Hochberg q-value. "
+          "Writes PREFIX-conserved.tsv and PREFIX-conserved-members.tsv.",
       .column_width = 32,
       .version = std::string("pairgrove-conserve ") + pg::kVersion
   });
@@ -43,6 +46,11 @@ int main(int argc, char** argv) {
   app.add_option("--min-species", config.min_species, "write only the groups spanning at least this many species")
       ->capture_default_str()
       ->check(CLI::Range(2, 1000));
+  app.add_option("--missing-pairs", config.missing_pairs,
+                 "the runs among a group's species that may miss it: its p-value is for at least all but this many "
+                 "of them sharing it")
+      ->capture_default_str()
+      ->check(CLI::Range(0, 1000));
   command_line.add_no_wait();
   if (const std::optional<int> exit = command_line.parse(argc, argv)) return *exit;
   if (pair_option->count() == 0 && table_option->count() == 0) {

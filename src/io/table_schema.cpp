@@ -153,6 +153,7 @@ std::vector<std::string> conserved_table_columns(const std::vector<std::string>&
     columns.push_back(name + std::string(c::kSymbolsSuffix));
     columns.push_back(name + std::string(c::kComponentSuffix));
   }
+  columns.emplace_back(c::kPFisher);
   return columns;
 }
 

@@ -212,12 +212,13 @@ inline constexpr std::string_view kSpeciesCount = "species_count";    // the spe
 inline constexpr std::string_view kSpecies = "species";               // their names, comma-separated
 inline constexpr std::string_view kSupportingPairs = "supporting_pairs";  // the pairs with a core in it
 inline constexpr std::string_view kPairs = "pairs";                   // the pair runs among its species
-inline constexpr std::string_view kPValue = "p_value";                // combined (Fisher); empty without
+inline constexpr std::string_view kPValue = "p_value";                // conserved in all its runs; empty without
 inline constexpr std::string_view kQValue = "q_value";                // Benjamini-Hochberg over the groups
 inline constexpr std::string_view kCores = "cores";                   // pair:rank, comma-separated
 inline constexpr std::string_view kProteinsSuffix = "_proteins";      // after a species name
 inline constexpr std::string_view kSymbolsSuffix = "_symbols";        // after a species name
 inline constexpr std::string_view kComponentSuffix = "_component";    // after a species name
+inline constexpr std::string_view kPFisher = "p_fisher";              // Fisher's, over its cores; the last column
 }  // namespace conserved_columns
 std::vector<std::string> conserved_table_columns(const std::vector<std::string>& species_names);
 inline constexpr std::string_view kConservedSuffix = "-conserved.tsv";

@@ -356,8 +356,8 @@ Status conserved_page(const ConservedTables& tables, int top, const std::string&
          "</style>\n</head>\n<body>\n<h1>" +
          escape_html(title) + "</h1>\n";
   page += "<p>" + std::to_string(tables.groups.size()) +
-          " groups of cores from the pair runs, best first: more species, more supporting runs, smaller combined "
-          "p-value (Fisher's). Each drawn group has one figure per species on one layout: a box holds the proteins "
+          " groups of cores from the pair runs, best first: more species, more supporting runs, smaller p-value "
+          "(that the runs among their species all share the group). Each drawn group has one figure per species on one layout: a box holds the proteins "
           "its runs align as homologues; an empty dashed box is a place where the species has none in the group; "
           "lines are the interactions each species' network lists.</p>\n";
   page += "<h2>Groups</h2>\n<table>\n<tr><th>group</th><th>species</th><th>runs</th><th>p</th><th>q</th>";

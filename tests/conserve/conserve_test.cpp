@@ -1,11 +1,13 @@
 // pairgrove-conserve: the grouping rules worked out by hand (links, one core
 // per run, chains kept apart, the protein rule, the order), Fisher's combined
-// p-value against hand-worked values and GSL's chi-square tail,
+// p-value and the partial-conjunction p-value of a group against hand-worked
+// values and GSL's chi-square tail,
 // Benjamini-Hochberg's q-values by hand, the readers' errors, and the program
 // on small runs: both tables, the summary and the exit statuses.
 #include <gtest/gtest.h>
 #include <gsl/gsl_cdf.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <string>
@@ -174,6 +176,63 @@ TEST(ConserveArithmetic, FisherCombinationEqualsTheChiSquareTail) {
   }
 }
 
+// At least u of n: Fisher's combination of the n - u + 1 largest p-values,
+// the runs not given counting as 1; u = n takes the largest.
+TEST(ConserveArithmetic, PartialConjunctionByHand) {
+  struct Case {
+    std::vector<double> p;
+    int n, u;
+    double expected;
+  };
+  const std::vector<Case> cases = {
+      {{0.03}, 1, 1, 0.03},                  // a group of two species keeps its run's p
+      {{0.01, 0.04}, 2, 2, 0.04},            // every run: the largest
+      {{0.04, 0.01, 0.2}, 3, 3, 0.2},        // in any order
+      {{0.01, 0.04}, 3, 3, 1.0},             // one of three runs without a core
+      {{0.01, 0.04, 0.2}, 6, 6, 1.0},
+      // u = n - 1: the two largest, 1 for the missing run; Fisher (k = 2) of 1
+      // and 0.04 is 0.04 (1 - ln 0.04), -ln 0.04 = 3.2188758248682006
+      {{0.01, 0.04}, 3, 2, 0.04 * (1.0 + 3.2188758248682006)},
+      // the two largest of three: q = 0.2 x 0.04 = 0.008, -ln q = 4.8283137373023015
+      {{0.01, 0.2, 0.04}, 3, 2, 0.008 * (1.0 + 4.8283137373023015)},
+      // u = 1: Fisher's combination of all n, the missing ones as 1 (k = 3):
+      // q = 0.01 x 0.04, -ln q = 7.824046010856292
+      {{0.01, 0.04}, 3, 1,
+       0.0004 * (1.0 + 7.824046010856292 + 7.824046010856292 * 7.824046010856292 / 2.0)},
+      {{}, 2, 1, 1.0},
+      {{0.0, 0.5}, 2, 2, 0.5},
+      {{0.0, 0.0}, 2, 2, 0.0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_NEAR(pg::conserve::partial_conjunction(c.p, c.n, c.u), c.expected, 1e-12 * std::max(1.0, c.expected))
+        << "n " << c.n << ", u " << c.u;
+  }
+}
+
+// The same against GSL's chi-square upper tail with 2 (n - u + 1) degrees of
+// freedom at -2 sum ln p over the n - u + 1 largest, on random p-values of
+// runs (some missing, taken as 1) of groups of 3 to 6 species.
+TEST(ConserveArithmetic, PartialConjunctionEqualsTheChiSquareTail) {
+  std::mt19937 random(20261219);
+  std::uniform_real_distribution<double> exponent(-12.0, 0.0);
+  for (int trial = 0; trial < 2000; ++trial) {
+    const int species = 3 + trial % 4;
+    const int n = species * (species - 1) / 2;
+    const int u = 1 + static_cast<int>(random() % static_cast<unsigned>(n));
+    const int given = 1 + static_cast<int>(random() % static_cast<unsigned>(n));
+    std::vector<double> p;
+    for (int i = 0; i < given; ++i) p.push_back(std::pow(10.0, exponent(random)));
+    std::vector<double> all = p;
+    all.resize(static_cast<std::size_t>(n), 1.0);
+    std::sort(all.begin(), all.end());  // ascending: the largest n - u + 1 are the last
+    double x = 0.0;
+    for (int i = u - 1; i < n; ++i) x -= 2.0 * std::log(all[static_cast<std::size_t>(i)]);
+    const double expected = gsl_cdf_chisq_Q(x, 2.0 * (n - u + 1));
+    EXPECT_NEAR(pg::conserve::partial_conjunction(p, n, u), expected, 1e-9 * expected + 1e-300)
+        << "n " << n << ", u " << u << ", x " << x;
+  }
+}
+
 TEST(ConserveArithmetic, BenjaminiHochbergByHand) {
   struct Case {
     std::vector<double> p, q;
@@ -308,19 +367,40 @@ TEST(ConserveGrouping, AComplexInFourSpeciesFromSixRuns) {
   EXPECT_EQ(proteins_of(input, big, "human"), "h1,h2,h3,h4");
   EXPECT_EQ(proteins_of(input, big, "fly"), "f1,f2,f3,f4");
   EXPECT_EQ(proteins_of(input, big, "worm"), "w1,w2,w3,w4");
-  ASSERT_TRUE(big.p_value);
-  EXPECT_NEAR(*big.p_value, pg::conserve::fisher_combined({0.001, 0.01, 0.02, 0.03, 0.04, 0.05}), 1e-15);
-  // Three species, two of their three runs; fly: the union of two cores.
+  // Every run supports it: its p-value is the largest of the six; Fisher's
+  // combines all six.
+  ASSERT_TRUE(big.p_value && big.p_fisher);
+  EXPECT_DOUBLE_EQ(*big.p_value, 0.05);
+  EXPECT_NEAR(*big.p_fisher, pg::conserve::fisher_combined({0.001, 0.01, 0.02, 0.03, 0.04, 0.05}), 1e-15);
+  // Three species, two of their three runs (yeast-fly 0.02, human-fly
+  // 0.0001; no yeast-human core): 1, whatever Fisher's says; fly: the union of
+  // two cores.
   EXPECT_EQ(species_of(input, groups[1]), "yeast,human,fly");
   EXPECT_EQ(groups[1].supporting_pairs, 2);
   EXPECT_EQ(groups[1].pairs_among, 3);
+  ASSERT_TRUE(groups[1].p_value && groups[1].p_fisher);
+  EXPECT_DOUBLE_EQ(*groups[1].p_value, 1.0);
+  EXPECT_NEAR(*groups[1].p_fisher, 0.000002 * (1.0 - std::log(0.000002)), 1e-15);
+  // A group of two species keeps its run's p.
+  ASSERT_TRUE(groups[2].p_value);
+  EXPECT_DOUBLE_EQ(*groups[2].p_value, 0.3);
   EXPECT_EQ(proteins_of(input, groups[1], "fly"), "f7,f8,f9");
   EXPECT_EQ(proteins_of(input, groups[1], "worm"), "-");
   EXPECT_EQ(groups[3].pairs_among, 1);
+  // One run may miss a group: the two largest of each group's runs. The big
+  // one: q = 0.05 x 0.04 = 0.002, -ln q = 6.214608098422191; the
+  // three-species one: 1 and 0.02, -ln 0.02 = 3.912023005428146.
+  const std::vector<ConservedGroup> one = pg::conserve::conserved_groups(input, 0.5, 2, 1);
+  ASSERT_EQ(one.size(), 4u);
+  EXPECT_NEAR(*one[0].p_value, 0.002 * (1.0 + 6.214608098422191), 1e-15);
+  EXPECT_NEAR(*one[1].p_value, 0.02 * (1.0 + 3.912023005428146), 1e-15);
+  EXPECT_DOUBLE_EQ(*one[2].p_value, 0.3);
 }
 
 // Order: more species, then more supporting runs, then smaller p-value, none
-// last; q-values over the groups written (--min-species) by hand.
+// last; q-values over the groups written (--min-species) by hand. The group
+// of three species, every run supporting it, has the largest of its runs'
+// p-values, 0.5.
 TEST(ConserveGrouping, OrderAndQValues) {
   const std::vector<PairCores> runs = {
       {"a", "b", {{"0.04", "a1,a2", "b1,b2"}, {"0.001", "a5,a6", "b5,b6"}, {"", "a7", "b7"}}},
@@ -332,19 +412,19 @@ TEST(ConserveGrouping, OrderAndQValues) {
   std::vector<std::string> order;
   for (const ConservedGroup& group : all) order.push_back(cores_of(input, group));
   EXPECT_EQ(order, (std::vector<std::string>{"a-b:1 b-c:1 a-c:1", "a-b:2", "a-c:2", "b-c:2", "a-b:3"}));
-  const double p3 = pg::conserve::fisher_combined({0.04, 0.2, 0.5});
-  ASSERT_TRUE(all[0].p_value && all[4].p_value == std::nullopt);
-  EXPECT_NEAR(*all[0].p_value, p3, 1e-15);
-  // p: p3 (about 0.0398), 0.001, 0.01, 0.3; sorted 0.001, 0.01, p3, 0.3:
-  // q = 0.004, 0.02, 4/3 p3, 0.3
-  EXPECT_NEAR(*all[0].q_value, p3 * 4 / 3, 1e-15);
+  ASSERT_TRUE(all[0].p_value && all[4].p_value == std::nullopt && all[4].p_fisher == std::nullopt);
+  EXPECT_DOUBLE_EQ(*all[0].p_value, 0.5);
+  EXPECT_NEAR(*all[0].p_fisher, pg::conserve::fisher_combined({0.04, 0.2, 0.5}), 1e-15);
+  // p: 0.5, 0.001, 0.01, 0.3; sorted 0.001, 0.01, 0.3, 0.5:
+  // q = 0.004, 0.02, 0.4, 0.5
+  EXPECT_NEAR(*all[0].q_value, 0.5, 1e-15);
   EXPECT_NEAR(*all[1].q_value, 0.004, 1e-15);
   EXPECT_NEAR(*all[2].q_value, 0.02, 1e-15);
-  EXPECT_NEAR(*all[3].q_value, 0.3, 1e-15);
+  EXPECT_NEAR(*all[3].q_value, 0.4, 1e-15);
   EXPECT_FALSE(all[4].q_value);
   const std::vector<ConservedGroup> three = pg::conserve::conserved_groups(input, 0.5, 3);
   ASSERT_EQ(three.size(), 1u);
-  EXPECT_NEAR(*three[0].q_value, p3, 1e-15);
+  EXPECT_NEAR(*three[0].q_value, 0.5, 1e-15);
 }
 
 TEST(ConserveReaders, PairsOnTheCommandLine) {
@@ -498,20 +578,22 @@ TEST(ConserveProgram, WritesBothTablesAndTheSummary) {
             "Wrote all-conserved.tsv\n"
             "Wrote all-conserved-members.tsv\n"
             "Wrote all-conserved-links.tsv\n");
-  // Group 1: p = 0.0004 (1 + ln 2500) = 0.0035296184..., q = 2 p; group 2
-  // p 0.02, q 0.02; group 3 has none. Yeast: y1-y5 (half of two cores).
-  const std::string p1 = "0.0035296184043425195";
-  const std::string q1 = "0.007059236808685039";
+  // Group 1: both runs among its species (no human-fly run) support it, p =
+  // the larger, 0.04; Fisher's 0.0004 (1 + ln 2500) = 0.0035296184...; group
+  // 2 p 0.02; q = 2 x 0.02 / 1 = 2 x 0.04 / 2 = 0.04 for both; group 3 has
+  // none. Yeast: y1-y5 (half of two cores).
+  const std::string fisher1 = "0.0035296184043425195";
   EXPECT_EQ(dir.read("all-conserved.tsv"),
             "group\tspecies_count\tspecies\tsupporting_pairs\tpairs\tp_value\tq_value\tcores\tyeast_proteins\t"
             "yeast_symbols\tyeast_component\thuman_proteins\thuman_symbols\thuman_component\tfly_proteins\tfly_symbols\t"
-            "fly_component\tworm_proteins\tworm_symbols\tworm_component\n"
-            "1\t3\tyeast,human,fly\t2\t2\t" + p1 + "\t" + q1 + "\tyeast-human:1,yeast-fly:1\ty1,y2,y3,y4,y5\t"
+            "fly_component\tworm_proteins\tworm_symbols\tworm_component\tp_fisher\n"
+            "1\t3\tyeast,human,fly\t2\t2\t0.04\t0.04\tyeast-human:1,yeast-fly:1\ty1,y2,y3,y4,y5\t"
             "TAF1,TAF2,y3,y4,y5\tGO:0005669 TFIID complex\th1,h2,h3,h4\tTAF1H,h2,h3,h4\t\tf1,f2,f3,f4\tf1,f2,f3,f4\t\t"
-            "\t\t\n"
-            "2\t2\tfly,worm\t1\t1\t0.02\t0.02\tfly-worm:1\t\t\t\t\t\t\tf2,f3,f4,f9\tf2,f3,f4,f9\t\tw1,w2,w3\tw1,w2,w3\t\n"
-            "3\t2\tyeast,fly\t1\t1\t\t\tyeast-fly:2\ty8\ty8\t\t\t\t\tf8\tf8\t\t\t\t\n");
-  EXPECT_NEAR(std::stod(p1), pg::conserve::fisher_combined({0.01, 0.04}), 1e-18);
+            "\t\t\t" + fisher1 + "\n"
+            "2\t2\tfly,worm\t1\t1\t0.02\t0.04\tfly-worm:1\t\t\t\t\t\t\tf2,f3,f4,f9\tf2,f3,f4,f9\t\tw1,w2,w3\tw1,w2,w3\t\t"
+            "0.02\n"
+            "3\t2\tyeast,fly\t1\t1\t\t\tyeast-fly:2\ty8\ty8\t\t\t\t\tf8\tf8\t\t\t\t\t\n");
+  EXPECT_NEAR(std::stod(fisher1), pg::conserve::fisher_combined({0.01, 0.04}), 1e-18);
   EXPECT_EQ(dir.read("all-conserved-members.tsv"),
             "group\tpair\tspecies0\tspecies1\tselected\tcomplex\tscore\tp_value\tq_value\tspecies0_proteins\t"
             "species1_proteins\n"
@@ -542,7 +624,7 @@ TEST(ConserveProgram, WritesBothTablesAndTheSummary) {
   ASSERT_EQ(table.status, 0) << table.err;
   const std::string three = dir.read("three-conserved.tsv");
   EXPECT_EQ(std::count(three.begin(), three.end(), '\n'), 2);
-  EXPECT_NE(three.find("\n1\t3\tyeast,human,fly\t2\t2\t" + p1 + "\t" + p1 + "\t"), std::string::npos) << three;
+  EXPECT_NE(three.find("\n1\t3\tyeast,human,fly\t2\t2\t0.04\t0.04\t"), std::string::npos) << three;
 }
 
 TEST(ConserveProgram, ErrorsAndStatuses) {

@@ -6,13 +6,17 @@
 // at q <= 0.05, the complexes planted in three or more species come out as
 // one group spanning their species, Jaccard >= 0.5 against the planted
 // proteins in every one of them. Recovery and precision per number of species
-// spanned, and the time of each step, are printed.
+// spanned, and the time of each step, are printed; at most 10% of the groups
+// spanning three or more species at q <= 0.05 match no planted complex. For
+// a measurement by hand, PAIRGROVE_PLANTED_SEED chooses another seed of the
+// set (1 by default) and PAIRGROVE_PLANTED_MISSING passes --missing-pairs.
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <sstream>
@@ -77,6 +81,8 @@ class PlantedSet : public ::testing::Test {
     pgbench::SetOptions options;  // 4 species, 1,500 proteins, 6 complexes for each number of species
     options.species = 4;
     options.proteins = 1500;
+    if (const char* seed = std::getenv("PAIRGROVE_PLANTED_SEED")) options.seed = std::stoull(seed);
+    if (const char* missing = std::getenv("PAIRGROVE_PLANTED_MISSING")) missing_ = missing;
     const auto time_step = [](const std::string& what, auto&& work) {
       const auto start = std::chrono::steady_clock::now();
       const double cpu = children_cpu_seconds();
@@ -94,6 +100,7 @@ class PlantedSet : public ::testing::Test {
       planted_.push_back(proteins);
     }
     std::vector<std::string> conserve_args = {"-o", "set"};
+    if (!missing_.empty()) conserve_args.insert(conserve_args.end(), {"--missing-pairs", missing_});
     for (const auto& pair : set.pairs) {
       const std::string prefix = "set_" + pair.name;
       dir_->write(prefix + "_params", pair.params);
@@ -186,6 +193,7 @@ class PlantedSet : public ::testing::Test {
   static inline std::vector<BySpecies> planted_;
   static inline std::vector<Group> groups_;
   static inline std::vector<Step> steps_;
+  static inline std::string missing_;
 };
 
 TEST_F(PlantedSet, RecoversTheComplexesPlantedInThreeOrMoreSpecies) {
@@ -219,15 +227,15 @@ TEST_F(PlantedSet, RecoversTheComplexesPlantedInThreeOrMoreSpecies) {
   EXPECT_EQ(by_span[1].second, 0);
 }
 
-// Disabled: with the grouping of today, about a third of the groups spanning
-// three or more species at q <= 0.05 match no planted complex (6 of 18 on
-// this set; 33% to 46% over the seeds 1 to 5). They are small conserved
-// fragments of the background (2 to 4 proteins per species, homologous
-// across the species, one to three interactions each), supported by some of
-// the pairs among their species only (2 of 3, 3 of 6), with combined p-values
-// from 1e-16 to 0.04, where the planted complexes reach 1e-15 or less with
-// every pair's support.
-TEST_F(PlantedSet, DISABLED_FewGroupsOfThreeOrMoreSpeciesMatchNoPlantedComplex) {
+// The background holds small conserved fragments (2 to 4 proteins per
+// species, homologous across the species, one to three interactions each)
+// that some of the runs among their species find (2 of 3, 3 of 6): Fisher's
+// combination of their cores gives them 1e-16 to 0.04, and a third of the
+// groups spanning three or more species at q <= 0.05 would match no planted
+// complex. A group's p-value asks for every run among its species (a run
+// without a core counts as 1), which the planted complexes have: at most 10%
+// of those groups match none (0 or 1 of 12 to 13 over the seeds 1 to 5).
+TEST_F(PlantedSet, FewGroupsOfThreeOrMoreSpeciesMatchNoPlantedComplex) {
   int count = 0;
   int unmatched = 0;
   for (const auto& [span, figures] : precision()) {
