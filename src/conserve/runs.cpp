@@ -26,16 +26,6 @@ std::optional<std::string> bad_species_name(std::string_view name) {
   return std::nullopt;
 }
 
-Status probability(const io::TsvRow& r, const std::string& column, std::optional<double>& value) {
-  double v = 0.0;
-  bool present = false;
-  if (Status s = r.optional_number(column, v, present)) return s;
-  if (present && (v < 0.0 || v > 1.0)) {
-    return r.error("expected a probability (0 to 1) in column '" + column + "', found " + io::quoted(r.text(column)));
-  }
-  if (present) value = v;
-  return std::nullopt;
-}
 
 // The symbols of the node table: per slot, protein -> symbol (first seen).
 Status read_symbols(const std::string& name, const std::string& text, const std::array<int, 2>& species,
@@ -253,8 +243,8 @@ Status parse_run(int pair, const RunTexts& texts, ConserveInput& input) {
     if (Status s = r.integer(std::string(sc::kSelected), 1, core.rank)) return s;
     if (Status s = r.integer(std::string(sc::kComplex), 1, core.complex)) return s;
     if (Status s = r.number(std::string(sc::kScore), core.score)) return s;
-    if (Status s = probability(r, std::string(sc::kPValue), core.p_value)) return s;
-    if (Status s = probability(r, std::string(sc::kQValue), core.q_value)) return s;
+    if (Status s = r.optional_probability(std::string(sc::kPValue), core.p_value)) return s;
+    if (Status s = r.optional_probability(std::string(sc::kQValue), core.q_value)) return s;
     if (!ranks.insert(core.rank).second) {
       return r.error("expected each rank once in column 'selected', found " + std::to_string(core.rank) + " again");
     }

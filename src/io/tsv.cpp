@@ -102,6 +102,17 @@ FileStatus TsvRow::optional_number(const std::string& column, double& value, boo
   return number(column, value);
 }
 
+FileStatus TsvRow::optional_probability(const std::string& column, std::optional<double>& value) const {
+  double v = 0.0;
+  bool present = false;
+  if (FileStatus s = optional_number(column, v, present)) return s;
+  if (present && (v < 0.0 || v > 1.0)) {
+    return error("expected a probability (0 to 1) in column '" + column + "', found " + quoted(text(column)));
+  }
+  if (present) value = v;
+  return std::nullopt;
+}
+
 FileStatus TsvRow::numbers(const std::string& column, std::vector<int>& values) const {
   const std::string_view field = text(column);
   for (std::string_view part : split(field, ',')) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,6 +69,8 @@ class TsvRow {
   FileStatus number(const std::string& column, double& value) const;
   // The same, or nothing when the field is empty (`present` tells which).
   FileStatus optional_number(const std::string& column, double& value, bool& present) const;
+  // A probability (0 to 1), or nothing when the field is empty.
+  FileStatus optional_probability(const std::string& column, std::optional<double>& value) const;
   // A comma-separated list of whole numbers of at least 1, at least one.
   FileStatus numbers(const std::string& column, std::vector<int>& values) const;
   // A name without spaces, not empty.

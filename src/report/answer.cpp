@@ -13,24 +13,13 @@ namespace {
 
 namespace c = io::answer_columns;
 
-// A probability cell: empty, or a number from 0 to 1.
-Status probability(const io::TsvRow& r, const std::string& column, std::optional<double>& value) {
-  double v = 0.0;
-  bool present = false;
-  if (Status s = r.optional_number(column, v, present)) return s;
-  if (present && (v < 0.0 || v > 1.0)) {
-    return r.error("expected a probability (0 to 1) in column '" + column + "', found " + io::quoted(r.text(column)));
-  }
-  if (present) value = v;
-  return std::nullopt;
-}
 
 Status read_term(const io::TsvRow& r, int l, std::string_view id, std::string_view name, std::string_view q,
                  AnswerTerm& term) {
   term.id = std::string(r.text(io::species_column(l, id)));
   term.name = std::string(r.text(io::species_column(l, name)));
   if (term.id.empty()) return std::nullopt;
-  return probability(r, io::species_column(l, q), term.q);
+  return r.optional_probability(io::species_column(l, q), term.q);
 }
 
 // The best term of one species and namespace among a set's enriched terms
@@ -74,8 +63,8 @@ Status parse_answer(const std::string& name, const std::string& text, const RunT
                      std::to_string(out.complex) + " (is the answer table of another run?)");
     }
     if (Status s = r.number(std::string(c::kScore), out.score)) return s;
-    if (Status s = probability(r, std::string(c::kPValue), out.p_value)) return s;
-    if (Status s = probability(r, std::string(c::kQValue), out.q_value)) return s;
+    if (Status s = r.optional_probability(std::string(c::kPValue), out.p_value)) return s;
+    if (Status s = r.optional_probability(std::string(c::kQValue), out.q_value)) return s;
     for (int l = 0; l < tables.species; ++l) {
       if (Status s = r.integer(io::species_column(l, c::kProteins), 0, out.proteins[l])) return s;
       out.symbols[l] = std::string(r.text(io::species_column(l, c::kSymbols)));

@@ -11,21 +11,6 @@
 
 namespace report {
 
-namespace {
-
-Status probability(const io::TsvRow& r, const std::string& column, std::optional<double>& value) {
-  double v = 0.0;
-  bool present = false;
-  if (Status s = r.optional_number(column, v, present)) return s;
-  if (present && (v < 0.0 || v > 1.0)) {
-    return r.error("expected a probability (0 to 1) in column '" + column + "', found " + io::quoted(r.text(column)));
-  }
-  if (present) value = v;
-  return std::nullopt;
-}
-
-}  // namespace
-
 std::string selected_file(const std::string& prefix) { return prefix + "-selected.tsv"; }
 
 Status parse_selected(const std::string& name, const std::string& text, const RunTables& tables,
@@ -50,8 +35,8 @@ Status parse_selected(const std::string& name, const std::string& text, const Ru
     if (Status s = r.integer("complex", 1, core.complex)) return s;
     if (Status s = r.number("score", core.score)) return s;
     if (Status s = r.number("threshold", core.threshold)) return s;
-    if (Status s = probability(r, "p_value", core.p_value)) return s;
-    if (Status s = probability(r, "q_value", core.q_value)) return s;
+    if (Status s = r.optional_probability("p_value", core.p_value)) return s;
+    if (Status s = r.optional_probability("q_value", core.q_value)) return s;
     if (Status s = r.integer("vertices", 1, core.vertices)) return s;
     if (Status s = r.number("density", core.density)) return s;
     if (core.density < 0.0 || core.density > 1.0) {
