@@ -105,7 +105,7 @@ class SetGenerator {
   void resolve() {
     if (o_.species < 3 || o_.species > kMaxSetSpecies) refuse("a set has 3 to 6 species");
     if (o_.proteins < 100) refuse("a set needs at least 100 proteins per species");
-    if (o_.proteins > kMaxSetProteins) refuse("more than 30000 proteins per species (the tool's limit)");
+    if (o_.proteins > kMaxSetProteins) refuse("more than 30000 proteins per species (pairgrove's limit)");
     if (o_.interactions < 0) o_.interactions = 3LL * o_.proteins;
     const long long all_pairs = static_cast<long long>(o_.proteins) * (o_.proteins - 1) / 2;
     if (o_.interactions > all_pairs / 4) refuse("too dense: at most a quarter of all protein pairs may interact");
@@ -409,7 +409,7 @@ class SetGenerator {
       }
     }
     if (pair.passing_pairs > kMaxSetVertices) {
-      refuse("more than 200000 homology pairs of " + pair.name + " pass the threshold (the tool's limit)");
+      refuse("more than 200000 homology pairs of " + pair.name + " pass the threshold (pairgrove's limit)");
     }
     pair.homolog_pairs = static_cast<long long>(lines.size());
     Rng rng(o_.seed, kSetOrder + 1000 + 10 * static_cast<std::uint64_t>(a * kMaxSetSpecies + b));

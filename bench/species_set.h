@@ -1,6 +1,6 @@
 // A set of 3 to 6 species descended from one ancestral proteome, for the
 // analyses over many species: per species its protein sequences and network,
-// per pair of species the four input files of the tool, and the complexes
+// per pair of species the four input files of pairgrove, and the complexes
 // planted in chosen subsets of the species. Seed in, same bytes out (the
 // random stream of generator_parts.h, integer decisions, integer formatting).
 #pragma once

@@ -413,7 +413,7 @@ TEST(SpeciesSetCli, WritesEverySpeciesPairAndTheTruth) {
     EXPECT_EQ(dir.read(prefix + "0_int"), out.network[pair->first]);
     EXPECT_EQ(dir.read(prefix + "1_int"), out.network[pair->second]);
   }
-  // The tool reads a pair as it is.
+  // pairgrove reads a pair as it is.
   const auto run = pgtest::run_tool({"-d", "-i", "s_A-C", "-o", "out"}, dir.path());
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out.find("WARNING: SKIPPING"), std::string::npos);
