@@ -13,6 +13,7 @@
 #include "io/fields.h"
 #include "io/table_schema.h"
 #include "io/tsv.h"
+#include "report/drawing.h"
 #include "report/html.h"
 
 namespace report {
@@ -33,27 +34,11 @@ std::vector<std::string> list(std::string_view field) {
   return out;
 }
 
-std::string number(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.1f", value);
-  std::string s = text;
-  if (s.size() > 2 && s.compare(s.size() - 2, 2, ".0") == 0) s.resize(s.size() - 2);
-  return s == "-0" ? "0" : s;
-}
-
 // The colours of the species' figures (Okabe-Ito), in turn.
 constexpr const char* kColours[] = {"#D55E00", "#0072B2", "#009E73", "#CC79A7", "#E69F00", "#56B4E9"};
 
 constexpr double kPointsPerInch = 72.0;
 constexpr double kPad = 11.0;
-
-char* mutable_text(std::string& s) { return s.data(); }
-
-void set(void* object, const char* name, std::string value) {
-  std::string key = name;
-  std::string empty;
-  agsafeset(object, mutable_text(key), mutable_text(value), mutable_text(empty));
-}
 
 // The label of a place in one species: its proteins' symbols.
 std::string place_label(const ConservedGroupRow& row, const ConservedPlace& place, std::size_t species) {

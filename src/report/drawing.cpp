@@ -65,9 +65,6 @@ Drawer::~Drawer() {
   if (context_->gvc != nullptr) gvFreeContext(context_->gvc);
 }
 
-namespace {
-
-// Graphviz's setters take char*; the strings are copied.
 char* mutable_text(std::string& s) { return s.data(); }
 
 void set(void* object, const char* name, std::string value) {
@@ -75,6 +72,16 @@ void set(void* object, const char* name, std::string value) {
   std::string empty;
   agsafeset(object, mutable_text(key), mutable_text(value), mutable_text(empty));
 }
+
+std::string number(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", value);
+  std::string s = text;
+  if (s.size() > 2 && s.compare(s.size() - 2, 2, ".0") == 0) s.resize(s.size() - 2);
+  return s == "-0" ? "0" : s;
+}
+
+namespace {
 
 // The label as the drawing shows it (display_text), sized by Graphviz, which
 // reads backslashes in labels as escapes.
@@ -94,14 +101,6 @@ constexpr double kPointsPerInch = 72.0;
 constexpr double kPad = 11.0;        // points around the drawing
 constexpr double kFontSize = 11.0;   // of the labels
 constexpr double kLineHeight = 12.0;
-
-std::string number(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.1f", value);
-  std::string s = text;
-  if (s.size() > 2 && s.compare(s.size() - 2, 2, ".0") == 0) s.resize(s.size() - 2);
-  return s == "-0" ? "0" : s;
-}
 
 // Where the segment from the centre of a box towards (dx, dy) leaves the box.
 void border_point(const PlacedVertex& v, double dx, double dy, double& x, double& y) {

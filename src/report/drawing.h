@@ -47,6 +47,13 @@ std::vector<std::vector<std::string>> vertex_labels(const RunTables& tables, con
                                                     const std::vector<int>& members);
 
 // Holds the Graphviz context for a series of layouts.
+// Shared by the drawings of complexes and of conserved groups: Graphviz's
+// setters take char* (the strings are copied); an attribute set on a graph,
+// node or edge; a coordinate of an SVG file, to a tenth, without ".0".
+char* mutable_text(std::string& s);
+void set(void* object, const char* name, std::string value);
+std::string number(double value);
+
 class Drawer {
  public:
   Drawer();
